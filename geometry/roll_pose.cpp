@@ -1,0 +1,70 @@
+#include "geometry/roll_pose.h"
+
+#include <cmath>
+
+#include "geometry/angles.h"
+#include "geometry/arc_length.h"
+
+namespace kurvolant {
+
+namespace {
+constexpr int kBranchWindows = 7;
+constexpr int kGroundOffset = 80;
+constexpr double kOutlineStep = 0.1;
+}  // namespace
+
+bool InBranchWindow(double t) {
+    for (int i = 0; i < kBranchWindows; ++i) {
+        if (!AtLeastHalfPiMultiple(t, 4 * i + 1)) return false;  // below this window
+        if (!AtLeastHalfPiMultiple(t, 4 * i + 3)) return true;   // inside it
+    }
+    return false;
+}
+
+RollPose ComputeRollPose(int a, int b, double t, int H) {
+    RollPose p;
+    p.flag = InBranchWindow(t);
+    const double st = std::sin(t);
+    const double ct = std::cos(t);
+    // Never a division by zero: no double is an odd multiple of pi/2.
+    p.phi = std::atan((a * st) / (b * ct));
+    // Inside the windows cos t < 0; the half turn supplies what the principal arctangent lacks.
+    p.psi = p.flag ? p.phi - kHalfPi : p.phi + kHalfPi;
+    p.spsi = std::sin(p.psi);
+    p.cpsi = std::cos(p.psi);
+    p.L = ArcLength(a, b, t);
+    p.xc = a * ct;
+    p.yc = b * st;
+    p.y0 = H - kGroundOffset;
+    return p;
+}
+
+TracePoint BodyToScreen(const RollPose& pose, double X, double Y) {
+    const double u = X - pose.xc;
+    const double v = Y - pose.yc;
+    const double x = u * pose.cpsi + v * pose.spsi + pose.L;
+    const double y = pose.y0 - (-u * pose.spsi + v * pose.cpsi);
+    return {x, y};
+}
+
+FramePoints ComputeFramePoints(int a, int b, int d, double t, int H) {
+    FramePoints f;
+    f.pose = ComputeRollPose(a, b, t, H);
+
+    double s = 0.0;
+    for (TPoint& vertex : f.outline) {
+        vertex = RoundToPixel(BodyToScreen(f.pose, a * std::cos(s), b * std::sin(s)));
+        s = s + kOutlineStep;
+    }
+
+    f.markers[kMarkerM] = RoundToPixel(BodyToScreen(f.pose, 0.0, 0.0));
+    const TracePoint focus =
+        a >= b ? BodyToScreen(f.pose, std::sqrt(static_cast<double>(a * a - b * b)), 0.0)
+               : BodyToScreen(f.pose, 0.0, std::sqrt(static_cast<double>(b * b - a * a)));
+    f.markers[kMarkerF] = RoundToPixel(focus);
+    f.tracer = BodyToScreen(f.pose, d, 0.0);
+    f.markers[kMarkerP] = RoundToPixel(f.tracer);
+    return f;
+}
+
+}  // namespace kurvolant
