@@ -1,0 +1,79 @@
+#pragma once
+// A drawing surface over a QImage with the pixel rules of a classic GDI device context:
+// no antialiasing, right and bottom edges of rectangles and ellipses excluded, line end points
+// excluded, hatches anchored at the image's top-left corner.
+
+#include <QFont>
+#include <QImage>
+#include <QStringView>
+#include <cstdint>
+#include <span>
+
+#include "geometry/points.h"
+
+namespace kurvolant {
+
+// Colours as 0x00BBGGRR (blue in the high byte).
+using Color = std::uint32_t;
+inline constexpr Color clBlack = 0x000000;
+inline constexpr Color clBlue = 0xFF0000;
+inline constexpr Color clYellow = 0x00FFFF;
+inline constexpr Color clWhite = 0xFFFFFF;
+inline constexpr Color clWindowText = clBlack;
+
+// The QImage pixel value (Format_RGB32) of a colour.
+constexpr std::uint32_t ToRgb32(Color c) {
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+enum class PenStyle { Solid, Clear };
+enum class BrushStyle { Solid, Clear, FDiagonal };
+
+// A white image of w x h pixels in Format_RGB32; null when it cannot be allocated.
+QImage NewFrameImage(int w, int h);
+
+// The small default font of a new surface (one-character marker letters).
+QFont DefaultSurfaceFont();
+
+class Canvas {
+public:
+    // Draws into image, which must be Format_RGB32 and outlive the canvas.
+    explicit Canvas(QImage& image);
+
+    void SetPenColor(Color c) { pen_color_ = c; }
+    void SetPenStyle(PenStyle s) { pen_style_ = s; }
+    void SetPenWidth(int w) { pen_width_ = w < 1 ? 1 : w; }
+    // Setting a colour while the brush is clear makes it solid.
+    void SetBrushColor(Color c);
+    void SetBrushStyle(BrushStyle s) { brush_style_ = s; }
+    void SetFont(const QFont& font) { font_ = font; }
+
+    // Filled with the brush, outlined with the pen; covers x1..x2-1, y1..y2-1. Without a pen
+    // the fill is one pixel smaller in each direction.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    // The ellipse inscribed in the same box, with the same rules.
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void MoveTo(int x, int y);
+    // A line from the current position, end point excluded; the current position moves there.
+    void LineTo(int x, int y);
+    // Closed polygon, filled with the brush (alternate rule), outlined through every vertex.
+    void Polygon(std::span<const TPoint> points);
+    // Text with its top-left corner at (x, y), in the surface font and clWindowText;
+    // transparent behind it while the brush is clear.
+    void TextOut(int x, int y, QStringView text);
+    // Copies image with its top-left corner at (x, y).
+    void Draw(int x, int y, const QImage& image);
+
+private:
+    QImage& image_;
+    Color pen_color_ = clBlack;
+    PenStyle pen_style_ = PenStyle::Solid;
+    int pen_width_ = 1;
+    Color brush_color_ = clWhite;
+    BrushStyle brush_style_ = BrushStyle::Solid;
+    QFont font_;
+    int pos_x_ = 0;
+    int pos_y_ = 0;
+};
+
+}  // namespace kurvolant
