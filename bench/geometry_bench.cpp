@@ -9,11 +9,8 @@ namespace kurvolant {
 namespace {
 
 void BM_ArcLength(benchmark::State& state, double t) {
-    for (auto _ : state) {
-        double tt = t;
-        benchmark::DoNotOptimize(tt);
-        benchmark::DoNotOptimize(ArcLength(100, 70, tt));
-    }
+    volatile double tt = t;  // keeps the argument opaque to the optimiser
+    for (auto _ : state) benchmark::DoNotOptimize(ArcLength(100, 70, tt));
 }
 BENCHMARK_CAPTURE(BM_ArcLength, half_pi, kHalfPi);
 BENCHMARK_CAPTURE(BM_ArcLength, one, 1.0);
@@ -24,8 +21,8 @@ void BM_SinSqrtFloor(benchmark::State& state) {
     constexpr int kEvaluations = 12500;
     const double step = 10.0 / kEvaluations;
     for (auto _ : state) {
-        double x = kHalfPi;
-        benchmark::DoNotOptimize(x);
+        volatile double start = kHalfPi;
+        double x = start;
         double sum = 0.0;
         for (int i = 0; i < kEvaluations; ++i) {
             const double s = std::sin(x);
