@@ -1,0 +1,65 @@
+#pragma once
+// The main window: drawing area, control strip, the animation timer and their handlers.
+
+#include <QWidget>
+
+#include "sim/roll_state.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kurvolant {
+
+class PaintBox;
+class Timer;
+class UpDown;
+
+class TForm1 : public QWidget {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Controls, named as the handlers and tests know them.
+    QWidget* Panel1;
+    PaintBox* PaintBox1;
+    UpDown* UpDown1;
+    QLineEdit* Edit1;
+    QLabel* Label1;
+    UpDown* UpDown2;
+    QLineEdit* Edit2;
+    QLabel* Label2;
+    UpDown* UpDown3;
+    QLineEdit* Edit3;
+    QLabel* Label3;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox3;
+    QPushButton* Button1;
+    Timer* Timer1;
+    QPushButton* Button2;
+
+    // Handlers; each event ends in exactly one drawing pass.
+    void PaintBox1Paint();
+    void FormClose();
+    void Button1Click();
+    void Timer1Timer();
+    void FormCreate();
+    void Edit3Change();
+    void Button2Click();
+
+    const RollState& State() const { return state_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildControls();
+
+    RollState state_;
+    bool closed_ = false;  // no pass after the trace storage is released
+    bool shown_once_ = false;
+};
+
+}  // namespace kurvolant

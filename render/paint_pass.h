@@ -1,0 +1,35 @@
+#pragma once
+// The drawing pass: one complete frame from the roll state and what the window shows.
+
+#include <QImage>
+#include <stdexcept>
+#include <string_view>
+
+#include "sim/roll_state.h"
+
+namespace kurvolant {
+
+// What a pass reads from the window's controls and drawing area.
+struct PassInputs {
+    std::string_view text_a;     // semi-axis a, field text (UTF-8)
+    std::string_view text_b;     // semi-axis b
+    std::string_view text_d;     // offset d of the tracing point
+    bool draw_curve = true;      // "Kurve zeichnen"
+    bool draw_ellipse = true;    // "Ellipse zeichnen"
+    bool timer_enabled = false;  // the animation runs: the run-off rule applies
+    int width = 0;               // drawing area
+    int height = 0;
+};
+
+// Raised when the pass cannot get its off-screen image; the state is then unchanged.
+class FrameError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Paints ground, ellipse, trace, spoke and markers into a new width x height image and returns
+// it. Appends this pass's tracing point, wraps a full trace after drawing it and, while the
+// timer runs, restarts a roll that has left the drawing area (the frame still shows it).
+QImage PaintFrame(RollState& state, const PassInputs& in);
+
+}  // namespace kurvolant

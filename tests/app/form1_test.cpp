@@ -1,0 +1,226 @@
+#include "app/form1.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/error_report.h"
+#include "app/paint_box.h"
+#include "app/timer.h"
+#include "app/up_down.h"
+#include "geometry/angles.h"
+#include "geometry/roll_pose.h"
+
+namespace kurvolant {
+
+constexpr QRgb kFill = 0xFFFFFFD0;
+constexpr QRgb kYellow = 0xFFFFFF00;
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+    QStringList reports;
+
+    Application* App() { return static_cast<Application*>(QCoreApplication::instance()); }
+    int Count() const { return form->State().TraceCount(); }
+    double T() const { return form->State().RollParam(); }
+    QRgb Pixel(TPoint p) const { return form->PaintBox1->Frame().pixel(p.X, p.Y); }
+    TPoint Marker(int a, int b, int d, int i) const {
+        return ComputeFramePoints(a, b, d, T(), form->PaintBox1->height()).markers[i];
+    }
+
+private slots:
+    void init() {
+        reports.clear();
+        App()->SetErrorReporter([this](const QString& text) { reports << text; });
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() { form.reset(); }
+
+    void firstFrameIsTheStartPoseWithoutACurve() {
+        QCOMPARE(T(), kHalfPi);
+        QVERIFY(Count() >= 1);
+        const QImage& frame = form->PaintBox1->Frame();
+        QCOMPARE(frame.size(), QSize(1006, 497));
+        QCOMPARE(Pixel(Marker(100, 70, 50, kMarkerM)), kYellow);
+        QCOMPARE(Pixel(Marker(100, 70, 50, kMarkerP)), kYellow);
+        QCOMPARE(frame.pixel(135, 300), kFill);
+        QCOMPARE(frame.pixel(500, 200), 0xFFFFFFFFu);  // white, no curve
+        QCOMPARE(form->Button1->text(), QString("Simulation"));
+        QVERIFY(!form->Timer1->Enabled());
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+        QCOMPARE(form->Edit1->selectedText(), QString("100"));
+    }
+
+    void layoutTextsAndTabOrder() {
+        QCOMPARE(form->windowTitle(), QString("Kurvolant"));
+        QCOMPARE(form->size(), QSize(1006, 560));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
+        struct Row {
+            QWidget* w;
+            QRect rect;
+            QString text;
+        };
+        const Row rows[] = {
+            {form->PaintBox1, {0, 0, 1006, 497}, {}},
+            {form->Panel1, {0, 497, 1006, 63}, {}},
+            {form->Edit1, {112, 16, 49, 24}, "100"},
+            {form->UpDown1, {161, 16, 16, 24}, {}},
+            {form->Edit2, {296, 16, 49, 24}, "70"},
+            {form->UpDown2, {345, 16, 16, 24}, {}},
+            {form->Edit3, {480, 16, 49, 24}, "50"},
+            {form->UpDown3, {529, 16, 16, 24}, {}},
+            {form->CheckBox1, {576, 10, 137, 17}, "Kurve zeichnen"},
+            {form->CheckBox3, {576, 29, 129, 17}, "Ellipse zeichnen"},
+            {form->Button1, {720, 16, 113, 25}, "Simulation"},
+            {form->Button2, {848, 16, 113, 25}, "Zurücksetzen"},
+        };
+        for (const Row& r : rows) {
+            QCOMPARE(r.w->geometry(), r.rect);
+            if (auto* e = qobject_cast<QLineEdit*>(r.w)) QCOMPARE(e->text(), r.text);
+            if (auto* b = qobject_cast<QAbstractButton*>(r.w)) QCOMPARE(b->text(), r.text);
+        }
+        const std::pair<QLabel*, QString> labels[] = {{form->Label1, "Halbachse a"},
+                                                      {form->Label2, "Halbachse b"},
+                                                      {form->Label3, "Verschiebung"}};
+        for (const auto& [label, text] : labels) QCOMPARE(label->text(), text);
+        QCOMPARE(form->Label1->pos(), QPoint(16, 20));
+        QCOMPARE(form->Label3->pos(), QPoint(384, 20));
+        QCOMPARE(form->Edit1->accessibleName(), QString("Halbachse a"));
+        QVERIFY(form->CheckBox1->isChecked() && form->CheckBox3->isChecked());
+        QCOMPARE(form->Timer1->Interval(), 10);
+
+        QWidget* w = form->Edit1;
+        const QWidget* chain[] = {form->Edit2,     form->Edit3,   form->CheckBox1,
+                                  form->CheckBox3, form->Button1, form->Button2};
+        for (const QWidget* next : chain) {
+            w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus || !w->isVisible()) w = w->nextInFocusChain();
+            QCOMPARE(w, next);
+        }
+        for (UpDown* u : {form->UpDown1, form->UpDown2, form->UpDown3})
+            QCOMPARE(u->focusPolicy(), Qt::NoFocus);
+    }
+
+    void simulationStartsAndStops() {
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(form->Button1->text(), QString("Abbruch"));
+        QVERIFY(form->Timer1->Enabled());
+        QTRY_VERIFY(T() > kHalfPi + 0.5);
+        QVERIFY(Count() > 20);
+
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(form->Button1->text(), QString("Simulation"));
+        const double t = T();
+        const int count = Count();
+        const QImage last = form->PaintBox1->Frame();
+        QTest::qWait(100);
+        QCOMPARE(T(), t);
+        QCOMPARE(Count(), count);
+        QCOMPARE(form->PaintBox1->Frame(), last);
+    }
+
+    void resetWhileRunningGoesOn() {
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTRY_VERIFY(T() > kHalfPi + 0.25);
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+        QCOMPARE(T(), kHalfPi);
+        QCOMPARE(Count(), 1);
+        QVERIFY(form->Timer1->Enabled());
+        QTRY_VERIFY(T() > kHalfPi + 0.1);
+    }
+
+    // Every way of changing a field clears the trace and draws at once with clamped values.
+    void fieldChangesClearAndRedraw() {
+        for (int i = 0; i < 5; ++i) form->Timer1Timer();
+        QCOMPARE(Count(), 6);
+
+        QTest::keyClick(form->Edit1, Qt::Key_End);
+        QTest::keyClicks(form->Edit1, "5");  // "1005": a = 160
+        QCOMPARE(Count(), 1);
+        QCOMPARE(Pixel(Marker(160, 70, 50, kMarkerM)), kYellow);
+
+        form->Timer1Timer();
+        form->Edit2->clear();  // b = 25
+        QCOMPARE(Count(), 1);
+        QCOMPARE(Pixel(Marker(160, 25, 50, kMarkerF)), kYellow);
+
+        form->Timer1Timer();
+        QTest::keyClick(form->Edit3, Qt::Key_Up);
+        QCOMPARE(form->Edit3->text(), QString("51"));
+        QCOMPARE(Count(), 1);
+
+        form->Timer1Timer();
+        form->UpDown3->StepBy(-1);
+        QCOMPARE(form->Edit3->text(), QString("50"));
+        QCOMPARE(Count(), 1);
+        QCOMPARE(Pixel(Marker(160, 25, 50, kMarkerP)), kYellow);
+    }
+
+    void togglesRedrawAndAppendOnePoint() {
+        const int count = Count();
+        QTest::mouseClick(form->CheckBox3, Qt::LeftButton, {}, QPoint(5, 8));
+        QVERIFY(!form->CheckBox3->isChecked());
+        QCOMPARE(Count(), count + 1);
+        QCOMPARE(Pixel(Marker(100, 70, 50, kMarkerM)), form->PaintBox1->Frame().pixel(500, 200));
+        QTest::mouseClick(form->CheckBox1, Qt::LeftButton, {}, QPoint(5, 8));
+        QCOMPARE(Count(), count + 2);
+    }
+
+    void closingWhileRunningStopsEverything() {
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTRY_VERIFY(Count() > 3);
+        form->close();
+        QVERIFY(!form->Timer1->Enabled());
+        QVERIFY(form->State().TracePoints().empty());
+        const double t = T();
+        form->PaintBox1->repaint();
+        QTest::qWait(50);
+        QCOMPARE(T(), t);
+        QCOMPARE(Count(), 0);
+    }
+
+    void refusedTimerIsReportedAndStaysMarkedEnabled() {
+        form->Timer1->SetInterval(-1);  // the system refuses such a timer
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QCOMPARE(reports, QStringList{"Not enough timers available."});
+        QVERIFY(form->Timer1->Enabled());
+        QCOMPARE(form->Button1->text(), QString("Simulation"));
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QVERIFY(!form->Timer1->Enabled());
+        QCOMPARE(form->Button1->text(), QString("Simulation"));
+    }
+
+    void missingImageIsReportedAndTheWindowGoesOn() {
+        const int count = Count();
+        form->PaintBox1->resize(1 << 20, 1 << 20);
+        QTest::mouseClick(form->CheckBox1, Qt::LeftButton, {}, QPoint(5, 8));
+        QCOMPARE(reports.size(), 1);
+        QVERIFY(reports[0].endsWith("."));
+        QCOMPARE(Count(), count);  // the failed pass changed nothing
+        form->PaintBox1->resize(1006, 497);
+        QTest::mouseClick(form->CheckBox1, Qt::LeftButton, {}, QPoint(5, 8));
+        QCOMPARE(Count(), count + 1);
+    }
+};
+
+}  // namespace kurvolant
+
+int main(int argc, char** argv) {
+    kurvolant::Application app(argc, argv);
+    kurvolant::Application::setApplicationDisplayName("Kurvolant");
+    kurvolant::Form1Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "form1_test.moc"
