@@ -65,6 +65,10 @@ public:
     void Draw(int x, int y, const QImage& image);
 
 private:
+    // The pen's line from (x0, y0) to (x1, y1), end point excluded; the position is left alone.
+    void DrawLine(int x0, int y0, int x1, int y1);
+    void FillPolygon(std::span<const TPoint> points);
+
     QImage& image_;
     Color pen_color_ = clBlack;
     PenStyle pen_style_ = PenStyle::Solid;

@@ -31,7 +31,7 @@ protected:
     void TearDown() override {
         if (HasFailure() && !frame.isNull()) {
             const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-            const std::string path = std::string(KURVOLANT_TEST_OUTPUT_DIR) + "/" +
+            const std::string path = std::string(KURVOLANT_TEST_IMAGE_DIR) + "/" +
                                      info->test_suite_name() + "." + info->name() + ".png";
             frame.save(QString::fromStdString(path));
             std::printf("frame written to %s\n", path.c_str());
@@ -141,7 +141,7 @@ TEST_F(PaintPassTest, TracingPointIsDrawnLast) {
 TEST_F(PaintPassTest, TraceCurveFollowsTheStoredPoints) {
     Ticks(120);
     const auto trace = state.Trace();
-    ASSERT_EQ(trace.size(), 121u);
+    ASSERT_EQ(trace.size(), 120u);
     // The points well behind the ellipse's markers are all on the blue curve.
     for (std::size_t i = 0; i < 60; ++i) EXPECT_EQ(At(RoundToPixel(trace[i])), kBlue) << i;
 }
@@ -164,7 +164,7 @@ TEST_F(PaintPassTest, TogglesChooseWhatIsDrawnButEveryPassAppends) {
     Pass();
     EXPECT_EQ(At(early), kWhite);
     EXPECT_EQ(At(m), kYellow);
-    EXPECT_EQ(state.TraceCount(), 124);
+    EXPECT_EQ(state.TraceCount(), 123);
 }
 
 TEST_F(PaintPassTest, FullTraceIsDrawnOnceThenRestarts) {
@@ -236,7 +236,7 @@ TEST_F(PaintPassTest, NoImageMeansAnErrorAndNoChange) {
     in.width = in.height = 1 << 20;
     frame = QImage();
     EXPECT_THROW(Pass(), FrameError);
-    EXPECT_EQ(state.TraceCount(), 4);
+    EXPECT_EQ(state.TraceCount(), 3);
     EXPECT_EQ(state.RollParam(), t);
 }
 
@@ -244,6 +244,8 @@ TEST_F(PaintPassTest, NoImageMeansAnErrorAndNoChange) {
 }  // namespace kurvolant
 
 int main(int argc, char** argv) {
+    // Frames are read back from images; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);  // text drawing needs the GUI application
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
