@@ -1,0 +1,45 @@
+#include <benchmark/benchmark.h>
+
+#include "geometry/arc_length.h"
+#include "geometry/roll_pose.h"
+#include "render/canvas.h"
+#include "render/paint_pass.h"
+
+namespace kurvolant {
+namespace {
+
+constexpr int kTraceFull = 1596;  // one more append makes the trace overflow and wrap
+
+// A roll near t = 10 whose trace is one point short of full, along a real roulette.
+RollState FullRoll() {
+    RollState s;
+    s.StartRoll(1006);
+    for (int i = 0; i < kTraceFull; ++i)
+        s.AppendTrace(ComputeFramePoints(100, 70, 50, i * 10.0 / kTraceFull, 497).tracer);
+    for (int i = 0; i < 338; ++i) s.TickRoll();
+    return s;
+}
+
+void BM_WholePass(benchmark::State& state) {
+    const RollState full = FullRoll();
+    const PassInputs in{"100", "70", "50", true, true, true, int(state.range(0)),
+                        int(state.range(1))};
+    for (auto _ : state) {
+        RollState s = full;
+        benchmark::DoNotOptimize(PaintFrame(s, in));
+    }
+}
+BENCHMARK(BM_WholePass)->Args({1006, 497})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+
+// The floor: a fresh white image of the same size and format plus a full-width arc length.
+void BM_PassFloor(benchmark::State& state) {
+    volatile double t = 10.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NewFrameImage(1006, 497));
+        benchmark::DoNotOptimize(ArcLength(100, 70, t));
+    }
+}
+BENCHMARK(BM_PassFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kurvolant
