@@ -24,7 +24,11 @@ void Timer::Update() {
     timer_.stop();
     if (!enabled_) return;
     timer_.start();
-    if (!timer_.isActive()) throw TimerError("Not enough timers available");
+    // QTimer stays "active" with id 0 when the system refused; valid ids are positive.
+    if (timer_.timerId() <= 0) {
+        timer_.stop();
+        throw TimerError("Not enough timers available");
+    }
 }
 
 }  // namespace kurvolant

@@ -203,14 +203,18 @@ private slots:
 
     void missingImageIsReportedAndTheWindowGoesOn() {
         const int count = Count();
-        form->PaintBox1->resize(1 << 20, 1 << 20);
+        form->PaintBox1->resize(1 << 20, 1 << 20);  // too large for any image
         QTest::mouseClick(form->CheckBox1, Qt::LeftButton, {}, QPoint(5, 8));
-        QCOMPARE(reports.size(), 1);
-        QVERIFY(reports[0].endsWith("."));
+        QVERIFY(!reports.isEmpty());  // the click, and any repaint of the enlarged area
+        for (const QString& r : reports) QVERIFY(r.startsWith("Kein Bild") && r.endsWith("."));
         QCOMPARE(Count(), count);  // the failed pass changed nothing
+        const qsizetype reported = reports.size();
         form->PaintBox1->resize(1006, 497);
+        QTest::qWait(20);  // let the repaint of the restored area pass
+        const int before = Count();
         QTest::mouseClick(form->CheckBox1, Qt::LeftButton, {}, QPoint(5, 8));
-        QCOMPARE(Count(), count + 1);
+        QCOMPARE(Count(), before + 1);
+        QCOMPARE(reports.size(), reported);
     }
 };
 
