@@ -177,6 +177,14 @@ private slots:
         QCOMPARE(Count(), count + 2);
     }
 
+    void systemRepaintMakesExactlyOnePass() {
+        const int count = Count();
+        form->PaintBox1->update();
+        QTRY_COMPARE(Count(), count + 1);
+        QTest::qWait(30);
+        QCOMPARE(Count(), count + 1);
+    }
+
     void closingWhileRunningStopsEverything() {
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QTRY_VERIFY(Count() > 3);
