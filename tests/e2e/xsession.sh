@@ -19,7 +19,14 @@ xs_wait() {
 }
 
 xs_answers() { DISPLAY=$1 xdpyinfo >/dev/null 2>&1; }
-xs_alive() { kill -0 "$1" 2>/dev/null; }
+# xs_alive PID: the process runs; an exited one not yet reaped (state Z) does not count.
+xs_alive() {
+    local stat
+    # read, not $(<...): under set -e a missing file there ends the whole shell.
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    stat=${stat##*) }
+    [ "${stat:0:1}" != Z ]
+}
 xs_wm_running() { wmctrl -m >/dev/null 2>&1; }
 
 # xs_start LOGDIR: starts Xvfb on the first free display from :90 and openbox on it, exports
