@@ -11,7 +11,10 @@ build=$(cd "$1" && pwd)
 seconds=${2:-10}
 driver=$build/bench/kurvolant_window_ticks
 out=$build/window_bench
-source "$(dirname "$0")/../tests/e2e/xsession.sh"
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/deps.sh"
+source "$root/tests/e2e/xsession.sh"
+ensure_packages "${X_SESSION_PACKAGES[@]}"
 
 [ -x "$driver" ] || { echo "window_bench: $driver is not built" >&2; exit 2; }
 mkdir -p "$out"
