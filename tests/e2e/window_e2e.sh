@@ -167,12 +167,12 @@ check "the ellipse rolls to the right" shot_until rolling 4 rolled_right
 check "it leaves a blue trace above the ground" \
     count_at_least rolling "$SKY" "$BLUE" $((start_blue + 100))
 
-check "a second click (Abbruch) stops it" xs_click "$window" 776 525
+check "a second click, now on Abbruch" xs_click "$window" 776 525
 sleep 0.2
 shot stopped1
 sleep 0.3
 shot stopped2
-check "the drawing area is the same in two screenshots 300 ms apart" \
+check "it stopped: the drawing area is the same in two screenshots 300 ms apart" \
     same_area stopped1 stopped2
 check "and it is not the start frame" other_area start stopped2
 
