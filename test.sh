@@ -10,3 +10,7 @@ jobs=$(nproc)
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+
+# The real program in a private X server, looked at and clicked as a user would.
+ensure_packages "${X_SESSION_PACKAGES[@]}"
+tests/e2e/window_e2e.sh build

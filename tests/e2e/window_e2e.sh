@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# End to end, as a user would: the real program in a private X server is looked at, started,
+# stopped and closed. Usage: tests/e2e/window_e2e.sh BUILD_DIR
+# Screenshots and logs stay in BUILD_DIR/e2e/ for a person to look at.
+set -euo pipefail
+
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+build=$(cd "$1" && pwd)
+program=$build/app/kurvolant
+out=$build/e2e
+source "$(dirname "$0")/xsession.sh"
+
+[ -x "$program" ] || { echo "e2e: $program is not built" >&2; exit 2; }
+rm -rf "$out"
+mkdir -p "$out"
+
+passed=0
+failed=0
+app_pid=
+
+cleanup() {
+    if [ -n "$app_pid" ] && xs_alive "$app_pid"; then
+        kill "$app_pid" 2>/dev/null || true
+        xs_wait 5 xs_gone "$app_pid" || kill -KILL "$app_pid" 2>/dev/null || true
+    fi
+    xs_stop
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# check DESCRIPTION CMD...: one counted check; the run goes on either way.
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+        last_ok=1
+        echo "ok    $what"
+    else
+        failed=$((failed + 1))
+        last_ok=0
+        echo "FAIL  $what" >&2
+    fi
+}
+
+finish() {
+    [ "$failed" -eq 0 ] || echo "e2e: screenshots and logs are in $out" >&2
+    echo "e2e: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ] && exit 0
+    exit 1
+}
+
+# A step that later checks cannot do without.
+require() {
+    check "$@"
+    [ "$last_ok" = 0 ] || return 0
+    echo "e2e: cannot go on" >&2
+    finish
+}
+
+# --- Looking at screenshots --------------------------------------------------------------
+
+# Drawing-area geometry, in the client area's pixels.
+GROUND=417               # first row of the ground line, and the ellipse's contact row
+AREA="1006x497+0+0"
+SKY="1006x410+0+0"       # everything above the ground where the trace can run
+FILL='rgb(255,255,208)'
+BLUE='rgb(0,0,255)'
+BLACK='rgb(0,0,0)'
+WHITE='rgb(255,255,255)'
+YELLOW='rgb(255,255,0)'
+
+# X tools that are given no window wait for a person to pick one: never let them wait long.
+shot() { timeout 10 import -window "$window" "$out/$1.png"; }
+
+# pixel SHOT X Y: srgb(R,G,B) of one pixel.
+pixel() { convert "$out/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
+
+# count SHOT GEOMETRY COLOUR: how many pixels of exactly COLOUR lie in the region, read from
+# the region's histogram (lines like "  300: (0,0,255) #0000FF blue").
+count() {
+    convert "$out/$1.png" -crop "$2" +repage -format %c histogram:info:- |
+        awk -v c="${3#rgb}" '$2 == c {n = $1 + 0} END {print n + 0}'
+}
+
+is_colour() { [ "$(pixel "$1" "$2" "$3")" = "srgb(${4#rgb(}" ]; }
+count_is() { [ "$(count "$1" "$2" "$3")" -eq "$4" ]; }
+count_at_least() { [ "$(count "$1" "$2" "$3")" -ge "$4" ]; }
+count_below() { [ "$(count "$1" "$2" "$3")" -lt "$4" ]; }
+between() { [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]; }
+all_of() {
+    local shot=$1 colour=$2 geometry
+    shift 2
+    for geometry; do
+        local w=${geometry%%x*} rest=${geometry#*x}
+        count_is "$shot" "$geometry" "$colour" $((w * ${rest%%+*})) || return 1
+    done
+}
+none_of() {
+    local shot=$1 colour=$2 geometry
+    shift 2
+    for geometry; do count_is "$shot" "$geometry" "$colour" 0 || return 1; done
+}
+# Differing pixels of the drawing areas of two screenshots (the controls may blink).
+area_diff() { compare -metric AE "$out/$1.png[$AREA]" "$out/$2.png[$AREA]" null: 2>&1 || true; }
+same_area() { [ "$(area_diff "$1" "$2")" = 0 ]; }
+other_area() { [ "$(area_diff "$1" "$2")" -gt 0 ] 2>/dev/null; }
+
+# The outline, markers and spoke cover some of the area pi*a*b, never more than a tenth.
+fill_area_fits() {
+    local expected=$((314159 * $2 * $3 / 100000))
+    between "$(count "$1" "$AREA" "$FILL")" $((expected * 9 / 10)) "$expected"
+}
+
+lowest_black_on_ground() {
+    count_at_least "$1" 21x1+125+$GROUND "$BLACK" 1 && count_is "$1" 300x60+0+$((GROUND + 1)) "$BLACK" 0
+}
+ground_line_drawn() { is_colour "$1" 500 "$GROUND" "$BLUE"; }
+shot_until() {  # shot_until NAME SECONDS TEST...: screenshots until TEST NAME holds
+    local name=$1 seconds=$2
+    shift 2
+    xs_wait "$seconds" shot_and_test "$name" "$@"
+}
+shot_and_test() { shot "$1" && "${@:2}" "$1"; }
+
+client_size() { timeout 10 xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
+
+# --- The run -----------------------------------------------------------------------------
+
+require "an X server with a window manager starts" xs_start "$out"
+
+"$program" >"$out/program.log" 2>&1 &
+app_pid=$!
+
+window=$(xs_find_window Kurvolant 20 || true)
+require "the window titled Kurvolant appears" [ -n "$window" ]
+check "its client area is 1006x560" [ "$(client_size)" = 1006x560 ]
+
+# The start frame: the ellipse a=100, b=70 stands on the ground with its centre M at (135,347).
+require "the start frame is shown" shot_until start 10 ground_line_drawn
+check "the ground line is blue on rows 417 and 418, and only there" \
+    all_of start "$BLUE" 1006x1+0+418 766x1+240+417
+check "no pure blue on the rows just above and below it" \
+    none_of start "$BLUE" 766x1+240+416 1006x1+0+419
+check "the ellipse is filled inside" \
+    all_of start "$FILL" 1x1+135+300 1x1+135+400 1x1+50+347 1x1+220+347 1x1+200+330
+check "the filled area is that of a 100 by 70 ellipse" fill_area_fits start 100 70
+check "outside the ellipse is white" \
+    all_of start "$WHITE" 1x1+30+347 1x1+240+347 1x1+135+272 1x1+50+290
+check "yellow markers at M, F and P" \
+    all_of start "$YELLOW" 1x1+135+347 1x1+63+347 1x1+85+347
+check "the ellipse touches the ground near x=135: black outline on row 417, none below" \
+    lowest_black_on_ground start
+check "the sky is white" all_of start "$WHITE" 1006x270+0+0 700x140+300+270
+start_blue=$(count start "$SKY" "$BLUE")
+start_fill_left=$(count start 240x417+0+0 "$FILL")
+
+# "Simulation": Button1 at (720,16) 113x25 in the control strip at y=497; click its middle.
+check "a click on Simulation" xs_click "$window" 776 525
+sleep 1
+# A slow machine may take longer to roll far enough; the check is that it rolls right.
+rolled_right() {
+    count_below "$1" 240x417+0+0 "$FILL" $((start_fill_left / 2)) &&
+        count_at_least "$1" 746x417+260+0 "$FILL" 5000
+}
+check "the ellipse rolls to the right" shot_until rolling 4 rolled_right
+check "it leaves a blue trace above the ground" \
+    count_at_least rolling "$SKY" "$BLUE" $((start_blue + 100))
+
+check "a second click, now on Abbruch" xs_click "$window" 776 525
+sleep 0.2
+shot stopped1
+sleep 0.3
+shot stopped2
+check "it stopped: the drawing area is the same in two screenshots 300 ms apart" \
+    same_area stopped1 stopped2
+check "and it is not the start frame" other_area start stopped2
+
+check "the close request is sent" xs_close "$window"
+check "the program ends within 5 s" xs_wait 5 xs_gone "$app_pid"
+rc=0
+if xs_gone "$app_pid"; then
+    wait "$app_pid" || rc=$?
+    app_pid=
+fi
+check "with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+
+finish
