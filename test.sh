@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, builds and runs every test. Exits non-zero on any failure.
+#   1. the optimised build (default preset) and its tests,
+#   2. the real program in a private X server, as a user would use it,
+#   3. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (asan preset),
+#   4. a bounded differential fuzzing run of the parameter parser (fuzz preset).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
+ensure_packages "${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev \
+    "${X_SESSION_PACKAGES[@]}" clang libclang-rt-14-dev
 
 jobs=$(nproc)
 cmake --preset default >/dev/null
@@ -12,5 +17,12 @@ cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 
 # The real program in a private X server, looked at and clicked as a user would.
-ensure_packages "${X_SESSION_PACKAGES[@]}"
 tests/e2e/window_e2e.sh build
+
+# Any sanitizer report aborts the test that caused it, and so fails the run.
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+# About a minute on a fixed seed corpus; longer runs: scripts/fuzz.sh SECONDS.
+scripts/fuzz.sh 60
