@@ -27,6 +27,14 @@ QMessageBox* MakeErrorBox(const QString& message, QWidget* parent) {
     return box;
 }
 
+void ReportError(const QString& message) {
+    if (auto* app = qobject_cast<Application*>(QCoreApplication::instance())) {
+        app->Report(message);
+    } else {
+        qCritical("%s", qPrintable(ErrorReportText(message)));
+    }
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationDisplayName(QStringLiteral("Kurvolant"));
 }
@@ -36,8 +44,9 @@ void Application::SetErrorReporter(ErrorReporter reporter) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    // The message is taken out of the handler first: the report may run a nested event loop,
-    // which must not happen while the exception is still being handled.
+    // A last resort: our handlers report their own errors (RunHandler). The message is taken
+    // out of the handler first: the report may run a nested event loop, which must not happen
+    // while the exception is still being handled.
     QString message;
     try {
         return QApplication::notify(receiver, event);

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <string_view>
 
+#include "app/error_report.h"
 #include "app/paint_box.h"
 #include "app/star_icon.h"
 #include "app/timer.h"
@@ -136,14 +137,18 @@ void TForm1::BuildControls() {
     setTabOrder(Button1, Button2);
 
     // Texts and states are set above, before any handler is bound.
-    PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
+    PaintBox1->OnPaint = [this] { RunHandler([this] { PaintBox1Paint(); }); };
     for (QLineEdit* edit : {Edit1, Edit2, Edit3})
-        connect(edit, &QLineEdit::textChanged, this, [this] { Edit3Change(); });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this] { RunHandler([this] { Edit3Change(); }); });
     for (QCheckBox* box : {CheckBox1, CheckBox3})
-        connect(box, &QCheckBox::clicked, this, [this] { PaintBox1Paint(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    Timer1->OnTimer = [this] { Timer1Timer(); };
+        connect(box, &QCheckBox::clicked, this,
+                [this] { RunHandler([this] { PaintBox1Paint(); }); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { Button2Click(); }); });
+    Timer1->OnTimer = [this] { RunHandler([this] { Timer1Timer(); }); };
 
     PaintBox1->setGeometry(0, 0, kClientWidth, kClientHeight - kPanelHeight);
     Panel1->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
@@ -172,7 +177,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TForm1::FormCreate() { state_.StartRoll(PaintBox1->width()); }
+void TForm1::FormCreate() {
+    state_.StartRoll(PaintBox1->width());
+}
 
 void TForm1::FormClose() {
     closed_ = true;
@@ -188,9 +195,14 @@ void TForm1::PaintBox1Paint() {
     const auto view = [](const QByteArray& bytes) {
         return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     };
-    const PassInputs in{view(a), view(b), view(d),
-                        CheckBox1->isChecked(), CheckBox3->isChecked(), Timer1->Enabled(),
-                        PaintBox1->width(), PaintBox1->height()};
+    const PassInputs in{view(a),
+                        view(b),
+                        view(d),
+                        CheckBox1->isChecked(),
+                        CheckBox3->isChecked(),
+                        Timer1->Enabled(),
+                        PaintBox1->width(),
+                        PaintBox1->height()};
     PaintBox1->ShowFrame(PaintFrame(state_, in));
 }
 
