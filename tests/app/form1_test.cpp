@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "app/error_report.h"
@@ -219,11 +220,11 @@ private slots:
     void closingDuringARepaint() {
         QFETCH(bool, running);
         for (int i = 0; i < 3; ++i) form->Timer1Timer();
-        bool in_tick = false;
-        form->Timer1->OnTimer = [&] {
-            in_tick = true;
+        const auto in_tick = std::make_shared<bool>(false);  // the handler outlives this test
+        form->Timer1->OnTimer = [form = form.get(), in_tick] {
+            *in_tick = true;
             form->Timer1Timer();
-            in_tick = false;
+            *in_tick = false;
         };
         double t = -1.0;
         qint64 frame = 0;
@@ -231,7 +232,7 @@ private slots:
         BeforePaint close_first([&] {
             t = T();
             frame = form->PaintBox1->Frame().cacheKey();  // in a tick, its new frame
-            closed_in_tick = in_tick;
+            closed_in_tick = *in_tick;
             form->close();
         });
         form->PaintBox1->installEventFilter(&close_first);
