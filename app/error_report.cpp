@@ -13,6 +13,17 @@ void ShowErrorBox(const QString& text) {
     delete box;
 }
 
+// The message of the exception being handled; to be called inside a catch block.
+QString CaughtMessage() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unbekannter Fehler");
+    }
+}
+
 }  // namespace
 
 QString ErrorReportText(const QString& message) {
@@ -41,13 +52,23 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     QString message;
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
     } catch (...) {
-        message = QStringLiteral("Unbekannter Fehler");
+        message = CaughtMessage();
     }
     Report(message);
     return false;
+}
+
+void Application::RunReported(const std::function<void()>& handler) {
+    auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    if (!app) return handler();
+    QString message;  // reported after the catch, as in notify()
+    try {
+        return handler();
+    } catch (...) {
+        message = CaughtMessage();
+    }
+    app->Report(message);
 }
 
 void Application::Report(const QString& message) {

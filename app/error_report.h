@@ -36,6 +36,12 @@ public:
     // not handled (false), so the loop carries on.
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Runs handler and reports an exception escaping it right here, as notify() would. Handlers
+    // called from Qt's widget code run through this: that code is built without exception
+    // support, so an exception unwinding through it skips its clean-ups and leaks what the event
+    // delivery holds. Without an Application instance the exception goes on.
+    static void RunReported(const std::function<void()>& handler);
+
 private:
     void Report(const QString& message);
 

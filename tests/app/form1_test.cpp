@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -54,6 +55,9 @@ private:
 
 private slots:
     void init() {
+        // A click whose handler fails is still handled: an error that left its handler would
+        // have unwound through the widget code and the click would count as not accepted.
+        QTest::failOnWarning(QRegularExpression("not accepted"));
         reports.clear();
         App()->SetErrorReporter([this](const QString& text) { reports << text; });
         form = std::make_unique<TForm1>();
