@@ -13,6 +13,17 @@ void ShowErrorBox(const QString& text) {
     delete box;
 }
 
+// The message of the exception being handled; to be called inside a catch block.
+QString CaughtMessage() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unbekannter Fehler");
+    }
+}
+
 }  // namespace
 
 QString ErrorReportText(const QString& message) {
@@ -27,14 +38,6 @@ QMessageBox* MakeErrorBox(const QString& message, QWidget* parent) {
     return box;
 }
 
-void ReportError(const QString& message) {
-    if (auto* app = qobject_cast<Application*>(QCoreApplication::instance())) {
-        app->Report(message);
-    } else {
-        qCritical("%s", qPrintable(ErrorReportText(message)));
-    }
-}
-
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationDisplayName(QStringLiteral("Kurvolant"));
 }
@@ -44,19 +47,28 @@ void Application::SetErrorReporter(ErrorReporter reporter) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    // A last resort: our handlers report their own errors (RunHandler). The message is taken
-    // out of the handler first: the report may run a nested event loop, which must not happen
-    // while the exception is still being handled.
+    // The message is taken out of the handler first: the report may run a nested event loop,
+    // which must not happen while the exception is still being handled.
     QString message;
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
     } catch (...) {
-        message = QStringLiteral("Unbekannter Fehler");
+        message = CaughtMessage();
     }
     Report(message);
     return false;
+}
+
+void Application::RunReported(const std::function<void()>& handler) {
+    auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    if (!app) return handler();
+    QString message;  // reported after the catch, as in notify()
+    try {
+        return handler();
+    } catch (...) {
+        message = CaughtMessage();
+    }
+    app->Report(message);
 }
 
 void Application::Report(const QString& message) {

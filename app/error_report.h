@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QString>
-#include <exception>
 #include <functional>
 
 class QMessageBox;
@@ -19,22 +18,6 @@ QString ErrorReportText(const QString& message);
 // The error box (not shown): the application display name as title, the stop icon, one OK
 // button and ErrorReportText(message). The caller owns it.
 QMessageBox* MakeErrorBox(const QString& message, QWidget* parent);
-
-// Shows an error in the application's error report (or logs it without an Application).
-void ReportError(const QString& message);
-
-// Runs an event handler of ours. An exception escaping it is reported here, so that it never
-// unwinds through the toolkit's own code (built without exception support); the loop goes on.
-template <typename Handler>
-void RunHandler(Handler&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ReportError(QString::fromUtf8(e.what()));
-    } catch (...) {
-        ReportError(QStringLiteral("Unbekannter Fehler"));
-    }
-}
 
 class Application : public QApplication {
     Q_OBJECT
@@ -53,10 +36,15 @@ public:
     // not handled (false), so the loop carries on.
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Passes ErrorReportText(message) to the reporter.
-    void Report(const QString& message);
+    // Runs handler and reports an exception escaping it right here, as notify() would. Handlers
+    // called from Qt's widget code run through this: that code is built without exception
+    // support, so an exception unwinding through it skips its clean-ups and leaks what the event
+    // delivery holds. Without an Application instance the exception goes on.
+    static void RunReported(const std::function<void()>& handler);
 
 private:
+    void Report(const QString& message);
+
     ErrorReporter reporter_;
 };
 

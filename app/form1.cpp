@@ -136,19 +136,19 @@ void TForm1::BuildControls() {
     setTabOrder(CheckBox3, Button1);
     setTabOrder(Button1, Button2);
 
-    // Texts and states are set above, before any handler is bound.
-    PaintBox1->OnPaint = [this] { RunHandler([this] { PaintBox1Paint(); }); };
+    // Texts and states are set above, before any handler is bound. Each handler reports its own
+    // errors, so that none unwinds through the Qt code that called it.
+    const auto reported = [](auto handler) {
+        return [handler] { Application::RunReported(handler); };
+    };
+    PaintBox1->OnPaint = reported([this] { PaintBox1Paint(); });
     for (QLineEdit* edit : {Edit1, Edit2, Edit3})
-        connect(edit, &QLineEdit::textChanged, this,
-                [this] { RunHandler([this] { Edit3Change(); }); });
+        connect(edit, &QLineEdit::textChanged, this, reported([this] { Edit3Change(); }));
     for (QCheckBox* box : {CheckBox1, CheckBox3})
-        connect(box, &QCheckBox::clicked, this,
-                [this] { RunHandler([this] { PaintBox1Paint(); }); });
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this,
-            [this] { RunHandler([this] { Button2Click(); }); });
-    Timer1->OnTimer = [this] { RunHandler([this] { Timer1Timer(); }); };
+        connect(box, &QCheckBox::clicked, this, reported([this] { PaintBox1Paint(); }));
+    connect(Button1, &QPushButton::clicked, this, reported([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, reported([this] { Button2Click(); }));
+    Timer1->OnTimer = reported([this] { Timer1Timer(); });
 
     PaintBox1->setGeometry(0, 0, kClientWidth, kClientHeight - kPanelHeight);
     Panel1->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);

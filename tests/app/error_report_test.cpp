@@ -54,6 +54,8 @@ private slots:
     void TextGetsAFullStopAboveDot();
     void ThrowingHandlerIsReported_data();
     void ThrowingHandlerIsReported();
+    void RunReportedReportsInPlace_data() { ThrowingHandlerIsReported_data(); }
+    void RunReportedReportsInPlace();
     void EventLoopGoesOnAfterAThrowingTimer();
     void ErrorBoxIsACriticalOkBox();
     void DefaultReporterShowsTheModalBox();
@@ -115,6 +117,23 @@ void ErrorReportTest::ThrowingHandlerIsReported() {
     QEvent handled(kHandle);
     QCOMPARE(QCoreApplication::sendEvent(&thrower, &handled), true);
     QCOMPARE(reports_.size(), 2);
+}
+
+// The error is reported where the handler ran and the call returns normally; a handler that
+// does not throw runs once and reports nothing.
+void ErrorReportTest::RunReportedReportsInPlace() {
+    QFETCH(QByteArray, message);
+    QFETCH(QString, expected);
+    int runs = 0;
+    Application::RunReported([&] {
+        ++runs;
+        if (message.isNull()) throw 42;
+        throw std::runtime_error(message.toStdString());
+    });
+    QCOMPARE(reports_, QStringList{expected});
+    Application::RunReported([&] { ++runs; });
+    QCOMPARE(runs, 2);
+    QCOMPARE(reports_.size(), 1);
 }
 
 void ErrorReportTest::EventLoopGoesOnAfterAThrowingTimer() {

@@ -4,8 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "app/error_report.h"
 #include "app/paint_box.h"
@@ -18,6 +22,21 @@ namespace kurvolant {
 
 constexpr QRgb kFill = 0xFFFFFFD0;
 constexpr QRgb kYellow = 0xFFFFFF00;
+
+// Runs a function once, when the watched widget is about to get a paint event.
+class BeforePaint : public QObject {
+public:
+    explicit BeforePaint(std::function<void()> f) : f_(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && f_) std::exchange(f_, nullptr)();
+        return false;  // the paint goes ahead
+    }
+
+private:
+    std::function<void()> f_;
+};
 
 class Form1Test : public QObject {
     Q_OBJECT
@@ -36,6 +55,9 @@ private:
 
 private slots:
     void init() {
+        // A click whose handler fails is still handled: an error that left its handler would
+        // have unwound through the widget code and the click would count as not accepted.
+        QTest::failOnWarning(QRegularExpression("not accepted"));
         reports.clear();
         App()->SetErrorReporter([this](const QString& text) { reports << text; });
         form = std::make_unique<TForm1>();
@@ -196,6 +218,51 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(T(), t);
         QCOMPARE(Count(), 0);
+    }
+
+    // The window closes inside a repaint, before the drawing area paints: a repaint the system
+    // asked for while the animation is stopped, or the one a running tick shows its frame with.
+    // Nothing is drawn from the released trace, then or later, and nothing goes wrong.
+    void closingDuringARepaint_data() {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("system repaint, stopped") << false;
+        QTest::newRow("repaint of a tick, running") << true;
+    }
+
+    void closingDuringARepaint() {
+        QFETCH(bool, running);
+        for (int i = 0; i < 3; ++i) form->Timer1Timer();
+        const auto in_tick = std::make_shared<bool>(false);  // the handler outlives this test
+        form->Timer1->OnTimer = [form = form.get(), in_tick] {
+            *in_tick = true;
+            form->Timer1Timer();
+            *in_tick = false;
+        };
+        double t = -1.0;
+        qint64 frame = 0;
+        bool closed_in_tick = false;
+        BeforePaint close_first([&] {
+            t = T();
+            frame = form->PaintBox1->Frame().cacheKey();  // in a tick, its new frame
+            closed_in_tick = *in_tick;
+            form->close();
+        });
+        form->PaintBox1->installEventFilter(&close_first);
+        if (running) {
+            QTest::mouseClick(form->Button1, Qt::LeftButton);
+        } else {
+            form->PaintBox1->repaint();
+        }
+        QTRY_VERIFY(!form->isVisible());
+        QVERIFY(!form->Timer1->Enabled());
+        QCOMPARE(closed_in_tick, running);
+        QTest::qWait(50);
+        form->PaintBox1->repaint();
+        QCOMPARE(T(), t);
+        QCOMPARE(Count(), 0);
+        QVERIFY(form->State().TracePoints().empty());
+        QCOMPARE(form->PaintBox1->Frame().cacheKey(), frame);
+        QCOMPARE(reports, QStringList{});
     }
 
     void refusedTimerIsReportedAndStaysMarkedEnabled() {

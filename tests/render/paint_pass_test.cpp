@@ -4,7 +4,10 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "geometry/roll_pose.h"
 #include "render/canvas.h"
@@ -230,14 +233,39 @@ TEST_F(PaintPassTest, CircleDrawsItsFocusOverItsCentre) {
     EXPECT_EQ(At(p.markers[kMarkerM]), kYellow);
 }
 
+// Sizes no image can have, from absurdly large to empty: the pass refuses before it touches t,
+// the trace or the stored points, and the next pass at a real size carries on from there.
 TEST_F(PaintPassTest, NoImageMeansAnErrorAndNoChange) {
-    Ticks(3);
+    in.timer_enabled = true;  // a run-off would change t and the trace
+    in.text_a = in.text_b = "160";
+    Ticks(228);  // one tick short of running off the start width
     const double t = state.RollParam();
-    in.width = in.height = 1 << 20;
-    frame = QImage();
-    EXPECT_THROW(Pass(), FrameError);
-    EXPECT_EQ(state.TraceCount(), 3);
-    EXPECT_EQ(state.RollParam(), t);
+    const std::vector<TracePoint> stored(state.TracePoints().begin(), state.TracePoints().end());
+    const TracePoint* const storage = state.TracePoints().data();
+
+    const QSize no_image[] = {{1 << 20, 1 << 20}, {46341, 46341}, {INT_MAX, INT_MAX},
+                              {INT_MAX, 1},       {1, INT_MAX},   {0, kH},
+                              {kW, 0},            {-1, kH},       {INT_MIN, INT_MIN}};
+    for (const QSize size : no_image) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        in.width = size.width();
+        in.height = size.height();
+        frame = QImage();
+        EXPECT_THROW(Pass(), FrameError);
+        EXPECT_EQ(state.TraceCount(), 228);
+        EXPECT_EQ(state.RollParam(), t);
+        EXPECT_EQ(state.TracePoints().data(), storage);
+        EXPECT_TRUE(std::equal(stored.begin(), stored.end(), state.TracePoints().begin(),
+                               state.TracePoints().end()));
+    }
+
+    in.width = kW;
+    in.height = kH;
+    Pass();
+    EXPECT_EQ(frame.size(), QSize(kW, kH));
+    EXPECT_EQ(state.TraceCount(), 229);
+    EXPECT_TRUE(std::equal(stored.begin(), stored.begin() + 228, state.Trace().begin()));
+    EXPECT_EQ(state.Trace().back(), Points(160, 160).tracer);
 }
 
 }  // namespace
