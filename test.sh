@@ -2,7 +2,8 @@
 # Sets up what the tests need, builds and runs every test. Exits non-zero on any failure.
 #   1. the optimised build (default preset) and its tests,
 #   2. the real program in a private X server, as a user would use it,
-#   3. the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (asan preset),
+#   3. the same tests and the window, built with AddressSanitizer and UndefinedBehaviorSanitizer
+#      (asan preset),
 #   4. a bounded differential fuzzing run of the parameter parser (fuzz preset).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -23,6 +24,8 @@ tests/e2e/window_e2e.sh build
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
+    tests/e2e/window_e2e.sh build-asan
 
 # About a minute on a fixed seed corpus; longer runs: scripts/fuzz.sh SECONDS.
 scripts/fuzz.sh 60

@@ -22,8 +22,8 @@ RollState FullRoll() {
 
 void BM_WholePass(benchmark::State& state) {
     const RollState full = FullRoll();
-    const PassInputs in{"100", "70", "50", true, true, true, int(state.range(0)),
-                        int(state.range(1))};
+    const PassInputs in{
+        "100", "70", "50", true, true, true, int(state.range(0)), int(state.range(1))};
     for (auto _ : state) {
         RollState s = full;
         benchmark::DoNotOptimize(PaintFrame(s, in));

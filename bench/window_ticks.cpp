@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
             const double wall = std::chrono::duration<double>(Clock::now() - start).count();
             const long counted = ticks;
             form.Button1->click();
-            std::printf("stop\nticks %ld\nseconds %.3f\nticks_per_second %.1f\ncpu_per_second %.4f\n",
-                        counted, wall, double(counted) / wall, cpu / wall);
+            std::printf(
+                "stop\nticks %ld\nseconds %.3f\nticks_per_second %.1f\ncpu_per_second %.4f\n",
+                counted, wall, double(counted) / wall, cpu / wall);
             std::fflush(stdout);
             form.close();
         });

@@ -54,6 +54,8 @@ ArcQuadrature IntegrateArc(int a, int b, double t) {
     return out;
 }
 
-double ArcLength(int a, int b, double t) { return IntegrateArc(a, b, t).length; }
+double ArcLength(int a, int b, double t) {
+    return IntegrateArc(a, b, t).length;
+}
 
 }  // namespace kurvolant

@@ -21,8 +21,12 @@ struct TracePoint {
 };
 
 // Nearest pixel, ties to even (the default rounding mode), as a 32-bit integer.
-inline std::int32_t RoundToPixel(double v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
+inline std::int32_t RoundToPixel(double v) {
+    return static_cast<std::int32_t>(std::nearbyint(v));
+}
 
-inline TPoint RoundToPixel(TracePoint p) { return {RoundToPixel(p.X), RoundToPixel(p.Y)}; }
+inline TPoint RoundToPixel(TracePoint p) {
+    return {RoundToPixel(p.X), RoundToPixel(p.Y)};
+}
 
 }  // namespace kurvolant

@@ -11,12 +11,12 @@ namespace kurvolant {
 // Placement of the ellipse (semi-axes a, b) whose body point (a cos t, b sin t) touches the
 // ground row y0 = H - 80 at x = L, turned so that this point is the lowest.
 struct RollPose {
-    bool flag = false;    // half-turn branch: t in one of the seven windows [(4i+1)pi/2, (4i+3)pi/2)
-    double phi = 0.0;     // arctan((a sin t) / (b cos t)), principal value
-    double psi = 0.0;     // rotation of the ellipse: phi -/+ pi/2
-    double spsi = 0.0;    // sin psi
-    double cpsi = 0.0;    // cos psi
-    double xc = 0.0;      // contact point, body coordinates
+    bool flag = false;  // half-turn branch: t in one of the seven windows [(4i+1)pi/2, (4i+3)pi/2)
+    double phi = 0.0;   // arctan((a sin t) / (b cos t)), principal value
+    double psi = 0.0;   // rotation of the ellipse: phi -/+ pi/2
+    double spsi = 0.0;  // sin psi
+    double cpsi = 0.0;  // cos psi
+    double xc = 0.0;    // contact point, body coordinates
     double yc = 0.0;
     double L = 0.0;       // rolled distance, ArcLength(a, b, t)
     std::int32_t y0 = 0;  // ground row of the contact point

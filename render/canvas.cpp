@@ -106,7 +106,7 @@ struct PenStamp {
 // the ellipse touches all four sides of its box, and a 9-pixel disk gets rows 3,5,7,9,9,9,7,5,3
 // wide, which reads as a round dot.
 class EllipseRows {
-  public:
+public:
     EllipseRows(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
         : y0_(y0),
           y1_(y1),
@@ -130,7 +130,7 @@ class EllipseRows {
         return true;
     }
 
-  private:
+private:
     std::int64_t y0_, y1_, sum_x_;
     double cy_, rx_, ry_;
 };

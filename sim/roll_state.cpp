@@ -7,8 +7,8 @@
 namespace kurvolant {
 
 namespace {
-constexpr int kTraceSlack = 600;   // storage beyond the start width
-constexpr int kLimitSlack = 590;   // trace length beyond it that survives a wrap
+constexpr int kTraceSlack = 600;  // storage beyond the start width
+constexpr int kLimitSlack = 590;  // trace length beyond it that survives a wrap
 constexpr double kTickStep = 0.025;
 }  // namespace
 
@@ -21,14 +21,18 @@ void RollState::StartRoll(int w0) {
     trace_count_ = 0;
 }
 
-void RollState::TickRoll() { roll_param_ = kTickStep + roll_param_; }
+void RollState::TickRoll() {
+    roll_param_ = kTickStep + roll_param_;
+}
 
 void RollState::ResetRoll() {
     roll_param_ = kHalfPi;
     trace_count_ = 0;
 }
 
-void RollState::ClearTrace() { trace_count_ = 0; }
+void RollState::ClearTrace() {
+    trace_count_ = 0;
+}
 
 void RollState::AppendTrace(TracePoint p) {
     // Normally WrapTrace has run since the last append; if a pass ended early it has not.

@@ -25,7 +25,7 @@ bool InRect(int x, int y, int x0, int y0, int x1, int y1) {  // inclusive
 }
 
 class CanvasTest : public ::testing::Test {
-  protected:
+protected:
     CanvasTest() { Reset(40, 30); }
 
     // A fresh white image and a canvas with default state.

@@ -243,9 +243,15 @@ TEST_F(PaintPassTest, NoImageMeansAnErrorAndNoChange) {
     const std::vector<TracePoint> stored(state.TracePoints().begin(), state.TracePoints().end());
     const TracePoint* const storage = state.TracePoints().data();
 
-    const QSize no_image[] = {{1 << 20, 1 << 20}, {46341, 46341}, {INT_MAX, INT_MAX},
-                              {INT_MAX, 1},       {1, INT_MAX},   {0, kH},
-                              {kW, 0},            {-1, kH},       {INT_MIN, INT_MIN}};
+    const QSize no_image[] = {{1 << 20, 1 << 20},
+                              {46341, 46341},
+                              {INT_MAX, INT_MAX},
+                              {INT_MAX, 1},
+                              {1, INT_MAX},
+                              {0, kH},
+                              {kW, 0},
+                              {-1, kH},
+                              {INT_MIN, INT_MIN}};
     for (const QSize size : no_image) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
         in.width = size.width();

@@ -91,23 +91,50 @@ int Uniform(std::mt19937& rng, int lo, int hi) {
 // Field texts a user (or a paste) can produce: valid; out of range or wrapping; malformed;
 // non-ASCII ("ä5", fullwidth "１２", "5€", an emoji).
 constexpr const char* kTexts[] = {
-    "0", "25", "100", "70", "50", "160", "012", "  80", "$A0", "0x1F",
-    "-1", "161", "-30 ", "99999999999", "2147483648", "-2147483649", "x7fffffff", "$FFFFFFFF",
-    "", "0x", "12a", "\t5", "- 5", "+", "-", "$",
-    "\xc3\xa4" "5", "\xef\xbc\x91\xef\xbc\x92", "5\xe2\x82\xac", "\xf0\x9f\x8c\x80",
+    "0",
+    "25",
+    "100",
+    "70",
+    "50",
+    "160",
+    "012",
+    "  80",
+    "$A0",
+    "0x1F",
+    "-1",
+    "161",
+    "-30 ",
+    "99999999999",
+    "2147483648",
+    "-2147483649",
+    "x7fffffff",
+    "$FFFFFFFF",
+    "",
+    "0x",
+    "12a",
+    "\t5",
+    "- 5",
+    "+",
+    "-",
+    "$",
+    "\xc3\xa4"
+    "5",
+    "\xef\xbc\x91\xef\xbc\x92",
+    "5\xe2\x82\xac",
+    "\xf0\x9f\x8c\x80",
 };
 
 std::string RandomText(std::mt19937& rng) {
     switch (Uniform(rng, 0, 3)) {
-    case 0:  // in range, decimal
-        return std::to_string(Uniform(rng, 0, 160));
-    case 1: {  // random bytes, NUL and invalid UTF-8 included
-        std::string s(static_cast<std::size_t>(Uniform(rng, 0, 12)), '\0');
-        for (char& c : s) c = static_cast<char>(Uniform(rng, 0, 255));
-        return s;
-    }
-    default:
-        return kTexts[Uniform(rng, 0, static_cast<int>(std::size(kTexts)) - 1)];
+        case 0:  // in range, decimal
+            return std::to_string(Uniform(rng, 0, 160));
+        case 1: {  // random bytes, NUL and invalid UTF-8 included
+            std::string s(static_cast<std::size_t>(Uniform(rng, 0, 12)), '\0');
+            for (char& c : s) c = static_cast<char>(Uniform(rng, 0, 255));
+            return s;
+        }
+        default:
+            return kTexts[Uniform(rng, 0, static_cast<int>(std::size(kTexts)) - 1)];
     }
 }
 
