@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -483,11 +482,3 @@ TEST_F(CanvasTest, FarOffCoordinatesAreClippedExactly) {
 
 }  // namespace
 }  // namespace kurvolant
-
-int main(int argc, char** argv) {
-    // Pixels are read back from images; no screen is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);  // text needs the font database
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
 #include <climits>
@@ -276,11 +275,3 @@ TEST_F(PaintPassTest, NoImageMeansAnErrorAndNoChange) {
 
 }  // namespace
 }  // namespace kurvolant
-
-int main(int argc, char** argv) {
-    // Frames are read back from images; no screen is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);  // text drawing needs the GUI application
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

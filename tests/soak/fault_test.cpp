@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -72,10 +71,3 @@ TEST(DeadPasses, AppendsWithoutWrapAmongWholePassesKeepTheTraceInBounds) {
 
 }  // namespace
 }  // namespace kurvolant
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);  // text drawing needs the GUI application
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

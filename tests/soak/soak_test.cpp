@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
 #include <array>
@@ -394,10 +393,3 @@ TEST(Soak, RandomEventsKeepTheStateSoundPassAfterPass) {
 
 }  // namespace
 }  // namespace kurvolant
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);  // text drawing needs the GUI application
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
