@@ -25,19 +25,14 @@ constexpr int kClientHeight = 560;
 constexpr int kPanelHeight = 63;
 constexpr int kTickMs = 10;
 
-QFont FormFont() {
+// A sans font of the given pixel height: the named families first, common ones after them.
+QFont SansFont(QStringList families, int pixels) {
+    families << "DejaVu Sans"
+             << "Liberation Sans";
     QFont f;
-    f.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans", "Liberation Sans"});
+    f.setFamilies(families);
     f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(11);
-    return f;
-}
-
-QFont PanelFont() {
-    QFont f;
-    f.setFamilies({"Verdana", "DejaVu Sans", "Liberation Sans"});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(13);
+    f.setPixelSize(pixels);
     return f;
 }
 
@@ -85,7 +80,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowIcon(AppIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(FormFont());
+    setFont(SansFont({"MS Sans Serif", "Microsoft Sans Serif"}, 11));
     SetBackground(this, Qt::white);
     setFixedSize(kClientWidth, kClientHeight);
 
@@ -99,7 +94,7 @@ void TForm1::BuildControls() {
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
-    Panel1->setFont(PanelFont());
+    Panel1->setFont(SansFont({"Verdana"}, 13));
     SetBackground(Panel1, QColor(0xF0, 0xF0, 0xF0));
 
     const Field a = MakeField(Panel1, "1", "Halbachse a", 16, 80, 112, 25, 160, 100);
