@@ -51,11 +51,10 @@ struct Field {
 };
 
 Field MakeField(QWidget* panel, const char* name, const QString& caption, int label_left,
-                int label_width, int edit_left, int lo, int hi, int position) {
+                int edit_left, int lo, int hi, int position) {
     Field f{new QLabel(caption, panel), new QLineEdit(panel), new UpDown(panel)};
     f.label->setObjectName(QStringLiteral("Label%1").arg(name));
     f.label->move(label_left, 20);
-    f.label->resize(label_width, 16);
     f.label->adjustSize();  // labels size themselves to their text
     f.label->setBuddy(f.edit);
 
@@ -97,9 +96,9 @@ void TForm1::BuildControls() {
     Panel1->setFont(SansFont({"Verdana"}, 13));
     SetBackground(Panel1, QColor(0xF0, 0xF0, 0xF0));
 
-    const Field a = MakeField(Panel1, "1", "Halbachse a", 16, 80, 112, 25, 160, 100);
-    const Field b = MakeField(Panel1, "2", "Halbachse b", 200, 80, 296, 25, 160, 70);
-    const Field d = MakeField(Panel1, "3", "Verschiebung", 384, 88, 480, 0, 160, 50);
+    const Field a = MakeField(Panel1, "1", "Halbachse a", 16, 112, 25, 160, 100);
+    const Field b = MakeField(Panel1, "2", "Halbachse b", 200, 296, 25, 160, 70);
+    const Field d = MakeField(Panel1, "3", "Verschiebung", 384, 480, 0, 160, 50);
     Label1 = a.label, Edit1 = a.edit, UpDown1 = a.updown;
     Label2 = b.label, Edit2 = b.edit, UpDown2 = b.updown;
     Label3 = d.label, Edit3 = d.edit, UpDown3 = d.updown;
