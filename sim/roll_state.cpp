@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "geometry/angles.h"
+#include "geometry/extended_sum.h"
 
 namespace kurvolant {
 
 namespace {
 constexpr int kTraceSlack = 600;  // storage beyond the start width
 constexpr int kLimitSlack = 590;  // trace length beyond it that survives a wrap
-constexpr double kTickStep = 0.025;
 }  // namespace
 
 void RollState::StartRoll(int w0) {
@@ -22,7 +22,8 @@ void RollState::StartRoll(int w0) {
 }
 
 void RollState::TickRoll() {
-    roll_param_ = kTickStep + roll_param_;
+    // 0.025 held to a 64-bit significand, the sum rounded to 64 bits and then to a double.
+    roll_param_ = AddExtended(kExtended0025, roll_param_);
 }
 
 void RollState::ResetRoll() {

@@ -14,7 +14,7 @@ class RollState {
 public:
     // t = pi/2 (start pose); storage for w0 + 600 points; trace empty. w0: drawing-area width.
     void StartRoll(int w0);
-    // t advances by 0.025.
+    // t advances by 0.025 as an extended unit adds it (see AddExtended).
     void TickRoll();
     // Back to the start pose with an empty trace.
     void ResetRoll();
