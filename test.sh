@@ -10,12 +10,13 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev \
-    "${X_SESSION_PACKAGES[@]}" clang libclang-rt-14-dev
+    "${X_SESSION_PACKAGES[@]}" clang libclang-rt-14-dev xz-utils
 
 jobs=$(nproc)
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+scripts/cross_check.sh  # the core on aarch64 under qemu: its tests, the golden record
 
 # The real program in a private X server, looked at and clicked as a user would.
 tests/e2e/window_e2e.sh build
