@@ -25,6 +25,7 @@
 #endif
 
 #include "geometry/angles.h"
+#include "geometry/extended_sum.h"
 #include "geometry/roll_pose.h"
 #include "render/paint_pass.h"
 #include "render/read_param.h"
@@ -44,7 +45,6 @@ constexpr int kStartW = 1006;
 constexpr int kStartH = 497;
 constexpr int kMaxW = 1920;  // a maximised window on a full-HD screen
 constexpr int kMaxH = 1080;
-constexpr double kTickStep = 0.025;
 constexpr std::uint32_t kSeed = 0x6b75727;
 constexpr int kRssBaselinePass = 1000;
 constexpr long kRssSlackKiB = 1024;
@@ -183,7 +183,7 @@ public:
         switch (e) {
             case kTick:
                 state_.TickRoll();
-                t_ = kTickStep + t_;
+                t_ = AddExtended(kExtended0025, t_);  // the sum itself is tested on its own
                 break;
             case kRepaint:
                 break;
