@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "geometry/angles.h"
 #include "geometry/arc_length.h"
+#include "geometry/quadrature_sine.h"
 
 namespace kurvolant {
 namespace {
@@ -16,7 +19,7 @@ BENCHMARK_CAPTURE(BM_ArcLength, half_pi, kHalfPi);
 BENCHMARK_CAPTURE(BM_ArcLength, one, 1.0);
 BENCHMARK_CAPTURE(BM_ArcLength, ten, 10.0);
 
-// The floor: the 12,500 sines and square roots a full-width arc length cannot avoid.
+// What 12,500 sines and square roots cost through the platform's sin, one call at a time.
 void BM_SinSqrtFloor(benchmark::State& state) {
     constexpr int kEvaluations = 12500;
     const double step = 10.0 / kEvaluations;
@@ -33,6 +36,24 @@ void BM_SinSqrtFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SinSqrtFloor);
+
+// The floor of a full-width arc length: 12,500 of its own sines and square roots over an array,
+// vectorised as the quadrature's loop is, without the node arithmetic and the sums.
+void BM_QuadratureSineSqrtFloor(benchmark::State& state) {
+    constexpr std::size_t kEvaluations = 12500;
+    std::vector<double> x(kEvaluations);
+    std::vector<double> y(kEvaluations);
+    for (std::size_t i = 0; i < kEvaluations; ++i) x[i] = kHalfPi + 10.0 * i / kEvaluations;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kEvaluations; ++i) {
+            const double s = QuadratureSine(x[i]);
+            y[i] = std::sqrt(1.0 - s * s * 0.51);
+        }
+        benchmark::DoNotOptimize(y.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_QuadratureSineSqrtFloor);
 
 }  // namespace
 }  // namespace kurvolant
