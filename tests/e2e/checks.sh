@@ -33,3 +33,28 @@ require() {
     echo "$CHECKS_TAG: cannot go on" >&2
     finish
 }
+
+# The program under test, run in the session of xsession.sh (sourced before this file): the
+# script starts it and sets app_pid.
+app_pid=
+
+# stop_app: ends the program if it still runs; for the script's exit trap.
+stop_app() {
+    if [ -n "$app_pid" ] && xs_alive "$app_pid"; then
+        kill "$app_pid" 2>/dev/null || true
+        xs_wait 5 xs_gone "$app_pid" || kill -KILL "$app_pid" 2>/dev/null || true
+    fi
+}
+
+# check_closes WINDOW: the window manager's close request ends the program within 5 s, with
+# exit code 0.
+check_closes() {
+    local rc=0
+    check "the close request is sent" xs_close "$1"
+    check "the program ends within 5 s" xs_wait 5 xs_gone "$app_pid"
+    if xs_gone "$app_pid"; then
+        wait "$app_pid" || rc=$?
+        app_pid=
+    fi
+    check "with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+}

@@ -17,13 +17,9 @@ mkdir -p "$out"
 CHECKS_TAG=e2e
 CHECKS_OUT=$out
 source "$(dirname "$0")/checks.sh"
-app_pid=
 
 cleanup() {
-    if [ -n "$app_pid" ] && xs_alive "$app_pid"; then
-        kill "$app_pid" 2>/dev/null || true
-        xs_wait 5 xs_gone "$app_pid" || kill -KILL "$app_pid" 2>/dev/null || true
-    fi
+    stop_app
     xs_stop
 }
 trap cleanup EXIT
@@ -147,13 +143,6 @@ check "it stopped: the drawing area is the same in two screenshots 300 ms apart"
     same_area stopped1 stopped2
 check "and it is not the start frame" other_area start stopped2
 
-check "the close request is sent" xs_close "$window"
-check "the program ends within 5 s" xs_wait 5 xs_gone "$app_pid"
-rc=0
-if xs_gone "$app_pid"; then
-    wait "$app_pid" || rc=$?
-    app_pid=
-fi
-check "with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+check_closes "$window"
 
 finish

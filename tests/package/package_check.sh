@@ -13,14 +13,10 @@ out=$PWD/build-package/check
 CHECKS_TAG=package
 CHECKS_OUT=$out
 source tests/e2e/checks.sh
-app_pid=
 root=
 
 cleanup() {
-    if [ -n "$app_pid" ] && xs_alive "$app_pid"; then
-        kill "$app_pid" 2>/dev/null || true
-        xs_wait 5 xs_gone "$app_pid" || kill -KILL "$app_pid" 2>/dev/null || true
-    fi
+    stop_app
     xs_stop
     [ -z "$root" ] || rm -rf "$root"
 }
@@ -106,13 +102,6 @@ echo "window icons: $icons"
 for size in 16 22 24 32 48 64 128; do
     check "the window icon has the ${size}-pixel picture" grep -qF "Icon ($size x $size)" <<<"$icons"
 done
-check "the close request is sent" xs_close "$window"
-check "the program ends within 5 s" xs_wait 5 xs_gone "$app_pid"
-rc=0
-if xs_gone "$app_pid"; then
-    wait "$app_pid" || rc=$?
-    app_pid=
-fi
-check "with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+check_closes "$window"
 
 finish
