@@ -44,10 +44,12 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args,
             return fail("option " + Quoted(name) + " needs a value (" +
                         std::string(spec->value_name) + ")");
         }
-        if (spec->mode != Mode::kWindow) {
+        if (spec->mode == Mode::kHelp || spec->mode == Mode::kVersion) {
             line.mode = spec->mode;
             return line;
         }
+        // A mode with settings of its own takes the options after it too.
+        if (spec->mode != Mode::kWindow) line.mode = spec->mode;
     }
     return line;
 }

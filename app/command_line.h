@@ -18,8 +18,8 @@ enum class Mode {
     kError,    // print the error and the usage to stderr, exit 2
 };
 
-// One option. An option with a value_name takes a value ("--name VALUE" or "--name=VALUE");
-// one with a mode other than kWindow selects that mode and ends the parsing.
+// One option. An option with a value_name takes a value ("--name VALUE" or "--name=VALUE").
+// One with a mode other than kWindow selects that mode; kHelp and kVersion end the parsing.
 struct OptionSpec {
     std::string_view name;  // with its leading "--"
     std::string_view value_name;
