@@ -2,6 +2,7 @@
 # Sets up what the tests need, builds and runs every test. Exits non-zero on any failure.
 #   1. the optimised build (default preset) and its tests,
 #   2. the real program in a private X server, as a user would use it,
+#   2b. the .deb: packed twice (equal bytes), lintian, contents, started from an unpacked root,
 #   3. the same tests and the window, built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (asan preset),
 #   4. a bounded differential fuzzing run of the parameter parser (fuzz preset).
@@ -11,6 +12,7 @@ source scripts/deps.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev \
     "${X_SESSION_PACKAGES[@]}" clang libclang-rt-14-dev xz-utils
+ensure_packages "${APP_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
 cmake --preset default >/dev/null
@@ -20,6 +22,7 @@ scripts/cross_check.sh  # the core on aarch64 under qemu: its tests, the golden 
 
 # The real program in a private X server, looked at and clicked as a user would.
 tests/e2e/window_e2e.sh build
+tests/package/package_check.sh
 
 # Any sanitizer report aborts the test that caused it, and so fails the run.
 cmake --preset asan >/dev/null

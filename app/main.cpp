@@ -1,14 +1,35 @@
 // Kurvolant: an ellipse rolling along a ground line, with the roulette of a point on its axis.
 
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "app/app_setup.h"
+#include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/form1.h"
-#include "app/star_icon.h"
 
 int main(int argc, char** argv) {
+    // Parsed before any application object exists: printing needs no display.
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const kurvolant::CommandLine line = kurvolant::ParseCommandLine(args);
+    switch (line.mode) {
+        case kurvolant::Mode::kHelp:
+            std::fputs(kurvolant::UsageText().c_str(), stdout);
+            return 0;
+        case kurvolant::Mode::kVersion:
+            std::fputs(kurvolant::VersionText().c_str(), stdout);
+            return 0;
+        case kurvolant::Mode::kError:
+            std::fprintf(stderr, "kurvolant: %s\n%s", line.error.c_str(),
+                         kurvolant::UsageText().c_str());
+            return 2;
+        case kurvolant::Mode::kWindow:
+            break;
+    }
+
     kurvolant::Application app(argc, argv);
-    kurvolant::Application::setApplicationName("Kurvolant");
-    kurvolant::Application::setApplicationDisplayName("Kurvolant");
-    kurvolant::Application::setWindowIcon(kurvolant::AppIcon());
+    kurvolant::SetUpApplication(app);
     kurvolant::TForm1 form;
     form.show();
     return kurvolant::Application::exec();

@@ -20,8 +20,16 @@ ensure_packages() {
     "${apt[@]}" update -qq && "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# What building the program needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
+# What building the program needs, and Qt's own texts in German that it loads.
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
+    qt6-translations-l10n)
+
+# What the tests need beyond the test frameworks: Qt's SVG renderer to check the scalable icon.
+APP_TEST_PACKAGES=(qt6-svg-dev)
+
+# What packing the .deb needs (dpkg-shlibdeps reads the binary through file) and checking it.
+PACKAGE_PACKAGES=(dpkg-dev file)
+PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils)
 
 # What the window's end-to-end test and benchmark need: a private X server, a window manager
 # to deliver the close request, tools to find and click the window and to read its pixels.

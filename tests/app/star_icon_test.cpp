@@ -1,6 +1,9 @@
 #include "app/star_icon.h"
 
+#include <QFile>
+#include <QPainter>
 #include <QProcess>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -15,7 +18,45 @@ private slots:
     void HasLitAndShadedFacets();
     void IconCarriesThePicture();
     void ToolWritesTheSamePictureAsPng();
+    void EverySizeIsTheSameStarScaled();
+    void SvgDrawsTheSameStar_data();
+    void SvgDrawsTheSameStar();
+    void ToolWritesEveryMember_data();
+    void ToolWritesEveryMember();
+    void SizesMatchTheBuildsIconSet();
 };
+
+namespace {
+
+// How many pixels of two same-sized pictures differ by more than tolerance in any channel
+// (alpha included, colours premultiplied).
+int DifferingPixels(const QImage& a, const QImage& b, int tolerance) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            const int d =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            if (d > tolerance) ++differing;
+        }
+    }
+    return differing;
+}
+
+QImage RenderSvg(const QByteArray& svg, int size) {
+    QSvgRenderer renderer(svg);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    renderer.render(&p);
+    return image;
+}
+
+}  // namespace
 
 void StarIconTest::IsA64PixelOrangeStarOnTransparency() {
     const QImage star = MakeStarIcon();
@@ -82,6 +123,87 @@ void StarIconTest::ToolWritesTheSamePictureAsPng() {
 
     QCOMPARE(QProcess::execute(MAKE_ICON_PATH, {}), 2);
     QVERIFY(QProcess::execute(MAKE_ICON_PATH, {dir.filePath("missing/kurvolant.png")}) == 1);
+}
+
+// Each size shows the 64-pixel design scaled: transparent corners, an opaque orange centre, and
+// the large picture shrunk to 64 pixels nearly equal to the 64-pixel one.
+void StarIconTest::EverySizeIsTheSameStarScaled() {
+    for (int size : kIconSizes) {
+        const QImage star = MakeStarIcon(size);
+        QCOMPARE(star.size(), QSize(size, size));
+        QCOMPARE(star.format(), QImage::Format_ARGB32_Premultiplied);
+        const int last = size - 1;
+        for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last),
+                                    QPoint(last, last), QPoint(size / 2, last)}) {
+            QCOMPARE(qAlpha(star.pixel(corner)), 0);
+        }
+        const QColor centre = star.pixelColor(size / 2, size / 2);
+        QCOMPARE(centre.alpha(), 255);
+        QVERIFY2(centre.red() > centre.green() && centre.green() > centre.blue(),
+                 qPrintable(QString::number(size) + " " + centre.name()));
+    }
+    const QImage shrunk =
+        MakeStarIcon(256).scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int differing = DifferingPixels(shrunk, MakeStarIcon(64), 48);
+    QVERIFY2(differing <= 64, qPrintable(QString::number(differing)));
+}
+
+void StarIconTest::SvgDrawsTheSameStar_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("64") << 64;
+    QTest::newRow("256") << 256;
+}
+
+// Another renderer, so only antialiasing may differ: a thin seam of pixels at most.
+void StarIconTest::SvgDrawsTheSameStar() {
+    QFETCH(int, size);
+    const QByteArray svg = StarSvg().toUtf8();
+    QVERIFY(QSvgRenderer(svg).isValid());
+    const QImage rendered = RenderSvg(svg, size);
+    const QImage painted = MakeStarIcon(size);
+    QCOMPARE(DifferingPixels(rendered, painted, 24), 0);
+    QVERIFY(DifferingPixels(rendered, painted, 2) <= size * 2);
+}
+
+void StarIconTest::ToolWritesEveryMember_data() {
+    QTest::addColumn<QStringList>("args");  // %1 is the output folder
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("size");  // 0: the SVG, -1: nothing written
+    QTest::newRow("16") << QStringList{"%1/i.png", "16"} << 0 << 16;
+    QTest::newRow("256") << QStringList{"%1/i.png", "256"} << 0 << 256;
+    QTest::newRow("svg") << QStringList{"%1/i.svg"} << 0 << 0;
+    QTest::newRow("svg with size") << QStringList{"%1/i.svg", "16"} << 2 << -1;
+    QTest::newRow("size 0") << QStringList{"%1/i.png", "0"} << 2 << -1;
+    QTest::newRow("size text") << QStringList{"%1/i.png", "big"} << 2 << -1;
+    QTest::newRow("size too large") << QStringList{"%1/i.png", "1025"} << 2 << -1;
+    QTest::newRow("svg nowhere") << QStringList{"%1/missing/i.svg"} << 1 << -1;
+}
+
+void StarIconTest::ToolWritesEveryMember() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    args[0] = args[0].arg(dir.path());
+    QCOMPARE(QProcess::execute(MAKE_ICON_PATH, args), code);
+    if (size < 0) {
+        QVERIFY(!QFile::exists(args[0]));
+    } else if (size == 0) {
+        QFile file(args[0]);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), StarSvg());
+    } else {
+        QCOMPARE(QImage(args[0], "PNG").convertToFormat(QImage::Format_ARGB32),
+                 MakeStarIcon(size).convertToFormat(QImage::Format_ARGB32));
+    }
+}
+
+// The build installs one file per size from its own list; the window's icon uses this one.
+void StarIconTest::SizesMatchTheBuildsIconSet() {
+    QStringList sizes;
+    for (int size : kIconSizes) sizes << QString::number(size);
+    QCOMPARE(sizes.join(','), QString(ICON_SIZES));
 }
 
 }  // namespace kurvolant

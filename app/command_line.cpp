@@ -1,0 +1,85 @@
+#include "app/command_line.h"
+
+#include <algorithm>
+
+#include "app/build_info.h"
+
+namespace kurvolant {
+namespace {
+
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string_view> args,
+                             std::span<const OptionSpec> options) {
+    CommandLine line;
+    auto fail = [&line](std::string message) {
+        line.mode = Mode::kError;
+        line.error = std::move(message);
+        line.values.clear();
+        return line;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (!arg.starts_with("--") || arg == "--") {
+            return fail("unexpected argument " + Quoted(arg));
+        }
+        const std::size_t eq = arg.find('=');
+        const std::string_view name = arg.substr(0, eq);
+        const auto spec = std::find_if(options.begin(), options.end(),
+                                       [name](const OptionSpec& o) { return o.name == name; });
+        if (spec == options.end()) return fail("unknown option " + Quoted(name));
+        if (spec->value_name.empty()) {
+            if (eq != std::string_view::npos) {
+                return fail("option " + Quoted(name) + " takes no value");
+            }
+        } else if (eq != std::string_view::npos) {
+            line.values.emplace_back(spec->name, arg.substr(eq + 1));
+        } else if (i + 1 < args.size()) {
+            line.values.emplace_back(spec->name, args[++i]);
+        } else {
+            return fail("option " + Quoted(name) + " needs a value (" +
+                        std::string(spec->value_name) + ")");
+        }
+        if (spec->mode == Mode::kHelp || spec->mode == Mode::kVersion) {
+            line.mode = spec->mode;
+            return line;
+        }
+        // A mode with settings of its own takes the options after it too.
+        if (spec->mode != Mode::kWindow) line.mode = spec->mode;
+    }
+    return line;
+}
+
+std::string UsageText(std::span<const OptionSpec> options) {
+    std::string text =
+        "Usage: kurvolant [OPTION]...\n"
+        "Shows an ellipse rolling without slipping along a line and the roulette that a point\n"
+        "on its axis traces. Without options it opens the window.\n"
+        "\n"
+        "Options:\n";
+    std::vector<std::string> heads;
+    std::size_t width = 0;
+    for (const OptionSpec& o : options) {
+        std::string head(o.name);
+        if (!o.value_name.empty()) head += " " + std::string(o.value_name);
+        width = std::max(width, head.size());
+        heads.push_back(std::move(head));
+    }
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        text += "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') +
+                std::string(options[i].help) + "\n";
+    }
+    return text;
+}
+
+std::string VersionText() {
+    return "kurvolant " + std::string(kVersion) +
+           "\n"
+           "Copyright (c) 2026 The Kurvolant developers; MIT License.\n";
+}
+
+}  // namespace kurvolant
