@@ -1,0 +1,22 @@
+#pragma once
+// Where the window goes on a screen: the client area at the design size when that fits the
+// available area together with the frame, else as large as fits, never below a minimum; and the
+// frame, title bar included, centred in the available area.
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace kurvolant {
+
+// The client size: design, shrunk in each direction to what the available area leaves inside
+// the frame, but not below minimum (a screen too small for that gets a window that does not fit).
+QSize FitClientSize(const QRect& available, const QMargins& frame, QSize design, QSize minimum);
+
+// The frame's top-left that centres a client of this size with its frame in the available area.
+// A frame larger than the area keeps its top-left corner inside it, so the title bar stays
+// reachable.
+QPoint CentredFramePosition(const QRect& available, const QMargins& frame, QSize client);
+
+}  // namespace kurvolant
