@@ -164,6 +164,10 @@ StripNeeds NeedsOf(const TForm1& f) {
             {w(f.Button1), w(f.Button2)}};
 }
 
+QRect AvailableArea(const QScreen& screen) {
+    return SurelyAvailable(screen.availableGeometry(), screen.devicePixelRatio());
+}
+
 }  // namespace
 
 void TForm1::LayOutControls() {
@@ -199,13 +203,17 @@ void TForm1::FitToScreen() {
     frame_ = told.value_or(kFrameEstimate);
     const QSize minimum(MinimumStripWidth(NeedsOf(*this)), kPanelHeight + kMinPaintHeight);
     setFixedSize(
-        FitClientSize(screen->availableGeometry(), frame_, {kClientWidth, kClientHeight}, minimum));
+        FitClientSize(AvailableArea(*screen), frame_, {kClientWidth, kClientHeight}, minimum));
     LayOutControls();
 }
 
 void TForm1::Centre() {
-    if (const QScreen* screen = this->screen())
-        move(CentredFramePosition(screen->availableGeometry(), frame_, size()));
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    // The client area is placed, not the frame: a frame position given before the window is
+    // framed reaches X11 as the client's position.
+    const QPoint frame_at = CentredFramePosition(AvailableArea(*screen), frame_, size());
+    setGeometry(QRect(frame_at + QPoint(frame_.left(), frame_.top()), size()));
 }
 
 void TForm1::showEvent(QShowEvent*) {

@@ -1,8 +1,14 @@
 #include "app/screen_fit.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kurvolant {
+
+QRect SurelyAvailable(const QRect& available, qreal device_pixel_ratio) {
+    if (device_pixel_ratio == std::floor(device_pixel_ratio)) return available;
+    return available.marginsRemoved(QMargins(1, 1, 1, 1));
+}
 
 QSize FitClientSize(const QRect& available, const QMargins& frame, QSize design, QSize minimum) {
     const QSize room = available.size().shrunkBy(frame);

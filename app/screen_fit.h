@@ -7,8 +7,14 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QtGlobal>
 
 namespace kurvolant {
+
+// The part of a screen's available area (logical pixels) that is surely on it at the given
+// device pixel ratio: at a fractional ratio the logical edges are rounded and may reach a
+// fraction of a pixel beyond the device's, so one logical pixel is given up on each side.
+QRect SurelyAvailable(const QRect& available, qreal device_pixel_ratio);
 
 // The client size: design, shrunk in each direction to what the available area leaves inside
 // the frame, but not below minimum (a screen too small for that gets a window that does not fit).

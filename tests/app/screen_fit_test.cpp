@@ -8,6 +8,9 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QSize& s, std::ostream* os) {
     *os << s.width() << "x" << s.height();
 }
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
 inline void PrintTo(const QPoint& p, std::ostream* os) {
     *os << p.x() << "," << p.y();
 }
@@ -53,6 +56,15 @@ TEST(ScreenFit, ClientSizeAndCentredFrame) {
             EXPECT_TRUE(c.available.contains(frame.topLeft()));
         }
     }
+}
+
+// 1366 device pixels at 1.5 are 910.67 logical ones, reported rounded to 911.
+TEST(ScreenFit, FractionalRatiosGiveUpThePixelThatMayNotBeThere) {
+    const QRect reported(0, 21, 911, 491);
+    EXPECT_EQ(SurelyAvailable(reported, 1.0), reported);
+    EXPECT_EQ(SurelyAvailable(reported, 2.0), reported);
+    for (qreal s : {1.25, 1.5, 1.75})
+        EXPECT_EQ(SurelyAvailable(reported, s), QRect(1, 22, 909, 489));
 }
 
 }  // namespace
