@@ -21,8 +21,9 @@ ensure_packages() {
 }
 
 # What building the program needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core)
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core)
 
 # What the window's end-to-end test and benchmark need: a private X server, a window manager
-# to deliver the close request, tools to find and click the window and to read its pixels.
-X_SESSION_PACKAGES=(xvfb openbox x11-utils xdotool wmctrl imagemagick)
+# to deliver the close request, tools to find and click the window and to read its pixels, and
+# xrdb to set a desktop's scale.
+X_SESSION_PACKAGES=(xvfb openbox x11-utils xdotool wmctrl imagemagick x11-xserver-utils)

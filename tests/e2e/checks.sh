@@ -1,0 +1,77 @@
+# Sourced by the end-to-end scripts: counted checks and reading screenshots.
+# Needs $out (where screenshots go) set by the script; imagemagick (scripts/deps.sh names it).
+
+passed=0
+failed=0
+last_ok=1
+
+# check DESCRIPTION CMD...: one counted check; the run goes on either way.
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+        last_ok=1
+        echo "ok    $what"
+    else
+        failed=$((failed + 1))
+        last_ok=0
+        echo "FAIL  $what" >&2
+    fi
+}
+
+# finish NAME: the summary line and the exit status.
+finish() {
+    [ "$failed" -eq 0 ] || echo "$1: screenshots and logs are in $out" >&2
+    echo "$1: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ] && exit 0
+    exit 1
+}
+
+# require DESCRIPTION CMD...: a check that later ones cannot do without.
+require() {
+    check "$@"
+    [ "$last_ok" = 0 ] || return 0
+    echo "cannot go on" >&2
+    finish "${0##*/}"
+}
+
+between() { [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]; }
+
+# count SHOT GEOMETRY COLOUR: pixels of exactly COLOUR (rgb(R,G,B)) in the region of SHOT.png.
+count() {
+    convert "$out/$1.png" -crop "$2" +repage -format %c histogram:info:- |
+        awk -v c="${3#rgb}" '$2 == c {n = $1 + 0} END {print n + 0}'
+}
+
+# box SHOT GEOMETRY COLOUR: "X Y W H" of the smallest rectangle holding every pixel of COLOUR
+# in the region, relative to SHOT.png's origin; nothing when there is none.
+box() {
+    local g=$2 ox oy
+    ox=${g#*+}
+    oy=${ox#*+}
+    ox=${ox%%+*}
+    convert "$out/$1.png" -crop "$g" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
+        -format '%@' info: 2>/dev/null |
+        awk -F'[x+]' -v ox="$ox" -v oy="$oy" -v g="$g" '
+            { split(g, r, /[x+]/) }
+            # An image with no such pixel trims to nothing or to all of itself.
+            $1 > 0 && !($1 == r[1] && $2 == r[2]) { print $3 + ox, $4 + oy, $1, $2 }'
+}
+
+# rows_of SHOT X COLOUR: the rows of column X that have exactly COLOUR, one per line.
+rows_of() {
+    convert "$out/$1.png" -crop "1x100000+$2+0" +repage txt:- |
+        awk -v c="${3#rgb}" -F'[,:]' 'NR > 1 && index($0, c) {print $2}' | tr -d ' '
+}
+
+# solid_rows SHOT GEOMETRY COLOUR: the rows (of SHOT.png) on which the whole width of the
+# region is COLOUR: each row is averaged to one pixel, which is exactly COLOUR only then.
+solid_rows() {
+    local g=$2 h oy
+    h=${g#*x}
+    h=${h%%+*}
+    oy=${g##*+}
+    convert "$out/$1.png" -crop "$g" +repage -scale "1x$h!" txt:- |
+        awk -v c="${3#rgb}" -v oy="$oy" -F'[,:]' 'NR > 1 && index($0, c) {print $2 + oy}'
+}
