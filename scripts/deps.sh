@@ -27,3 +27,7 @@ BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev fon
 # to deliver the close request, tools to find and click the window and to read its pixels, and
 # xrdb to set a desktop's scale.
 X_SESSION_PACKAGES=(xvfb openbox x11-utils xdotool wmctrl imagemagick x11-xserver-utils)
+
+# What the Wayland end-to-end test needs: a compositor that runs headless and takes screenshots,
+# and Qt's Wayland platform.
+WAYLAND_PACKAGES=(weston qt6-wayland)

@@ -75,3 +75,6 @@ solid_rows() {
     convert "$out/$1.png" -crop "$g" +repage -scale "1x$h!" txt:- |
         awk -v c="${3#rgb}" -v oy="$oy" -F'[,:]' 'NR > 1 && index($0, c) {print $2 + oy}'
 }
+
+# shot_and_test NAME TEST: a screenshot (by the script's own shot), then TEST NAME.
+shot_and_test() { shot "$1" && "$2" "$1"; }
