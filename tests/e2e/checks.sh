@@ -1,5 +1,6 @@
 # Sourced by the end-to-end scripts: counted checks and reading screenshots.
-# Needs $out (where screenshots go) set by the script; imagemagick (scripts/deps.sh names it).
+# Needs $out (where screenshots go) set by the script, and e2e_name for its messages;
+# imagemagick (scripts/deps.sh names it).
 
 passed=0
 failed=0
@@ -20,10 +21,10 @@ check() {
     fi
 }
 
-# finish NAME: the summary line and the exit status.
+# finish: the summary line and the exit status.
 finish() {
-    [ "$failed" -eq 0 ] || echo "$1: screenshots and logs are in $out" >&2
-    echo "$1: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ] || echo "$e2e_name: screenshots and logs are in $out" >&2
+    echo "$e2e_name: $passed passed, $failed failed"
     [ "$failed" -eq 0 ] && exit 0
     exit 1
 }
@@ -32,13 +33,14 @@ finish() {
 require() {
     check "$@"
     [ "$last_ok" = 0 ] || return 0
-    echo "cannot go on" >&2
-    finish "${0##*/}"
+    echo "$e2e_name: cannot go on" >&2
+    finish
 }
 
 between() { [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]; }
 
-# count SHOT GEOMETRY COLOUR: pixels of exactly COLOUR (rgb(R,G,B)) in the region of SHOT.png.
+# count SHOT GEOMETRY COLOUR: how many pixels of exactly COLOUR (rgb(R,G,B)) lie in the region,
+# read from its histogram (lines like "  300: (0,0,255) #0000FF blue").
 count() {
     convert "$out/$1.png" -crop "$2" +repage -format %c histogram:info:- |
         awk -v c="${3#rgb}" '$2 == c {n = $1 + 0} END {print n + 0}'
@@ -76,5 +78,5 @@ solid_rows() {
         awk -v c="${3#rgb}" -v oy="$oy" -F'[,:]' 'NR > 1 && index($0, c) {print $2 + oy}'
 }
 
-# shot_and_test NAME TEST: a screenshot (by the script's own shot), then TEST NAME.
-shot_and_test() { shot "$1" && "$2" "$1"; }
+# shot_and_test NAME TEST...: a screenshot (by the script's own shot), then TEST... NAME.
+shot_and_test() { shot "$1" && "${@:2}" "$1"; }

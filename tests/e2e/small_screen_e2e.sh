@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end on screens too small for the designed window: a 1024x600 screen with a 32-pixel
-# panel on top, and a 1366x768 screen at 150 % (Xft.dpi 144, a device pixel ratio of 1.5).
+# panel on top, and a 1366x768 screen at 150 % (Xft.dpi 144, a device pixel ratio of 1.5); and,
+# for comparison, a screen with room to spare.
 # On both the whole window, title bar included, must be centred inside the available area,
 # every control on screen and usable, the picture standing on the ground of the smaller drawing
 # area. Usage: tests/e2e/small_screen_e2e.sh BUILD_DIR. Screenshots stay in BUILD_DIR/e2e-small/.
@@ -12,6 +13,7 @@ program=$build/app/kurvolant
 dock=$build/tests/e2e/dock_window
 out=$build/e2e-small
 here=$(dirname "$0")
+e2e_name=small-screen-e2e
 source "$here/xsession.sh"
 source "$here/checks.sh"
 
@@ -115,8 +117,12 @@ scenario() {
     echo "      client area ${W}x$H"
     check "$name: the whole window, title bar included, is inside the available area and centred" \
         frame_inside_and_centred
-    check "$name: the window is smaller than its designed size at this scale" \
-        [ $((W * H)) -lt $((1006 * 560 * scale_pct * scale_pct / 10000)) ]
+    if [ "$setup" = roomy ]; then
+        check "$name: the client area has its designed size" [ "${W}x$H" = 1006x560 ]
+    else
+        check "$name: the window is smaller than its designed size at this scale" \
+            [ $((W * H)) -lt $((1006 * 560 * scale_pct * scale_pct / 10000)) ]
+    fi
 
     ST=$(strip_top "$name-start")
     SH=$((H - ST))
@@ -156,7 +162,7 @@ scenario() {
         [ "$(fill_in "$1" "$((W / 3))x${ST}+0+0")" -lt $((left_before / 2)) ] &&
             [ "$(fill_in "$1" "$((W * 2 / 3))x${ST}+$((W / 3))+0")" -gt 1000 ]
     }
-    check "$name: the ellipse rolls to the right" xs_wait 8 shot_and rolling "$name-rolling" rolled_right
+    check "$name: the ellipse rolls to the right" xs_wait 8 shot_and_test "$name-rolling" rolled_right
 
     check "$name: SIGTERM is a polite close request" kill -TERM "$app_pid"
     check "$name: the program ends within 5 s" xs_wait 5 xs_gone "$app_pid"
@@ -170,18 +176,25 @@ scenario() {
 }
 
 shot_has_fill() { shot "$1" && [ "$(count "$1" "400x400+0+0" "$FILL")" -gt 1000 ]; }
-shot_and() { shot "$2" && "$3" "$2"; }
 
 # A 32-pixel dock on top; the available area shrinks once the window manager has seen it.
 with_dock() {
     "$dock" 32 &
     dock_pid=$!
-    require "panel: the available area starts below the 32-pixel dock" \
-        xs_wait 10 eval '[ "$(workarea | cut -d" " -f2)" = 32 ]'
+    check "panel: the available area starts below the 32-pixel dock" \
+        xs_wait 15 eval '[ "$(workarea | cut -d" " -f2)" = 32 ]'
+    [ "$last_ok" = 1 ] && return 0
+    echo "      available area: $(workarea); dock running: $(xs_alive "$dock_pid" && echo yes || echo no)"
+    xprop -root | grep -i -e workarea -e client_list >&2 || true
+    finish
 }
 # 150 %: Qt reads the resource when it starts.
 at_150_percent() { echo "Xft.dpi: 144" | xrdb -merge; }
 
+# Room to spare: the designed size, the whole window centred (not just its client area).
+roomy() { :; }
+
+scenario roomy 100 roomy 1280x1024x24
 scenario panel 100 with_dock 1024x600x24
 scenario scaled 150 at_150_percent 1366x768x24
-finish small-screen-e2e
+finish

@@ -14,6 +14,7 @@ program=$build/app/kurvolant
 driver=$build/tests/e2e/window_driver
 out=$build/e2e-wayland
 here=$(dirname "$0")
+e2e_name=wayland-e2e
 source "$here/xsession.sh"  # xs_wait, xs_alive, xs_gone
 source "$here/checks.sh"
 
@@ -138,4 +139,4 @@ check "the window closes when asked and the driver ends with exit code 0" ends_p
 app_pid=
 exec 3>&-
 
-finish wayland-e2e
+finish
