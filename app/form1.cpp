@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "app/enter_clicks.h"
@@ -29,8 +31,8 @@ constexpr int kClientWidth = 1006;
 constexpr int kClientHeight = 560;
 constexpr int kPanelHeight = kStripHeight;
 constexpr int kTickMs = 10;
-// Below this the picture has no room for the ellipse above the ground band.
-constexpr int kMinPaintHeight = 200;
+// The least drawing area on any screen: the ground band (80) and the start pose above it.
+constexpr int kMinPaintHeight = 80 + 2 * 70;
 // Until the window manager tells: about what common themes put around a titled window.
 constexpr QMargins kFrameEstimate(4, 30, 4, 4);
 // How long the start may wait for the window manager to tell its frame.
@@ -219,10 +221,11 @@ void TForm1::Centre() {
 void TForm1::showEvent(QShowEvent*) {
     if (shown_once_) return;
     shown_once_ = true;
-    if (!frame_known_ && windowHandle()) {
-        const QMargins margins = windowHandle()->frameMargins();
-        frame_known_ = !margins.isNull();
-        if (frame_known_ || frame_.isNull()) frame_ = margins;
+    // Qt may know the frame by now (its own decorations on Wayland).
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!frame_known_ && !margins.isNull()) {
+        frame_ = margins;
+        frame_known_ = true;
     }
     Centre();
     Edit1->setFocus(Qt::TabFocusReason);
