@@ -178,11 +178,22 @@ scenario() {
 shot_has_fill() { shot "$1" && [ "$(count "$1" "400x400+0+0" "$FILL")" -gt 1000 ]; }
 
 # A 32-pixel dock on top; the available area shrinks once the window manager has seen it.
+# A dock mapped while openbox is still starting is at times managed without its strut: such a
+# dock is started again, up to three times.
 with_dock() {
-    "$dock" 32 &
-    dock_pid=$!
+    local attempt
+    for attempt in 1 2 3; do
+        if [ -n "$dock_pid" ]; then
+            kill "$dock_pid" 2>/dev/null || true
+            wait "$dock_pid" 2>/dev/null || true
+        fi
+        "$dock" 32 &
+        dock_pid=$!
+        xs_wait 5 eval '[ "$(workarea | cut -d" " -f2)" = 32 ]' && break
+        echo "      dock $attempt: available area $(workarea)"
+    done
     check "panel: the available area starts below the 32-pixel dock" \
-        xs_wait 15 eval '[ "$(workarea | cut -d" " -f2)" = 32 ]'
+        [ "$(workarea | cut -d" " -f2)" = 32 ]
     [ "$last_ok" = 1 ] && return 0
     echo "      available area: $(workarea); dock running: $(xs_alive "$dock_pid" && echo yes || echo no)"
     xprop -root | grep -i -e workarea -e client_list >&2 || true

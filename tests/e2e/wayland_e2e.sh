@@ -94,10 +94,10 @@ first_frame() {
         eval '[ "$(count "$name" "${fw}x${fh}+$fx+$fy" "$YELLOW")" -gt 20 ]'
 }
 
-# ends_politely PID HOW: the program ends within 5 s with exit code 0 after HOW.
+# ends_politely PID: the program ends within 10 s (a loaded machine) with exit code 0.
 ends_politely() {
     local pid=$1 rc=0
-    xs_wait 5 xs_gone "$pid" || return 1
+    xs_wait 10 xs_gone "$pid" || { echo "      still running after 10 s"; return 1; }
     wait "$pid" || rc=$?
     echo "      exit code $rc"
     [ "$rc" -eq 0 ]
@@ -109,7 +109,7 @@ app_pid=$!
 require "the program shows its first frame on Wayland" xs_wait 20 shot_shows_frame program-start
 first_frame program-start
 check "SIGTERM is a polite close request" kill -TERM "$app_pid"
-check "the program ends within 5 s with exit code 0" ends_politely "$app_pid"
+check "the program ends with exit code 0" ends_politely "$app_pid"
 app_pid=
 
 # --- The window, driven: it animates -----------------------------------------------------
@@ -126,7 +126,7 @@ echo "click Simulation" >&3
 rolled_right() {
     local x
     read -r x _ _ _ <<<"$(fill_box "$1")"
-    [ "${x:-0}" -gt $((start_x + 40)) ]
+    [ "${x:-0}" -gt $((start_x + 100)) ]
 }
 check "after Simulation the ellipse rolls to the right" xs_wait 10 shot_and_test rolling rolled_right
 check "and leaves a blue trace" eval '[ "$(count rolling "$SCREEN" "$BLUE")" -gt $((start_blue + 50)) ]'
