@@ -99,9 +99,10 @@ fill_rests_on_ground() {
 
 fill_in() { count "$1" "$2" "$FILL"; }
 
-# scenario NAME SCALE_PERCENT SETUP SCREEN: the run on one screen; SETUP prepares the session.
+# scenario NAME SCALE_PERCENT SETUP SCREEN SIZE SIGNAL: the run on one screen; SETUP prepares
+# the session; SIZE is "design" or "smaller"; SIGNAL closes the program at the end.
 scenario() {
-    local name=$1 scale_pct=$2 setup=$3
+    local name=$1 scale_pct=$2 setup=$3 size=$5 signal=$6
     SCALE_PCT=$scale_pct
     echo "--- $name"
     XS_SCREEN=$4
@@ -117,7 +118,7 @@ scenario() {
     echo "      client area ${W}x$H"
     check "$name: the whole window, title bar included, is inside the available area and centred" \
         frame_inside_and_centred
-    if [ "$setup" = roomy ]; then
+    if [ "$size" = design ]; then
         check "$name: the client area has its designed size" [ "${W}x$H" = 1006x560 ]
     else
         check "$name: the window is smaller than its designed size at this scale" \
@@ -164,7 +165,7 @@ scenario() {
     }
     check "$name: the ellipse rolls to the right" xs_wait 8 shot_and_test "$name-rolling" rolled_right
 
-    check "$name: SIGTERM is a polite close request" kill -TERM "$app_pid"
+    check "$name: SIG$signal is a polite close request" kill "-$signal" "$app_pid"
     check "$name: the program ends within 5 s" xs_wait 5 xs_gone "$app_pid"
     local rc=0
     if xs_gone "$app_pid"; then
@@ -202,10 +203,12 @@ with_dock() {
 # 150 %: Qt reads the resource when it starts.
 at_150_percent() { echo "Xft.dpi: 144" | xrdb -merge; }
 
-# Room to spare: the designed size, the whole window centred (not just its client area).
-roomy() { :; }
+as_it_is() { :; }
 
-scenario roomy 100 roomy 1280x1024x24
-scenario panel 100 with_dock 1024x600x24
-scenario scaled 150 at_150_percent 1366x768x24
+# Room to spare: the designed size, the whole window centred (not just its client area).
+scenario roomy 100 as_it_is 1280x1024x24 design TERM
+scenario panel 100 with_dock 1024x600x24 smaller TERM
+scenario scaled 150 at_150_percent 1366x768x24 smaller INT
+# The least screen the window is made for: the buttons stack, everything stays usable.
+scenario tiny 100 as_it_is 800x480x24 smaller TERM
 finish
