@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End to end on screens too small for the designed window: a 1024x600 screen with a 32-pixel
-# panel on top, and a 1366x768 screen at 150 % (Xft.dpi 144, a device pixel ratio of 1.5); and,
-# for comparison, a screen with room to spare.
-# On both the whole window, title bar included, must be centred inside the available area,
-# every control on screen and usable, the picture standing on the ground of the smaller drawing
-# area. Usage: tests/e2e/small_screen_e2e.sh BUILD_DIR. Screenshots stay in BUILD_DIR/e2e-small/.
+# panel on top, a 1366x768 screen at 150 % (Xft.dpi 144, a device pixel ratio of 1.5) and the
+# least one, 800x480; and, for comparison, a screen with room to spare.
+# On each the whole window, title bar included, must be centred inside the available area,
+# every control on screen and usable, the picture standing on the ground of the (smaller)
+# drawing area, and a termination signal must close the program politely.
+# Usage: tests/e2e/small_screen_e2e.sh BUILD_DIR. Screenshots stay in BUILD_DIR/e2e-small/.
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
@@ -138,7 +139,7 @@ scenario() {
     local slack=$((scale_pct == 100 ? 0 : 1))
     local ground_seen
     ground_seen=$(solid_rows "$name-start" "$((W / 2))x${ST}+$((W / 2))+0" "$BLUE" | head -n 1)
-    check "$name: the ground line is at row $GROUND of the smaller drawing area (seen: ${ground_seen:-none})" \
+    check "$name: the ground line is at row $GROUND of the drawing area (seen: ${ground_seen:-none})" \
         between "${ground_seen:-0}" $((GROUND - slack)) $((GROUND + slack))
     check "$name: the ellipse rests on it" fill_rests_on_ground "$name-start" $((135 * scale_pct / 100))
 
