@@ -11,8 +11,8 @@ fi
 
 source scripts/deps.sh
 packages=("${BUILD_PACKAGES[@]}")
-# Qt reaches a Wayland-only session through its own plugin package.
-[ -z "${DISPLAY:-}" ] && packages+=(qt6-wayland)
+# In a Wayland session Qt prefers its own Wayland plugin package to going through Xwayland.
+[ -n "${WAYLAND_DISPLAY:-}" ] && packages+=(qt6-wayland)
 ensure_packages "${packages[@]}"
 
 # The program alone: no tests or benchmarks, so none of their packages are needed.

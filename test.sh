@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, builds and runs every test. Exits non-zero on any failure.
 #   1. the optimised build (default preset) and its tests,
-#   2. the real program in a private X server, as a user would use it,
+#   2. the real program in a private X server, as a user would use it, also on small and scaled
+#      screens, and on a headless Wayland compositor,
 #   2b. the .deb: packed twice (equal bytes), lintian, contents, started from an unpacked root,
 #   3. the same tests and the window, built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (asan preset),
@@ -11,7 +12,7 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 
 ensure_packages "${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev \
-    "${X_SESSION_PACKAGES[@]}" clang libclang-rt-14-dev xz-utils
+    "${X_SESSION_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}" clang libclang-rt-14-dev xz-utils
 ensure_packages "${APP_TEST_PACKAGES[@]}"
 
 jobs=$(nproc)
@@ -22,6 +23,8 @@ scripts/cross_check.sh  # the core on aarch64 under qemu: its tests, the golden 
 
 # The real program in a private X server, looked at and clicked as a user would.
 tests/e2e/window_e2e.sh build
+tests/e2e/small_screen_e2e.sh build
+tests/e2e/wayland_e2e.sh build
 tests/package/package_check.sh
 
 # Any sanitizer report aborts the test that caused it, and so fails the run.

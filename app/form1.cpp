@@ -7,11 +7,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <array>
 #include <string_view>
 
+#include "app/enter_clicks.h"
 #include "app/error_report.h"
+#include "app/frame_extents.h"
 #include "app/paint_box.h"
+#include "app/screen_fit.h"
 #include "app/star_icon.h"
+#include "app/strip_layout.h"
 #include "app/timer.h"
 #include "app/up_down.h"
 #include "render/paint_pass.h"
@@ -22,8 +29,14 @@ namespace {
 
 constexpr int kClientWidth = 1006;
 constexpr int kClientHeight = 560;
-constexpr int kPanelHeight = 63;
+constexpr int kPanelHeight = kStripHeight;
 constexpr int kTickMs = 10;
+// The least drawing area on any screen: the ground band (80) and the start pose above it.
+constexpr int kMinPaintHeight = 80 + 2 * 70;
+// Until the window manager tells: about what common themes put around a titled window.
+constexpr QMargins kFrameEstimate(4, 30, 4, 4);
+// How long the start may wait for the window manager to tell its frame.
+constexpr int kFrameAnswerMs = 500;
 
 // A sans font of the given pixel height: the named families first, common ones after them.
 QFont SansFont(QStringList families, int pixels) {
@@ -50,21 +63,19 @@ struct Field {
     UpDown* updown;
 };
 
-Field MakeField(QWidget* panel, const char* name, const QString& caption, int label_left,
-                int edit_left, int lo, int hi, int position) {
+// Placed by LayOutControls.
+Field MakeField(QWidget* panel, const char* name, const QString& caption, int lo, int hi,
+                int position) {
     Field f{new QLabel(caption, panel), new QLineEdit(panel), new UpDown(panel)};
     f.label->setObjectName(QStringLiteral("Label%1").arg(name));
-    f.label->move(label_left, 20);
     f.label->adjustSize();  // labels size themselves to their text
     f.label->setBuddy(f.edit);
 
     f.edit->setObjectName(QStringLiteral("Edit%1").arg(name));
-    f.edit->setGeometry(edit_left, 16, 49, 24);
     f.edit->setText(QString::number(position));
     f.edit->setAccessibleName(caption);
 
     f.updown->setObjectName(QStringLiteral("UpDown%1").arg(name));
-    f.updown->setGeometry(edit_left + 49, 16, 16, 24);
     f.updown->SetRange(lo, hi);
     f.updown->SetPosition(position);
     f.updown->Attach(f.edit);
@@ -73,7 +84,7 @@ Field MakeField(QWidget* panel, const char* name, const QString& caption, int la
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent, Placement placement) : QWidget(parent) {
     setObjectName("Form1");
     setWindowTitle("Kurvolant");
     setWindowIcon(AppIcon());
@@ -84,6 +95,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setFixedSize(kClientWidth, kClientHeight);
 
     BuildControls();
+    // The drawing area has its final width before the trace store is sized from it.
+    if (placement == Placement::FitScreen) FitToScreen();
     FormCreate();
 }
 
@@ -96,28 +109,25 @@ void TForm1::BuildControls() {
     Panel1->setFont(SansFont({"Verdana"}, 13));
     SetBackground(Panel1, QColor(0xF0, 0xF0, 0xF0));
 
-    const Field a = MakeField(Panel1, "1", "Halbachse a", 16, 112, 25, 160, 100);
-    const Field b = MakeField(Panel1, "2", "Halbachse b", 200, 296, 25, 160, 70);
-    const Field d = MakeField(Panel1, "3", "Verschiebung", 384, 480, 0, 160, 50);
+    const Field a = MakeField(Panel1, "1", "Halbachse a", 25, 160, 100);
+    const Field b = MakeField(Panel1, "2", "Halbachse b", 25, 160, 70);
+    const Field d = MakeField(Panel1, "3", "Verschiebung", 0, 160, 50);
     Label1 = a.label, Edit1 = a.edit, UpDown1 = a.updown;
     Label2 = b.label, Edit2 = b.edit, UpDown2 = b.updown;
     Label3 = d.label, Edit3 = d.edit, UpDown3 = d.updown;
 
     CheckBox1 = new QCheckBox("Kurve zeichnen", Panel1);
     CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setGeometry(576, 10, 137, 17);
     CheckBox1->setChecked(true);
     CheckBox3 = new QCheckBox("Ellipse zeichnen", Panel1);
     CheckBox3->setObjectName("CheckBox3");
-    CheckBox3->setGeometry(576, 29, 129, 17);
     CheckBox3->setChecked(true);
 
     Button1 = new QPushButton("Simulation", Panel1);
     Button1->setObjectName("Button1");
-    Button1->setGeometry(720, 16, 113, 25);
     Button2 = new QPushButton("Zurücksetzen", Panel1);
     Button2->setObjectName("Button2");
-    Button2->setGeometry(848, 16, 113, 25);
+    for (QPushButton* button : {Button1, Button2}) ClickOnEnter(button);
 
     Timer1 = new Timer(this);
     Timer1->setObjectName("Timer1");
@@ -144,26 +154,94 @@ void TForm1::BuildControls() {
     connect(Button2, &QPushButton::clicked, this, reported([this] { Button2Click(); }));
     Timer1->OnTimer = reported([this] { Timer1Timer(); });
 
-    PaintBox1->setGeometry(0, 0, kClientWidth, kClientHeight - kPanelHeight);
-    Panel1->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
+    LayOutControls();
 }
 
-void TForm1::resizeEvent(QResizeEvent*) {
+namespace {
+
+StripNeeds NeedsOf(const TForm1& f) {
+    const auto w = [](const QWidget* c) { return c->sizeHint().width(); };
+    return {{w(f.Label1), w(f.Label2), w(f.Label3)},
+            std::max(w(f.CheckBox1), w(f.CheckBox3)),
+            {w(f.Button1), w(f.Button2)}};
+}
+
+QRect AvailableArea(const QScreen& screen) {
+    return SurelyAvailable(screen.availableGeometry(), screen.devicePixelRatio());
+}
+
+}  // namespace
+
+void TForm1::LayOutControls() {
     // The panel keeps to the bottom, the drawing area fills the rest.
     Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
     PaintBox1->setGeometry(0, 0, width(), height() - kPanelHeight);
+    const StripLayout l = LayOutStrip(width(), NeedsOf(*this));
+    const std::array<QLabel*, 3> labels{Label1, Label2, Label3};
+    const std::array<QLineEdit*, 3> edits{Edit1, Edit2, Edit3};
+    const std::array<UpDown*, 3> updowns{UpDown1, UpDown2, UpDown3};
+    for (std::size_t i = 0; i < 3; ++i) {
+        labels[i]->move(l.labels[i]);
+        edits[i]->setGeometry(l.edits[i]);
+        updowns[i]->setGeometry(l.updowns[i]);
+    }
+    CheckBox1->setGeometry(l.check_box1);
+    CheckBox3->setGeometry(l.check_box3);
+    Button1->setGeometry(l.buttons[0]);
+    Button2->setGeometry(l.buttons[1]);
+}
+
+void TForm1::resizeEvent(QResizeEvent*) {
+    LayOutControls();
+}
+
+void TForm1::FitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    // The native window exists from here on, so that the window manager can be asked about it.
+    winId();
+    const std::optional<QMargins> told = RequestFrameExtents(windowHandle(), kFrameAnswerMs);
+    frame_known_ = told.has_value();
+    frame_ = told.value_or(kFrameEstimate);
+    const QSize minimum(MinimumStripWidth(NeedsOf(*this)), kPanelHeight + kMinPaintHeight);
+    setFixedSize(
+        FitClientSize(AvailableArea(*screen), frame_, {kClientWidth, kClientHeight}, minimum));
+    LayOutControls();
+}
+
+void TForm1::Centre() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    // The client area is placed, not the frame: a frame position given before the window is
+    // framed reaches X11 as the client's position.
+    const QPoint frame_at = CentredFramePosition(AvailableArea(*screen), frame_, size());
+    setGeometry(QRect(frame_at + QPoint(frame_.left(), frame_.top()), size()));
 }
 
 void TForm1::showEvent(QShowEvent*) {
     if (shown_once_) return;
     shown_once_ = true;
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    // Qt may know the frame by now (its own decorations on Wayland).
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!frame_known_ && !margins.isNull()) {
+        frame_ = margins;
+        frame_known_ = true;
     }
+    Centre();
     Edit1->setFocus(Qt::TabFocusReason);
     Edit1->selectAll();
+}
+
+void TForm1::moveEvent(QMoveEvent*) {
+    // A window manager that did not tell its frame beforehand has framed the window now:
+    // centre once more with the real frame. Only X11 lets a window place itself.
+    if (frame_known_ || !shown_once_ || QGuiApplication::platformName() != "xcb") return;
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (margins.isNull()) return;
+    frame_known_ = true;
+    if (margins == frame_) return;
+    frame_ = margins;
+    Centre();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

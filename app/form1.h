@@ -1,6 +1,7 @@
 #pragma once
 // The main window: drawing area, control strip, the animation timer and their handlers.
 
+#include <QMargins>
 #include <QWidget>
 
 #include "sim/roll_state.h"
@@ -18,7 +19,12 @@ class UpDown;
 
 class TForm1 : public QWidget {
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // Design: the designed client size (1006 x 560) whatever the screen. FitScreen: the largest
+    // client size up to that which fits the screen's available area with the window's frame.
+    // Either way the frame is centred in the available area when the window is first shown.
+    enum class Placement { Design, FitScreen };
+
+    explicit TForm1(QWidget* parent = nullptr, Placement placement = Placement::Design);
 
     // Controls, named as the handlers and tests know them.
     QWidget* Panel1;
@@ -53,13 +59,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void BuildControls();
+    void LayOutControls();
+    void FitToScreen();
+    void Centre();
 
     RollState state_;
     bool closed_ = false;  // no pass after the trace storage is released
     bool shown_once_ = false;
+    QMargins frame_;            // the frame the window is centred with
+    bool frame_known_ = false;  // frame_ is the window manager's own, not an estimate
 };
 
 }  // namespace kurvolant

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app_setup.h"
+#include "app/close_on_signal.h"
 #include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/form1.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
 
     kurvolant::Application app(argc, argv);
     kurvolant::SetUpApplication(app);
-    kurvolant::TForm1 form;
+    kurvolant::TForm1 form(nullptr, kurvolant::TForm1::Placement::FitScreen);
+    kurvolant::CloseOnTerminationSignals(&form);
     form.show();
     return kurvolant::Application::exec();
 }

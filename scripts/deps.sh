@@ -21,7 +21,7 @@ ensure_packages() {
 }
 
 # What building the program needs, and Qt's own texts in German that it loads.
-BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
+BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core
     qt6-translations-l10n)
 
 # What the tests need beyond the test frameworks: Qt's SVG renderer to check the scalable icon.
@@ -32,5 +32,10 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils)
 
 # What the window's end-to-end test and benchmark need: a private X server, a window manager
-# to deliver the close request, tools to find and click the window and to read its pixels.
-X_SESSION_PACKAGES=(xvfb openbox x11-utils xdotool wmctrl imagemagick)
+# to deliver the close request, tools to find and click the window and to read its pixels, and
+# xrdb to set a desktop's scale.
+X_SESSION_PACKAGES=(xvfb openbox x11-utils xdotool wmctrl imagemagick x11-xserver-utils)
+
+# What the Wayland end-to-end test needs: a compositor that runs headless and takes screenshots,
+# and Qt's Wayland platform.
+WAYLAND_PACKAGES=(weston qt6-wayland)

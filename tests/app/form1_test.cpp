@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -274,6 +275,97 @@ private slots:
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QVERIFY(!form->Timer1->Enabled());
         QCOMPARE(form->Button1->text(), QString("Simulation"));
+    }
+
+    // Return and keypad Enter click the focused button once per press, as Space does; a held
+    // key does not repeat the click and a modified one is left alone.
+    void returnAndEnterClickTheFocusedButton_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const std::pair<const char*, int> keys[] = {{"Return", Qt::Key_Return},
+                                                    {"Enter", Qt::Key_Enter}};
+        for (int button : {1, 2}) {
+            for (const auto& [name, key] : keys) {
+                const int keypad = key == Qt::Key_Enter ? int(Qt::KeypadModifier) : 0;
+                QTest::addRow("Button%d, %s", button, name) << button << key << keypad;
+            }
+        }
+    }
+
+    void returnAndEnterClickTheFocusedButton() {
+        QFETCH(int, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QPushButton* b = button == 1 ? form->Button1 : form->Button2;
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        b->setFocus(Qt::TabFocusReason);
+        QSignalSpy clicks(b, &QPushButton::clicked);
+
+        QTest::keyClick(b, Qt::Key(key), mods);
+        QCOMPARE(clicks.count(), 1);
+        if (button == 1) {
+            QCOMPARE(b->text(), QString("Abbruch"));
+            QVERIFY(form->Timer1->Enabled());
+        }
+
+        QKeyEvent repeat(QEvent::KeyPress, key, mods, QString(), true);
+        QApplication::sendEvent(b, &repeat);
+        QTest::keyClick(b, Qt::Key(key), mods | Qt::ControlModifier);
+        QCOMPARE(clicks.count(), 1);
+
+        QTest::keyClick(b, Qt::Key(key), mods);
+        QCOMPARE(clicks.count(), 2);
+        if (button == 1) QCOMPARE(b->text(), QString("Simulation"));
+    }
+
+    // The buttons look exactly like plain ones of the same size and text: Enter does not make
+    // them default buttons, which styles draw differently.
+    void buttonsLookAsBefore() {
+        for (QPushButton* b : {form->Button1, form->Button2}) {
+            QPushButton plain(b->text(), form->Panel1);
+            plain.setGeometry(b->geometry().translated(0, 100));  // out of sight, same parent
+            plain.show();
+            b->clearFocus();
+            QCOMPARE(b->grab().toImage(), plain.grab().toImage());
+        }
+    }
+
+    // Fitted to the test screen (800 wide): narrower, every control inside the strip, apart
+    // from the others, and the trace store sized from the narrower drawing area.
+    void fittedWindowKeepsEveryControlOnScreen() {
+        form.reset();
+        form = std::make_unique<TForm1>(nullptr, TForm1::Placement::FitScreen);
+        const QRect available = form->screen()->availableGeometry();
+        QVERIFY2(available.width() < 1006, "the test screen is expected narrower than the window");
+        QCOMPARE(form->State().TraceLimit(), form->PaintBox1->width() + 590);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form->width() <= available.width());
+        QVERIFY(form->height() <= available.height());
+        QCOMPARE(form->PaintBox1->geometry(), QRect(0, 0, form->width(), form->height() - 63));
+        QCOMPARE(form->Panel1->geometry(), QRect(0, form->height() - 63, form->width(), 63));
+        QCOMPARE(form->PaintBox1->Frame().size(), form->PaintBox1->size());
+
+        QWidget* const row[] = {form->Label1,  form->Edit1,     form->UpDown1, form->Label2,
+                                form->Edit2,   form->UpDown2,   form->Label3,  form->Edit3,
+                                form->UpDown3, form->CheckBox3, form->Button1};
+        int right = -1;
+        for (QWidget* w : row) {
+            QVERIFY2(w->geometry().left() > right, qPrintable(w->objectName()));
+            QVERIFY2(form->Panel1->rect().contains(w->geometry()), qPrintable(w->objectName()));
+            right = w->geometry().right();
+        }
+        // Right of the first button or, in a narrow strip, below it.
+        QVERIFY(form->Panel1->rect().contains(form->Button2->geometry()));
+        QVERIFY(!form->Button2->geometry().intersects(form->Button1->geometry()));
+        QWidget* const texts[] = {form->Label1,    form->Label2,  form->Label3, form->CheckBox1,
+                                  form->CheckBox3, form->Button1, form->Button2};
+        for (QWidget* w : texts)
+            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTRY_VERIFY(T() > kHalfPi + 0.25);
     }
 
     void missingImageIsReportedAndTheWindowGoesOn() {

@@ -1,8 +1,13 @@
-# Sourced by the end-to-end scripts: counted checks that go on after a failure, and the summary.
-# The script sets CHECKS_TAG (its name in messages) and CHECKS_OUT (where its logs stay).
+# Sourced by the end-to-end scripts (after xsession.sh where they use X): counted checks that let
+# a run go on after a failure, the verdict, reading screenshots, and the end of the program under
+# test (started by the script, its process id in app_pid).
+# The script sets $out (where its screenshots and logs stay) and may set e2e_name (its name in
+# messages, default "e2e"); reading screenshots needs imagemagick (scripts/deps.sh names it).
 
 passed=0
 failed=0
+last_ok=1
+app_pid=
 
 # check DESCRIPTION CMD...: one counted check; the run goes on either way.
 check() {
@@ -19,24 +24,21 @@ check() {
     fi
 }
 
+# finish: the summary line and the exit status.
 finish() {
-    [ "$failed" -eq 0 ] || echo "$CHECKS_TAG: screenshots and logs are in $CHECKS_OUT" >&2
-    echo "$CHECKS_TAG: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ] || echo "${e2e_name:-e2e}: screenshots and logs are in $out" >&2
+    echo "${e2e_name:-e2e}: $passed passed, $failed failed"
     [ "$failed" -eq 0 ] && exit 0
     exit 1
 }
 
-# A step that later checks cannot do without.
+# require DESCRIPTION CMD...: a check that later ones cannot do without.
 require() {
     check "$@"
     [ "$last_ok" = 0 ] || return 0
-    echo "$CHECKS_TAG: cannot go on" >&2
+    echo "${e2e_name:-e2e}: cannot go on" >&2
     finish
 }
-
-# The program under test, run in the session of xsession.sh (sourced before this file): the
-# script starts it and sets app_pid.
-app_pid=
 
 # stop_app: ends the program if it still runs; for the script's exit trap.
 stop_app() {
@@ -58,3 +60,47 @@ check_closes() {
     fi
     check "with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
 }
+
+between() { [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]; }
+
+# count SHOT GEOMETRY COLOUR: how many pixels of exactly COLOUR (rgb(R,G,B)) lie in the region,
+# read from its histogram (lines like "  300: (0,0,255) #0000FF blue").
+count() {
+    convert "$out/$1.png" -crop "$2" +repage -format %c histogram:info:- |
+        awk -v c="${3#rgb}" '$2 == c {n = $1 + 0} END {print n + 0}'
+}
+
+# box SHOT GEOMETRY COLOUR: "X Y W H" of the smallest rectangle holding every pixel of COLOUR
+# in the region, relative to SHOT.png's origin; nothing when there is none.
+box() {
+    local g=$2 ox oy
+    ox=${g#*+}
+    oy=${ox#*+}
+    ox=${ox%%+*}
+    convert "$out/$1.png" -crop "$g" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
+        -format '%@' info: 2>/dev/null |
+        awk -F'[x+]' -v ox="$ox" -v oy="$oy" -v g="$g" '
+            { split(g, r, /[x+]/) }
+            # An image with no such pixel trims to nothing or to all of itself.
+            $1 > 0 && !($1 == r[1] && $2 == r[2]) { print $3 + ox, $4 + oy, $1, $2 }'
+}
+
+# rows_of SHOT X COLOUR: the rows of column X that have exactly COLOUR, one per line.
+rows_of() {
+    convert "$out/$1.png" -crop "1x100000+$2+0" +repage txt:- |
+        awk -v c="${3#rgb}" -F'[,:]' 'NR > 1 && index($0, c) {print $2}' | tr -d ' '
+}
+
+# solid_rows SHOT GEOMETRY COLOUR: the rows (of SHOT.png) on which the whole width of the
+# region is COLOUR: each row is averaged to one pixel, which is exactly COLOUR only then.
+solid_rows() {
+    local g=$2 h oy
+    h=${g#*x}
+    h=${h%%+*}
+    oy=${g##*+}
+    convert "$out/$1.png" -crop "$g" +repage -scale "1x$h!" txt:- |
+        awk -v c="${3#rgb}" -v oy="$oy" -F'[,:]' 'NR > 1 && index($0, c) {print $2 + oy}'
+}
+
+# shot_and_test NAME TEST...: a screenshot (by the script's own shot), then TEST... NAME.
+shot_and_test() { shot "$1" && "${@:2}" "$1"; }

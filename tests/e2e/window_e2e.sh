@@ -8,15 +8,14 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
 out=$build/e2e
+e2e_name=e2e
 source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/checks.sh"
 
 [ -x "$program" ] || { echo "e2e: $program is not built" >&2; exit 2; }
 rm -rf "$out"
 mkdir -p "$out"
 
-CHECKS_TAG=e2e
-CHECKS_OUT=$out
-source "$(dirname "$0")/checks.sh"
 
 cleanup() {
     stop_app
@@ -42,13 +41,6 @@ shot() { timeout 10 import -window "$window" "$out/$1.png"; }
 
 # pixel SHOT X Y: srgb(R,G,B) of one pixel.
 pixel() { convert "$out/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
-
-# count SHOT GEOMETRY COLOUR: how many pixels of exactly COLOUR lie in the region, read from
-# the region's histogram (lines like "  300: (0,0,255) #0000FF blue").
-count() {
-    convert "$out/$1.png" -crop "$2" +repage -format %c histogram:info:- |
-        awk -v c="${3#rgb}" '$2 == c {n = $1 + 0} END {print n + 0}'
-}
 
 is_colour() { [ "$(pixel "$1" "$2" "$3")" = "srgb(${4#rgb(}" ]; }
 count_is() { [ "$(count "$1" "$2" "$3")" -eq "$4" ]; }
@@ -88,7 +80,6 @@ shot_until() {  # shot_until NAME SECONDS TEST...: screenshots until TEST NAME h
     shift 2
     xs_wait "$seconds" shot_and_test "$name" "$@"
 }
-shot_and_test() { shot "$1" && "${@:2}" "$1"; }
 
 client_size() { timeout 10 xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
 

@@ -10,8 +10,7 @@ ensure_packages "${PACKAGE_CHECK_PACKAGES[@]}" "${X_SESSION_PACKAGES[@]}"
 source tests/e2e/xsession.sh
 
 out=$PWD/build-package/check
-CHECKS_TAG=package
-CHECKS_OUT=$out
+e2e_name=package
 source tests/e2e/checks.sh
 root=
 

@@ -1,0 +1,52 @@
+#include "app/close_on_signal.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTest>
+#include <csignal>
+
+namespace kurvolant {
+
+// Counts the close requests it gets, and takes them.
+class Window : public QWidget {
+public:
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closes;
+        event->accept();
+    }
+};
+
+class CloseOnSignalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each signal reaches the window as one close request through the event loop, and the
+    // process goes on running (the signal's default action, ending it, is gone).
+    void terminationSignalsCloseTheWindow_data() {
+        QTest::addColumn<int>("signo");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+
+    void terminationSignalsCloseTheWindow() {
+        QFETCH(int, signo);
+        Window window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(CloseOnTerminationSignals(&window));
+        QCOMPARE(window.closes, 0);
+        std::raise(signo);
+        QTRY_COMPARE(window.closes, 1);
+        QVERIFY(!window.isVisible());
+        QTest::qWait(20);
+        QCOMPARE(window.closes, 1);
+    }
+};
+
+}  // namespace kurvolant
+
+QTEST_MAIN(kurvolant::CloseOnSignalTest)
+#include "close_on_signal_test.moc"

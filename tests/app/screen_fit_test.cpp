@@ -1,0 +1,71 @@
+#include "app/screen_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QSize& s, std::ostream* os) {
+    *os << s.width() << "x" << s.height();
+}
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+inline void PrintTo(const QPoint& p, std::ostream* os) {
+    *os << p.x() << "," << p.y();
+}
+QT_END_NAMESPACE
+
+namespace kurvolant {
+namespace {
+
+constexpr QSize kDesign(1006, 560);
+constexpr QSize kLeast(760, 263);
+constexpr QMargins kFrame(1, 24, 1, 2);  // left, top, right, bottom
+
+struct Case {
+    const char* what;
+    QRect available;
+    QSize client;
+    QPoint frame_at;
+};
+
+TEST(ScreenFit, ClientSizeAndCentredFrame) {
+    const Case cases[] = {
+        // Room to spare: the design size, the whole frame centred (not the client area).
+        {"large screen", {0, 0, 1280, 1024}, kDesign, {136, 219}},
+        // A 32-pixel panel on top of 1024x600: the height gives way, the width stays.
+        {"short screen", {0, 32, 1024, 568}, {1006, 542}, {8, 32}},
+        // 1366x768 at 150 %: both give way and the frame fills the area exactly.
+        {"scaled screen", {0, 0, 910, 512}, {908, 486}, {0, 0}},
+        {"panel on the left", {48, 0, 1232, 1024}, kDesign, {48 + 112, 219}},
+        {"800x480", {0, 0, 800, 480}, {798, 454}, {0, 0}},
+        // Too small even for the least size: that, with the title bar's corner on screen.
+        {"tiny screen", {10, 20, 640, 240}, {760, 263}, {10, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QSize client = FitClientSize(c.available, kFrame, kDesign, kLeast);
+        EXPECT_EQ(client, c.client);
+        const QPoint at = CentredFramePosition(c.available, kFrame, client);
+        EXPECT_EQ(at, c.frame_at);
+        const QRect frame(at, client.grownBy(kFrame));
+        const bool tiny = c.client == kLeast;
+        EXPECT_EQ(c.available.contains(frame), !tiny);
+        if (tiny) {
+            EXPECT_TRUE(c.available.contains(frame.topLeft()));
+        }
+    }
+}
+
+// 1366 device pixels at 1.5 are 910.67 logical ones, reported rounded to 911.
+TEST(ScreenFit, FractionalRatiosGiveUpThePixelThatMayNotBeThere) {
+    const QRect reported(0, 21, 911, 491);
+    EXPECT_EQ(SurelyAvailable(reported, 1.0), reported);
+    EXPECT_EQ(SurelyAvailable(reported, 2.0), reported);
+    for (qreal s : {1.25, 1.5, 1.75})
+        EXPECT_EQ(SurelyAvailable(reported, s), QRect(1, 22, 909, 489));
+}
+
+}  // namespace
+}  // namespace kurvolant
