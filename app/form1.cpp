@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/error_report.h"
+#include "app/frame_menu.h"
 #include "app/paint_box.h"
 #include "app/star_icon.h"
 #include "app/timer.h"
@@ -90,6 +91,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 void TForm1::BuildControls() {
     PaintBox1 = new PaintBox(this);
     PaintBox1->setObjectName("PaintBox1");
+    FrameMenu1 = new FrameMenu(PaintBox1);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
@@ -197,6 +199,7 @@ void TForm1::PaintBox1Paint() {
                         Timer1->Enabled(),
                         PaintBox1->width(),
                         PaintBox1->height()};
+    FrameMenu1->NotePass(state_, in);
     PaintBox1->ShowFrame(PaintFrame(state_, in));
 }
 
