@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 
-ensure_packages "${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev \
+ensure_packages "${BUILD_PACKAGES[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev \
     "${X_SESSION_PACKAGES[@]}" clang libclang-rt-14-dev
 
 jobs=$(nproc)

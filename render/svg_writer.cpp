@@ -1,6 +1,7 @@
 #include "render/svg_writer.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -39,6 +40,22 @@ std::string Hex(Color c) {
     return buf.data();
 }
 
+// The band's forward-diagonal hatch as plain segments (viewers differ in their support of
+// patterns): lines through the centres of the pixels with x - y = 0 (mod 8), anchored at the
+// picture's top-left corner, from the band's top row to the bottom and right edges.
+std::string HatchPath(const Scene& s) {
+    std::string d;
+    const int top = s.ground_row, bottom = s.height, right = s.width;
+    // The line x - y = k meets the band where y lies in [max(top, -k), min(bottom, right - k)].
+    for (int k = -(bottom / kHatchPeriod + 1) * kHatchPeriod; k <= right - top; k += kHatchPeriod) {
+        const int y0 = std::max(top, -k), y1 = std::min(bottom, right - k);
+        if (y0 >= y1) continue;
+        if (!d.empty()) d += ' ';
+        d += "M" + Num(y0 + k) + "," + Num(y0) + " L" + Num(y1 + k) + "," + Num(y1);
+    }
+    return d;
+}
+
 class Svg {
 public:
     void Line(const std::string& text) {
@@ -71,19 +88,10 @@ QByteArray WriteSvg(const Scene& s) {
              "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">");
     svg.Line("<title>Kurvolant: a = " + Num(s.a) + ", b = " + Num(s.b) + ", d = " + Num(s.d) +
              "</title>");
-    // Forward-diagonal hatch lines through the centres of the pixels with x - y = 0 (mod 8),
-    // anchored at the picture's top-left corner; the short strokes fill the tile's corners.
-    const std::string p = Num(kHatchPeriod);
-    svg.Line(
-        "<defs><pattern id=\"hatch\" patternUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" width=\"" + p +
-        "\" height=\"" + p + "\"><path d=\"M0,0 L" + p + "," + p + " M-1," + Num(kHatchPeriod - 1) +
-        " L1," + Num(kHatchPeriod + 1) + " M" + Num(kHatchPeriod - 1) + ",-1 L" +
-        Num(kHatchPeriod + 1) + ",1\" stroke=\"" + Hex(kGroundHatch) +
-        "\" stroke-width=\"1\"/></pattern></defs>");
     svg.Line("<rect id=\"background\" x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h +
              "\" fill=\"" + Hex(clWhite) + "\"/>");
-    svg.Line("<rect id=\"ground\" x=\"0\" y=\"" + Num(s.ground_row) + "\" width=\"" + w +
-             "\" height=\"" + Num(s.height - s.ground_row) + "\" fill=\"url(#hatch)\"/>");
+    svg.Line("<path id=\"ground\" fill=\"none\" stroke=\"" + Hex(kGroundHatch) +
+             "\" stroke-width=\"1\" d=\"" + HatchPath(s) + "\"/>");
     // Two pixel rows: the band's first row and the one below it.
     svg.Line("<line id=\"ground-line\" x1=\"0\" y1=\"" + Num(s.ground_row + 1) + "\" x2=\"" + w +
              "\" y2=\"" + Num(s.ground_row + 1) + "\" stroke=\"" + blue +
