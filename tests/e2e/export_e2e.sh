@@ -17,17 +17,6 @@ source "$here/checks.sh"
 rm -rf "$out"
 mkdir -p "$out"
 
-app_pid=
-cleanup() {
-    if [ -n "$app_pid" ] && xs_alive "$app_pid"; then
-        kill "$app_pid" 2>/dev/null || true
-        xs_wait 5 xs_gone "$app_pid" || kill -KILL "$app_pid" 2>/dev/null || true
-    fi
-    xs_stop
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
 AREA=1006x497
 
 # --- The command line, with no display at all --------------------------------------------
@@ -137,13 +126,6 @@ check "  with the scene of the frame: ellipse, trace, markers" svg_has "$out/sav
 area_shot after-svg
 check "saving changed nothing in the window" same_pixels "$out/after-svg.png" "$out/stopped.png"
 
-check "the close request is sent" xs_close "$window"
-check "the program ends within 5 s" xs_wait 5 xs_gone "$app_pid"
-rc=0
-if xs_gone "$app_pid"; then
-    wait "$app_pid" || rc=$?
-    app_pid=
-fi
-check "with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+check_closes "$window"
 
 finish

@@ -9,54 +9,11 @@ build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
 out=$build/e2e
 source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/checks.sh"
 
 [ -x "$program" ] || { echo "e2e: $program is not built" >&2; exit 2; }
 rm -rf "$out"
 mkdir -p "$out"
-
-passed=0
-failed=0
-app_pid=
-
-cleanup() {
-    if [ -n "$app_pid" ] && xs_alive "$app_pid"; then
-        kill "$app_pid" 2>/dev/null || true
-        xs_wait 5 xs_gone "$app_pid" || kill -KILL "$app_pid" 2>/dev/null || true
-    fi
-    xs_stop
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# check DESCRIPTION CMD...: one counted check; the run goes on either way.
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        last_ok=1
-        echo "ok    $what"
-    else
-        failed=$((failed + 1))
-        last_ok=0
-        echo "FAIL  $what" >&2
-    fi
-}
-
-finish() {
-    [ "$failed" -eq 0 ] || echo "e2e: screenshots and logs are in $out" >&2
-    echo "e2e: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ] && exit 0
-    exit 1
-}
-
-# A step that later checks cannot do without.
-require() {
-    check "$@"
-    [ "$last_ok" = 0 ] || return 0
-    echo "e2e: cannot go on" >&2
-    finish
-}
 
 # --- Looking at screenshots --------------------------------------------------------------
 
@@ -176,13 +133,6 @@ check "it stopped: the drawing area is the same in two screenshots 300 ms apart"
     same_area stopped1 stopped2
 check "and it is not the start frame" other_area start stopped2
 
-check "the close request is sent" xs_close "$window"
-check "the program ends within 5 s" xs_wait 5 xs_gone "$app_pid"
-rc=0
-if xs_gone "$app_pid"; then
-    wait "$app_pid" || rc=$?
-    app_pid=
-fi
-check "with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+check_closes "$window"
 
 finish
