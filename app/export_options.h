@@ -32,6 +32,23 @@ inline constexpr int kTicksLo = 0, kTicksHi = 10000;
 inline constexpr int kSizeLo = 100, kSizeHi = 4096;
 inline constexpr double kScaleLo = 1.0, kScaleHi = 4.0;
 
+// One line of --help per option, in the order they are best read.
+struct OptionHelp {
+    std::string_view option;  // as typed, with its value's placeholder
+    std::string_view meaning;
+};
+inline constexpr OptionHelp kExportHelp[] = {
+    {"--export FILE", "write the frame as PNG or SVG (by FILE's extension) without a display"},
+    {"--a A", "semi-axis a, 25 to 160 (default 100)"},
+    {"--b B", "semi-axis b, 25 to 160 (default 70)"},
+    {"--d D", "offset d of the tracing point, 0 to 160 (default 50)"},
+    {"--ticks N", "timer ticks after the first frame, 0 to 10000 (default 0)"},
+    {"--size WxH", "drawing area in logical pixels, 100 to 4096 each (default 1006x497)"},
+    {"--scale S", "device pixels per logical pixel of the PNG, 1 to 4 (default 1)"},
+    {"--no-curve", "leave out the trace"},
+    {"--no-ellipse", "leave out the ellipse, its spoke and markers"},
+};
+
 // Whether the command line (argv of main) asks for an export: an argument --export or
 // --export=FILE.
 bool WantsExport(int argc, const char* const* argv);

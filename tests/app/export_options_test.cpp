@@ -97,6 +97,24 @@ TEST(ExportOptionsTest, RejectsWithOneLineNamingTheOptionAndRange) {
     }
 }
 
+// Every option --help names is one the parser takes, with a value where the help shows one.
+TEST(ExportOptionsTest, HelpNamesTheOptionsTheParserTakes) {
+    for (const OptionHelp& h : kExportHelp) {
+        const std::string_view option = h.option.substr(0, h.option.find(' '));
+        const bool takes_value = option.size() < h.option.size();
+        std::vector<std::string_view> args = {"--export", "x.png", option};
+        const auto without_value = Parse(args);
+        EXPECT_EQ(std::holds_alternative<std::string>(without_value), takes_value) << option;
+        if (!takes_value) continue;
+        const std::string_view value = option == "--export"  ? "y.png"
+                                       : option == "--size"  ? "1006x497"
+                                       : option == "--scale" ? "2"
+                                                             : "100";
+        const auto with_value = Parse({"--export", "x.svg", option, value});
+        EXPECT_TRUE(std::holds_alternative<ExportOptions>(with_value)) << option;
+    }
+}
+
 TEST(ExportOptionsTest, ExportIsRecognisedOnlyAsAWholeOption) {
     const struct {
         std::vector<const char*> argv;
