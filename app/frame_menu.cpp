@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 
+#include "app/error_report.h"
 #include "app/paint_box.h"
 #include "app/picture_file.h"
 #include "render/svg_writer.h"
@@ -60,9 +61,13 @@ FrameMenu::FrameMenu(PaintBox* area)
                            const QString& suffix) {
         return AskWithDialog(area->window(), caption, suggested, filter, suffix);
     };
-    connect(save_image_, &QAction::triggered, this, [this] { SaveImage(); });
-    connect(save_svg_, &QAction::triggered, this, [this] { SaveSvg(); });
-    connect(copy_image_, &QAction::triggered, this, [this] { CopyImage(); });
+    // Reported where they run, like every handler: errors must not unwind through Qt's code.
+    const auto reported = [this](void (FrameMenu::*action)()) {
+        return [this, action] { Application::RunReported([this, action] { (this->*action)(); }); };
+    };
+    connect(save_image_, &QAction::triggered, this, reported(&FrameMenu::SaveImage));
+    connect(save_svg_, &QAction::triggered, this, reported(&FrameMenu::SaveSvg));
+    connect(copy_image_, &QAction::triggered, this, reported(&FrameMenu::CopyImage));
 
     area->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(area, &QWidget::customContextMenuRequested, this,
