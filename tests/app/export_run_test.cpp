@@ -158,8 +158,13 @@ TEST_F(ExportRunTest, FailuresSayWhyInOneLineAndLeaveNoFile) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const Result r = RunProgram(c.args);
         EXPECT_EQ(r.exit_code, c.exit_code);
-        // Qt may add its own notes before ours; ours is the last line.
-        EXPECT_TRUE(r.err.endsWith(c.message)) << r.err.toStdString();
+        // A bad command line is refused before Qt starts: our line alone. Later Qt may have
+        // added notes of its own before ours.
+        if (c.exit_code == 2) {
+            EXPECT_EQ(r.err, c.message);
+        } else {
+            EXPECT_TRUE(r.err.endsWith(c.message)) << r.err.toStdString();
+        }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{"plain-file"});
     }
