@@ -60,7 +60,9 @@ check "  and no file is left" [ ! -e "$out/x.png" ]
 # --- The window's context menu, in a private X server ------------------------------------
 
 require "an X server with a window manager starts" xs_start "$out"
-"$program" >"$out/program.log" 2>&1 &
+# A home of its own: the dialog starts there, and a name typed wrongly cannot land elsewhere.
+mkdir -p "$out/home"
+HOME=$out/home "$program" >"$out/program.log" 2>&1 &
 app_pid=$!
 window=$(xs_find_window Kurvolant 20 || true)
 require "the window titled Kurvolant appears" [ -n "$window" ]
@@ -102,8 +104,10 @@ save_through_menu() {
     xs_wait 5 other_area menu-open stopped || return 1
     xdotool key $(printf 'Down %.0s' $(seq "$entry")) Return
     dialog=$(dialog_titled "$title") && [ -n "$dialog" ] || return 1
-    # The file name field has the focus with the suggested name selected.
-    sleep 0.3
+    # Typing goes to the focused window: make that the dialog, and give its file name field
+    # (focused, the suggested name selected) a moment, a slow build needs it.
+    timeout 10 xdotool windowfocus --sync "$dialog" || return 1
+    sleep 0.5
     xdotool key --window "$dialog" ctrl+a
     xdotool type --delay 15 "$file"
     xdotool key Return
