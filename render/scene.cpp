@@ -10,7 +10,6 @@ namespace kurvolant {
 namespace {
 constexpr int kAxisMin = 25;
 constexpr int kParamMax = 160;
-constexpr int kGroundBand = 80;
 }  // namespace
 
 Scene BuildScene(const RollState& state, const PassInputs& in) {
@@ -22,9 +21,9 @@ Scene BuildScene(const RollState& state, const PassInputs& in) {
     s.d = ReadParam(in.text_d, 0, kParamMax);
     s.draw_curve = in.draw_curve;
     s.draw_ellipse = in.draw_ellipse;
-    s.ground_row = in.height - kGroundBand;
 
     const FramePoints frame = ComputeFramePoints(s.a, s.b, s.d, state.RollParam(), in.height);
+    s.ground_row = frame.pose.y0;
     s.centre = BodyToScreen(frame.pose, 0.0, 0.0);
     // The body's first axis (1, 0) lands on (cos psi, sin psi) in paint-area coordinates.
     s.rotation = std::atan2(frame.pose.spsi, frame.pose.cpsi);
