@@ -19,7 +19,7 @@ struct Scene {
     int d = 0;
     bool draw_curve = true;
     bool draw_ellipse = true;
-    int ground_row = 0;     // first row of the hatched band; the ground line lies on the next
+    int ground_row = 0;     // contact row, the band's first; the ground line covers it and the next
     TracePoint centre;      // M, unrounded
     double rotation = 0.0;  // direction of the first axis, radians from +x towards +y (down)
     std::array<TPoint, 3> markers{};  // M, P, F as drawn (geometry's MarkerIndex)
