@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/build_info.h"
+#include "app/export_options.h"
 
 namespace kurvolant {
 namespace {
@@ -72,6 +73,19 @@ std::string UsageText(std::span<const OptionSpec> options) {
     for (std::size_t i = 0; i < options.size(); ++i) {
         text += "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') +
                 std::string(options[i].help) + "\n";
+    }
+    return text;
+}
+
+std::string ProgramUsageText() {
+    std::string text = UsageText() +
+                       "\n"
+                       "Pictures without a display (the other options need --export):\n";
+    std::size_t width = 0;
+    for (const OptionHelp& o : kExportHelp) width = std::max(width, o.option.size());
+    for (const OptionHelp& o : kExportHelp) {
+        text += "  " + std::string(o.option) + std::string(width - o.option.size() + 2, ' ') +
+                std::string(o.meaning) + "\n";
     }
     return text;
 }

@@ -15,6 +15,7 @@
 #include "app/enter_clicks.h"
 #include "app/error_report.h"
 #include "app/frame_extents.h"
+#include "app/frame_menu.h"
 #include "app/paint_box.h"
 #include "app/screen_fit.h"
 #include "app/star_icon.h"
@@ -103,6 +104,7 @@ TForm1::TForm1(QWidget* parent, Placement placement) : QWidget(parent) {
 void TForm1::BuildControls() {
     PaintBox1 = new PaintBox(this);
     PaintBox1->setObjectName("PaintBox1");
+    FrameMenu1 = new FrameMenu(PaintBox1);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
@@ -275,6 +277,7 @@ void TForm1::PaintBox1Paint() {
                         Timer1->Enabled(),
                         PaintBox1->width(),
                         PaintBox1->height()};
+    FrameMenu1->NotePass(state_, in);
     PaintBox1->ShowFrame(PaintFrame(state_, in));
 }
 

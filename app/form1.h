@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace kurvolant {
 
+class FrameMenu;
 class PaintBox;
 class Timer;
 class UpDown;
@@ -43,6 +44,7 @@ public:
     QPushButton* Button1;
     Timer* Timer1;
     QPushButton* Button2;
+    FrameMenu* FrameMenu1;  // the drawing area's context menu
 
     // Handlers; each event ends in exactly one drawing pass.
     void PaintBox1Paint();

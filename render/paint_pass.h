@@ -19,6 +19,7 @@ struct PassInputs {
     bool timer_enabled = false;  // the animation runs: the run-off rule applies
     int width = 0;               // drawing area
     int height = 0;
+    double scale = 1.0;
 };
 
 // Raised when the pass cannot get its off-screen image; the state is then unchanged.

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/export_options.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,14 @@ TEST(CommandLine, UsageListsEveryOptionInAlignedColumns) {
     const std::string program = UsageText();
     EXPECT_NE(program.find("\n  --help     print this help and exit\n"), std::string::npos);
     EXPECT_NE(program.find("\n  --version  print the version and exit\n"), std::string::npos);
+}
+
+TEST(CommandLine, HelpAlsoListsTheExportOptions) {
+    const std::string help = ProgramUsageText();
+    EXPECT_TRUE(help.starts_with(UsageText())) << help;
+    for (const OptionHelp& o : kExportHelp) {
+        EXPECT_NE(help.find("\n  " + std::string(o.option) + " "), std::string::npos) << o.option;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/command_line.h"
+#include "app/export_options.h"
 
 namespace kurvolant {
 
@@ -70,6 +71,13 @@ void ProgramCliTest::ManualPageDescribesEveryOption() {
     for (const OptionSpec& option : kOptions) {
         // troff writes each dash of an option as "\-".
         QString name = QString::fromUtf8(option.name.data(), option.name.size());
+        name.replace("-", "\\-");
+        QVERIFY2(text.contains("\n.B " + name + "\n") || text.contains("\n.BI " + name + " "),
+                 qPrintable(name));
+    }
+    for (const OptionHelp& option : kExportHelp) {
+        const std::string_view word = option.option.substr(0, option.option.find(' '));
+        QString name = QString::fromUtf8(word.data(), word.size());
         name.replace("-", "\\-");
         QVERIFY2(text.contains("\n.B " + name + "\n") || text.contains("\n.BI " + name + " "),
                  qPrintable(name));

@@ -1,0 +1,73 @@
+#include "app/export_run.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/picture_file.h"
+#include "render/paint_pass.h"
+#include "render/svg_writer.h"
+
+namespace kurvolant {
+
+namespace {
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "kurvolant: %s\n", message.c_str());
+    return code;
+}
+
+}  // namespace
+
+ExportedFrame RenderExport(const ExportOptions& o) {
+    const std::string a = std::to_string(o.a), b = std::to_string(o.b), d = std::to_string(o.d);
+    PassInputs in{a, b, d, o.draw_curve, o.draw_ellipse, false, o.width, o.height};
+    in.scale = o.scale;
+
+    RollState state;
+    state.StartRoll(o.width);
+    // As the window: its first paint while stopped, then each tick with the timer running.
+    for (int tick = 0; tick < o.ticks; ++tick) {
+        PaintFrame(state, in);
+        in.timer_enabled = true;
+        state.TickRoll();
+    }
+    ExportedFrame out;
+    out.scene = BuildScene(state, in);
+    out.image = PaintFrame(state, in);
+    return out;
+}
+
+int RunExport(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const auto parsed = ParseExportOptions(args);
+    if (const auto* error = std::get_if<std::string>(&parsed)) return Fail(2, *error);
+    const auto& options = std::get<ExportOptions>(parsed);
+
+    // No display is needed or used; Qt's own options are not taken from this command line.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qt_argc = 1;
+    QGuiApplication app(qt_argc, argv);
+
+    QByteArray bytes;
+    try {
+        const ExportedFrame frame = RenderExport(options);
+        bytes =
+            options.format == PictureFormat::Svg ? WriteSvg(frame.scene) : EncodePng(frame.image);
+    } catch (const FrameError&) {
+        return Fail(1, "no image of " + std::to_string(options.width) + "x" +
+                           std::to_string(options.height) + " pixels at scale " +
+                           QString::number(options.scale).toStdString() + " could be made");
+    }
+    if (bytes.isEmpty()) return Fail(1, "could not encode the picture");
+    const QString file = QString::fromStdString(options.file);
+    if (const QString reason = WriteFileAtomically(file, bytes); !reason.isEmpty()) {
+        return Fail(1, "cannot write " + options.file + ": " + reason.toStdString());
+    }
+    return 0;
+}
+
+}  // namespace kurvolant

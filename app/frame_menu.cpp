@@ -1,0 +1,148 @@
+#include "app/frame_menu.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QStyle>
+
+#include "app/error_report.h"
+#include "app/paint_box.h"
+#include "app/picture_file.h"
+#include "render/svg_writer.h"
+
+namespace kurvolant {
+
+namespace {
+
+QString AskWithDialog(QWidget* parent, const QString& caption, const QString& suggested,
+                      const QString& filter, const QString& suffix) {
+    QFileDialog dialog(parent, caption, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void ShowSaveError(QWidget* parent, const QString& path, const QString& reason) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kurvolant"),
+                    QStringLiteral("„%1“ konnte nicht gespeichert werden:\n%2")
+                        .arg(QDir::toNativeSeparators(path), reason),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace
+
+FrameMenu::FrameMenu(PaintBox* area)
+    : QObject(area),
+      area_(area),
+      menu_(new QMenu(area)),
+      save_image_(menu_->addAction(
+          QIcon::fromTheme(QStringLiteral("document-save-as"),
+                           area->style()->standardIcon(QStyle::SP_DialogSaveButton)),
+          QStringLiteral("Bild speichern …"))),
+      save_svg_(menu_->addAction(
+          QIcon::fromTheme(QStringLiteral("document-save-as"),
+                           area->style()->standardIcon(QStyle::SP_DialogSaveButton)),
+          QStringLiteral("Kurve als SVG speichern …"))),
+      copy_image_(menu_->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")),
+                                   QStringLiteral("Bild kopieren"))) {
+    menu_->setObjectName(QStringLiteral("FrameMenu"));
+    ask_file_name = [area](const QString& caption, const QString& suggested, const QString& filter,
+                           const QString& suffix) {
+        return AskWithDialog(area->window(), caption, suggested, filter, suffix);
+    };
+    // Reported where they run, like every handler: errors must not unwind through Qt's code.
+    const auto reported = [this](void (FrameMenu::*action)()) {
+        return [this, action] { Application::RunReported([this, action] { (this->*action)(); }); };
+    };
+    connect(save_image_, &QAction::triggered, this, reported(&FrameMenu::SaveImage));
+    connect(save_svg_, &QAction::triggered, this, reported(&FrameMenu::SaveSvg));
+    connect(copy_image_, &QAction::triggered, this, reported(&FrameMenu::CopyImage));
+
+    area->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(area, &QWidget::customContextMenuRequested, this,
+            [this](QPoint pos) { Popup(area_->mapToGlobal(pos)); });
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* shortcut = new QShortcut(key, area->window());
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { PopupFromKeyboard(); });
+    }
+}
+
+void FrameMenu::NotePass(const RollState& before, const PassInputs& in) {
+    before_ = before;  // same size each time: no allocation
+    text_a_.assign(in.text_a);
+    text_b_.assign(in.text_b);
+    text_d_.assign(in.text_d);
+    inputs_ = in;
+    inputs_.text_a = text_a_;
+    inputs_.text_b = text_b_;
+    inputs_.text_d = text_d_;
+}
+
+Scene FrameMenu::ShownScene() const {
+    return BuildScene(before_, inputs_);
+}
+
+void FrameMenu::Popup(QPoint global) {
+    menu_->popup(global);
+}
+
+void FrameMenu::PopupFromKeyboard() {
+    // At the pointer when it is over the drawing area, else in the area's middle.
+    const QPoint local = area_->mapFromGlobal(QCursor::pos());
+    Popup(area_->mapToGlobal(area_->rect().contains(local) ? local : area_->rect().center()));
+}
+
+QString FrameMenu::SuggestedPath(const Scene& scene, const QString& suffix) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    const QString name = QStringLiteral("kurvolant-a%1-b%2-d%3.%4")
+                             .arg(scene.a)
+                             .arg(scene.b)
+                             .arg(scene.d)
+                             .arg(suffix);
+    return QDir(folder).filePath(name);
+}
+
+void FrameMenu::Save(const QString& caption, const QString& filter, const QString& suffix,
+                     const QString& suggested, const std::function<QByteArray()>& bytes) {
+    const QString path = ask_file_name(caption, suggested, filter, suffix);
+    if (path.isEmpty()) return;
+    const QByteArray data = bytes();
+    const QString reason = data.isEmpty() ? QStringLiteral("Das Bild ließ sich nicht kodieren.")
+                                          : WriteFileAtomically(path, data);
+    if (!reason.isEmpty()) ShowSaveError(area_->window(), path, reason);
+}
+
+void FrameMenu::SaveImage() {
+    // Taken now: the animation goes on while the dialog is open.
+    const QImage frame = area_->Frame();
+    Save(QStringLiteral("Bild speichern"), QStringLiteral("PNG-Bilder (*.png)"),
+         QStringLiteral("png"), SuggestedPath(ShownScene(), QStringLiteral("png")),
+         [frame] { return EncodePng(frame); });
+}
+
+void FrameMenu::SaveSvg() {
+    const Scene scene = ShownScene();
+    Save(QStringLiteral("Kurve als SVG speichern"), QStringLiteral("SVG-Zeichnungen (*.svg)"),
+         QStringLiteral("svg"), SuggestedPath(scene, QStringLiteral("svg")),
+         [scene] { return WriteSvg(scene); });
+}
+
+void FrameMenu::CopyImage() {
+    QGuiApplication::clipboard()->setImage(area_->Frame());
+}
+
+}  // namespace kurvolant

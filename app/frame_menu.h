@@ -1,0 +1,72 @@
+#pragma once
+// The drawing area's context menu: save the frame as PNG, the scene as SVG, copy the frame.
+// It opens on a right click into the area and on the Menu key or Shift+F10 in its window.
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "render/paint_pass.h"
+#include "render/scene.h"
+#include "sim/roll_state.h"
+
+class QAction;
+class QMenu;
+
+namespace kurvolant {
+
+class PaintBox;
+
+class FrameMenu : public QObject {
+public:
+    // area must already sit in its window; the menu lives as long as the area.
+    explicit FrameMenu(PaintBox* area);
+
+    // To be called before every pass with the state it starts from and its inputs, so that the
+    // vector drawing is that of the frame shown. Copies what it needs.
+    void NotePass(const RollState& before, const PassInputs& in);
+
+    // Asks where to save: (caption, suggested path, name filter, suffix) -> chosen path, empty
+    // when cancelled. The standard save dialog unless a test replaces it.
+    using AskFileName = std::function<QString(const QString& caption, const QString& suggested,
+                                              const QString& filter, const QString& suffix)>;
+    AskFileName ask_file_name;
+
+    QMenu* Menu() const { return menu_; }
+    QAction* SaveImageAction() const { return save_image_; }
+    QAction* SaveSvgAction() const { return save_svg_; }
+    QAction* CopyImageAction() const { return copy_image_; }
+
+    // Shows the menu at a global position.
+    void Popup(QPoint global);
+
+    // The scene of the frame shown (the last noted pass).
+    Scene ShownScene() const;
+
+    // e.g. <pictures folder>/kurvolant-a100-b70-d50.png; the home folder when there is none.
+    static QString SuggestedPath(const Scene& scene, const QString& suffix);
+
+private:
+    void SaveImage();
+    void SaveSvg();
+    void CopyImage();
+    // Asks for a name and writes bytes there; a failure is shown in a message box.
+    void Save(const QString& caption, const QString& filter, const QString& suffix,
+              const QString& suggested, const std::function<QByteArray()>& bytes);
+    void PopupFromKeyboard();
+
+    PaintBox* area_;
+    QMenu* menu_;
+    QAction* save_image_;
+    QAction* save_svg_;
+    QAction* copy_image_;
+
+    // The last pass's starting point.
+    RollState before_;
+    std::string text_a_, text_b_, text_d_;
+    PassInputs inputs_;
+};
+
+}  // namespace kurvolant

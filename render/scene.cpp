@@ -1,0 +1,40 @@
+#include "render/scene.h"
+
+#include <cmath>
+
+#include "geometry/roll_pose.h"
+#include "render/read_param.h"
+
+namespace kurvolant {
+
+namespace {
+constexpr int kAxisMin = 25;
+constexpr int kParamMax = 160;
+}  // namespace
+
+Scene BuildScene(const RollState& state, const PassInputs& in) {
+    Scene s;
+    s.width = in.width;
+    s.height = in.height;
+    s.a = ReadParam(in.text_a, kAxisMin, kParamMax);
+    s.b = ReadParam(in.text_b, kAxisMin, kParamMax);
+    s.d = ReadParam(in.text_d, 0, kParamMax);
+    s.draw_curve = in.draw_curve;
+    s.draw_ellipse = in.draw_ellipse;
+
+    const FramePoints frame = ComputeFramePoints(s.a, s.b, s.d, state.RollParam(), in.height);
+    s.ground_row = frame.pose.y0;
+    s.centre = BodyToScreen(frame.pose, 0.0, 0.0);
+    // The body's first axis (1, 0) lands on (cos psi, sin psi) in paint-area coordinates.
+    s.rotation = std::atan2(frame.pose.spsi, frame.pose.cpsi);
+    s.markers = frame.markers;
+
+    // The pass's own append rule decides what the curve holds, wraps and all.
+    RollState next = state;
+    next.AppendTrace(frame.tracer);
+    const auto trace = next.Trace();
+    s.trace.assign(trace.begin(), trace.end());
+    return s;
+}
+
+}  // namespace kurvolant

@@ -1,0 +1,174 @@
+// The export command line run as a program, without a display, against the drawing pass.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "render/paint_pass.h"
+#include "tests/support/svg_doc.h"
+
+namespace kurvolant {
+namespace {
+
+struct Result {
+    int exit_code = -1;
+    QString err;
+};
+
+// Runs the program with no display of any kind; a platform asking for one is overridden.
+Result RunProgram(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    p.setProcessEnvironment(env);
+    p.start(KURVOLANT_PROGRAM, args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// The window's passes, written out here on their own: the first paint while stopped, then a tick
+// and a pass with the timer on, again and again. The last frame.
+QImage WindowFrame(PassInputs in, int ticks) {
+    RollState state;
+    state.StartRoll(in.width);
+    QImage frame = PaintFrame(state, in);
+    for (int i = 0; i < ticks; ++i) {
+        state.TickRoll();
+        in.timer_enabled = true;
+        frame = PaintFrame(state, in);
+    }
+    return frame;
+}
+
+bool SamePixels(QImage a, QImage b) {
+    a = a.convertToFormat(QImage::Format_RGB32);
+    b = b.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), a.bytesPerLine()) != 0)
+            return false;
+    }
+    return true;
+}
+
+class ExportRunTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(ExportRunTest, PngIsThePassesFramePixelForPixel) {
+    const struct {
+        QStringList args;
+        PassInputs in;
+        int ticks;
+    } cases[] = {
+        {{}, {"100", "70", "50", true, true, false, 1006, 497}, 0},
+        // Past the first run-off (tick 457) into the next roll.
+        {{"--ticks", "470"}, {"100", "70", "50", true, true, false, 1006, 497}, 470},
+        {{"--a", "160", "--b=25", "--d", "160", "--ticks", "90", "--no-curve", "--size", "640x480"},
+         {"160", "25", "160", false, true, false, 640, 480},
+         90},
+        {{"--no-ellipse", "--ticks", "150", "--size", "300x200"},
+         {"100", "70", "50", true, false, false, 300, 200},
+         150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const QString file = dir.filePath("frame.png");
+        QFile::remove(file);
+        const Result r = RunProgram(QStringList{"--export", file} + c.args);
+        ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+        QImage png;
+        ASSERT_TRUE(png.load(file, "PNG"));
+        EXPECT_TRUE(SamePixels(png, WindowFrame(c.in, c.ticks)));
+    }
+}
+
+// The PNG holds the frame at its device pixels, whatever scale the pass draws at.
+TEST_F(ExportRunTest, ScaledPngIsThePassesFrameAtThatScale) {
+    const QString file = dir.filePath("scaled.png");
+    const Result r = RunProgram({"--export", file, "--scale", "2", "--ticks", "40"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    PassInputs in{"100", "70", "50", true, true, false, 1006, 497};
+    in.scale = 2.0;
+    const QImage expected = WindowFrame(in, 40);
+    QImage png;
+    ASSERT_TRUE(png.load(file, "PNG"));
+    EXPECT_EQ(png.size(), expected.size());
+    EXPECT_TRUE(SamePixels(png, expected));
+}
+
+TEST_F(ExportRunTest, SvgDrawsTheSceneOfThoseOptions) {
+    const QString file = dir.filePath("curve.svg");
+    const Result r = RunProgram(
+        {"--export", file, "--a", "60", "--b", "90", "--ticks", "120", "--size", "800x450"});
+    ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const test::SvgDoc doc = test::ReadSvg(f.readAll());
+    ASSERT_TRUE(doc.error.isEmpty()) << doc.error.toStdString();
+    ASSERT_NE(doc.One("svg"), nullptr);
+    EXPECT_EQ(doc.One("svg")->Attr("viewBox"), QString("0 0 800 450"));
+    ASSERT_NE(doc.One("#ellipse"), nullptr);
+    EXPECT_EQ(doc.One("#ellipse")->Num("rx"), 60);
+    EXPECT_EQ(doc.One("#ellipse")->Num("ry"), 90);
+    ASSERT_NE(doc.One("#trace"), nullptr);
+    // The first paint and 120 ticks: 121 points.
+    EXPECT_EQ(test::PolylinePoints(doc.One("#trace")->Attr("points")).size(), 121u);
+}
+
+TEST_F(ExportRunTest, FailuresSayWhyInOneLineAndLeaveNoFile) {
+    QFile plain(dir.filePath("plain-file"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        QStringList args;
+        int exit_code;
+        QString message;
+    } cases[] = {
+        {{"--export", dir.filePath("x.png"), "--a", "200"},
+         2,
+         "kurvolant: --a must be an integer from 25 to 160\n"},
+        {{"--export", dir.filePath("x.png"), "--ticks", "ten"},
+         2,
+         "kurvolant: --ticks must be an integer from 0 to 10000\n"},
+        {{"--export", dir.filePath("x.gif")},
+         2,
+         "kurvolant: --export needs a file name ending in .png or .svg\n"},
+        // Root ignores permissions; a missing folder and a file in place of one fail for it too.
+        {{"--export", dir.filePath("missing/x.png")},
+         1,
+         "kurvolant: cannot write " + dir.filePath("missing/x.png") +
+             ": No such file or directory\n"},
+        {{"--export", dir.filePath("plain-file/x.svg")},
+         1,
+         "kurvolant: cannot write " + dir.filePath("plain-file/x.svg") + ": Not a directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Result r = RunProgram(c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        // A bad command line is refused before Qt starts: our line alone. Later Qt may have
+        // added notes of its own before ours.
+        if (c.exit_code == 2) {
+            EXPECT_EQ(r.err, c.message);
+        } else {
+            EXPECT_TRUE(r.err.endsWith(c.message)) << r.err.toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"plain-file"});
+    }
+}
+
+}  // namespace
+}  // namespace kurvolant

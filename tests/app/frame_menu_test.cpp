@@ -1,0 +1,276 @@
+#include "app/frame_menu.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "app/error_report.h"
+#include "app/form1.h"
+#include "app/paint_box.h"
+#include "app/timer.h"
+#include "tests/support/svg_doc.h"
+
+namespace kurvolant {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+class FrameMenuTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct Asked {
+        QString caption, suggested, filter, suffix;
+    };
+
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::vector<Asked> asked;
+    QString answer;  // what the stand-in for the file dialog returns
+
+    FrameMenu* Frames() const { return form->FrameMenu1; }
+    QMenu* Menu() const { return Frames()->Menu(); }
+    int Count() const { return form->State().TraceCount(); }
+    double T() const { return form->State().RollParam(); }
+    const QImage& Frame() const { return form->PaintBox1->Frame(); }
+
+    // Through the window, as the system delivers it: that is what makes the context-menu event.
+    void RightClick(QPoint at) {
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {},
+                          form->PaintBox1->mapTo(form.get(), at));
+    }
+
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) form->Timer1Timer();
+    }
+
+    // Closes the next message box and keeps its caption and text.
+    void AnswerTheNextBox(QString& caption, QString& text) {
+        auto* poll = new QTimer(form.get());
+        connect(poll, &QTimer::timeout, poll, [poll, &caption, &text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            caption = box->windowTitle();
+            text = box->text();
+            box->accept();
+            poll->deleteLater();
+        });
+        poll->start(10);
+    }
+
+    static QImage Pixels(const QString& file) {
+        QImage image;
+        if (!image.load(file, "PNG")) return {};
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    static QImage Pixels(QImage image) {
+        image.setDevicePixelRatio(1.0);
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        asked.clear();
+        answer.clear();
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        Frames()->ask_file_name = [this](const QString& caption, const QString& suggested,
+                                         const QString& filter, const QString& suffix) {
+            asked.push_back({caption, suggested, filter, suffix});
+            return answer;
+        };
+    }
+
+    void cleanup() {
+        form.reset();
+        dir.reset();
+    }
+
+    void opensOnRightClickMenuKeyAndShiftF10() {
+        const QStringList texts = {"Bild speichern …", "Kurve als SVG speichern …",
+                                   "Bild kopieren"};
+        QStringList shown;
+        for (QAction* a : Menu()->actions()) shown << a->text();
+        QCOMPARE(shown, texts);
+        QVERIFY(!Frames()->SaveImageAction()->icon().isNull());
+        QVERIFY(!Frames()->SaveSvgAction()->icon().isNull());
+
+        const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+            {"right click", [this] { RightClick(QPoint(300, 200)); }},
+            {"Menu key", [this] { QTest::keyClick(form->Edit1, Qt::Key_Menu); }},
+            {"Shift+F10", [this] { QTest::keyClick(form->Edit1, Qt::Key_F10, Qt::ShiftModifier); }},
+        };
+        for (const auto& [name, open] : ways) {
+            QVERIFY2(!Menu()->isVisible(), name);
+            open();
+            QVERIFY2(QTest::qWaitFor([this] { return Menu()->isVisible(); }, 2000), name);
+            Menu()->hide();
+        }
+        // The right click put it where the pointer was.
+        RightClick(QPoint(300, 200));
+        QVERIFY(QTest::qWaitFor([this] { return Menu()->isVisible(); }, 2000));
+        QCOMPARE(Menu()->pos(), form->PaintBox1->mapToGlobal(QPoint(300, 200)));
+        Menu()->hide();
+    }
+
+    // Repaints while the menu comes and goes are ordinary passes: one trace point each, no other
+    // change.
+    void menuComingAndGoingIsOrdinaryPassesOnly() {
+        PaintCounter counter;
+        form->PaintBox1->installEventFilter(&counter);
+        const int count = Count();
+        const double t = T();
+        RightClick(QPoint(100, 100));
+        QVERIFY(QTest::qWaitFor([this] { return Menu()->isVisible(); }, 2000));
+        QTest::qWait(50);
+        QTest::keyClick(Menu(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([this] { return !Menu()->isVisible(); }, 2000));
+        QTest::qWait(50);
+        form->PaintBox1->removeEventFilter(&counter);
+        QCOMPARE(Count() - count, counter.paints);
+        QCOMPARE(T(), t);
+    }
+
+    void saveImageWritesTheFrameShownAndLeavesTheRunAlone() {
+        form->Edit1->setText("120");
+        form->Button1Click();  // running; no events are processed, so only our ticks come
+        Ticks(25);
+        answer = dir->filePath("bild.png");
+        const int count = Count();
+        const double t = T();
+        const QImage shown = Frame();
+        Frames()->SaveImageAction()->trigger();
+
+        QCOMPARE(asked.size(), std::size_t{1});
+        QCOMPARE(asked[0].caption, QString("Bild speichern"));
+        QCOMPARE(asked[0].suffix, QString("png"));
+        QVERIFY(asked[0].filter.contains("*.png"));
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (!QDir(folder).exists()) folder = QDir::homePath();
+        QCOMPARE(asked[0].suggested, QDir(folder).filePath("kurvolant-a120-b70-d50.png"));
+
+        QCOMPARE(Pixels(answer), Pixels(shown));
+        QCOMPARE(Count(), count);
+        QCOMPARE(T(), t);
+        QVERIFY(form->Timer1->Enabled());
+        QCOMPARE(form->Button1->text(), QString("Abbruch"));
+    }
+
+    // The drawing is the scene of the frame shown, also when the pass that made it has already
+    // restarted the roll: here the run-off frame, ellipse far right with its whole trace.
+    void saveSvgDrawsTheFrameShown() {
+        form->Button1Click();
+        const int first = Count();
+        Ticks(457);
+        QCOMPARE(Count(), 0);  // the run-off has fired
+        QCOMPARE(T(), 0.0);
+        answer = dir->filePath("kurve.svg");
+        Frames()->SaveSvgAction()->trigger();
+        QCOMPARE(asked.size(), std::size_t{1});
+        QCOMPARE(asked[0].caption, QString("Kurve als SVG speichern"));
+        QVERIFY(asked[0].suggested.endsWith("/kurvolant-a100-b70-d50.svg"));
+
+        QFile f(answer);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const test::SvgDoc doc = test::ReadSvg(f.readAll());
+        QVERIFY2(doc.error.isEmpty(), qPrintable(doc.error));
+        QVERIFY(doc.One("#trace"));
+        const auto points = test::PolylinePoints(doc.One("#trace")->Attr("points"));
+        QCOMPARE(points.size(), std::size_t(first + 457));
+        const TracePoint last = form->State().TracePoints()[first + 456];
+        QCOMPARE(points.back(), QPointF(last.X + 0.5, last.Y + 0.5));
+        QVERIFY(doc.One("#ellipse"));
+        QVERIFY(doc.One("#ellipse")->Num("cx") > 1006);  // beyond the right edge
+    }
+
+    void copyPutsTheFrameOnTheClipboard() {
+        Ticks(10);
+        Frames()->CopyImageAction()->trigger();
+        QCOMPARE(Pixels(QGuiApplication::clipboard()->image()), Pixels(Frame()));
+    }
+
+    void cancelledDialogWritesNothing() {
+        answer.clear();
+        Frames()->SaveImageAction()->trigger();
+        Frames()->SaveSvgAction()->trigger();
+        QCOMPARE(asked.size(), std::size_t{2});
+        QVERIFY(QDir(dir->path()).isEmpty());
+    }
+
+    // Tests run as root, which ignores permissions: a missing folder and a file in place of a
+    // folder fail for root too.
+    void failedSaveIsShownInABoxAndChangesNothing() {
+        QFile plain(dir->filePath("plain-file"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const std::vector<std::pair<QString, QString>> cases = {
+            {dir->filePath("missing/bild.png"), "No such file or directory"},
+            {dir->filePath("plain-file/bild.png"), "Not a directory"},
+        };
+        for (QAction* action : {Frames()->SaveImageAction(), Frames()->SaveSvgAction()}) {
+            for (const auto& [path, reason] : cases) {
+                answer = path;
+                QString caption, text;
+                AnswerTheNextBox(caption, text);
+                PaintCounter counter;
+                form->PaintBox1->installEventFilter(&counter);
+                const int count = Count();
+                const double t = T();
+                action->trigger();  // returns once the box is closed
+                form->PaintBox1->removeEventFilter(&counter);
+                QCOMPARE(caption, QString("Kurvolant"));
+                QVERIFY2(text.contains(reason) && text.contains(path), qPrintable(text));
+                QVERIFY(!QFile::exists(path));
+                QCOMPARE(T(), t);
+                QCOMPARE(Count() - count, counter.paints);
+            }
+        }
+        QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"plain-file"});
+    }
+
+    // The export command line makes the window's frame: first paint, then ticks while running.
+    void exportedPngIsTheWindowsFrame() {
+        form->Button1Click();
+        Ticks(60);
+        const QString file = dir->filePath("export.png");
+        QProcess program;
+        program.start(KURVOLANT_PROGRAM, {"--export", file, "--ticks", "60"});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(Pixels(file), Pixels(Frame()));
+    }
+};
+
+}  // namespace kurvolant
+
+int main(int argc, char** argv) {
+    kurvolant::Application app(argc, argv);
+    kurvolant::Application::setApplicationDisplayName("Kurvolant");
+    kurvolant::FrameMenuTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "frame_menu_test.moc"

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# End to end: pictures out of the real program. The export command line without any display,
+# then, in a private X server, the drawing area's context menu saving a PNG (right click) and an
+# SVG (Shift+F10) through the file dialog, the name typed in as a user would.
+# Usage: tests/e2e/export_e2e.sh BUILD_DIR. Screenshots, files and logs stay in BUILD_DIR/e2e-export/.
+set -euo pipefail
+
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+build=$(cd "$1" && pwd)
+program=$build/app/kurvolant
+out=$build/e2e-export
+here=$(dirname "$0")
+source "$here/xsession.sh"
+source "$here/checks.sh"
+
+[ -x "$program" ] || { echo "e2e: $program is not built" >&2; exit 2; }
+rm -rf "$out"
+mkdir -p "$out"
+
+cleanup() {
+    stop_app
+    xs_stop
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+AREA=1006x497
+
+# --- The command line, with no display at all --------------------------------------------
+
+headless() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program" "$@"; }
+
+png_of_size() { [ "$(identify -format '%m %wx%h' "$1" 2>/dev/null)" = "PNG $2" ]; }
+# svg_has FILE PATTERN...: every extended regular expression matches some line.
+svg_has() {
+    local file=$1 pattern
+    shift
+    for pattern; do grep -Eq -- "$pattern" "$file" || return 1; done
+}
+svg_is_whole() {
+    head -n 1 "$1" | grep -q '^<?xml version="1.0"' && [ "$(tail -n 1 "$1")" = "</svg>" ] &&
+        svg_has "$1" '^<svg xmlns="http://www.w3.org/2000/svg" version="1.1" '
+}
+# error_is EXPECTED CMD...: exit code 2 and exactly that one line as the last of stderr.
+error_is() {
+    local expected=$1 rc=0
+    shift
+    headless "$@" 2>"$out/stderr.txt" || rc=$?
+    [ "$rc" -eq 2 ] && [ "$(tail -n 1 "$out/stderr.txt")" = "$expected" ]
+}
+
+check "--export writes the start frame as PNG without a display" headless --export "$out/cli-start.png"
+check "  a PNG of the drawing area's size" png_of_size "$out/cli-start.png" "$AREA"
+check "--export writes an SVG after 200 ticks" \
+    headless --export "$out/cli-200.svg" --ticks 200 --size 800x450
+check "  a whole SVG 1.1 document with the scene" svg_is_whole "$out/cli-200.svg"
+check "  with ground, ellipse, trace and markers" svg_has "$out/cli-200.svg" \
+    'viewBox="0 0 800 450"' '<path id="ground"' '<line id="ground-line"' \
+    '<ellipse id="ellipse" .* rx="100" ry="70"' '<polyline id="trace"' '<text [^>]*>P</text>'
+check "a value out of range is one line naming the option and its range, exit 2" \
+    error_is "kurvolant: --d must be an integer from 0 to 160" --export "$out/x.png" --d 161
+check "so is a value that is no integer" \
+    error_is "kurvolant: --size must be WIDTHxHEIGHT, each an integer from 100 to 4096" \
+    --export "$out/x.png" --size 1006x49.7
+check "  and no file is left" [ ! -e "$out/x.png" ]
+
+# --- The window's context menu, in a private X server ------------------------------------
+
+require "an X server with a window manager starts" xs_start "$out"
+# A home of its own: the dialog starts there, and a name typed wrongly cannot land elsewhere.
+mkdir -p "$out/home"
+HOME=$out/home "$program" >"$out/program.log" 2>&1 &
+app_pid=$!
+window=$(xs_find_window Kurvolant 20 || true)
+require "the window titled Kurvolant appears" [ -n "$window" ]
+
+# The drawing area's pixels as on the screen, menus and dialogs over it included.
+area_shot() {
+    local origin
+    origin=$(xwininfo -id "$window" |
+        awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print "+" x "+" y}')
+    timeout 10 import -window root -crop "$AREA$origin" +repage "$out/$1.png"
+}
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+same_pixels() { [ "$(differing "$1" "$2")" = 0 ]; }
+other_area() { area_shot "$1" && [ "$(differing "$out/$1.png" "$out/$2.png")" != 0 ]; }
+shown_start() { area_shot start && same_pixels "$out/start.png" "$out/cli-start.png"; }
+
+check "the window's first frame is the command line's PNG, pixel for pixel" xs_wait 10 shown_start
+
+# Run for a while and stop, so that the frame has a curve.
+check "a click on Simulation" xs_click "$window" 776 525
+sleep 1
+check "a click on Abbruch" xs_click "$window" 776 525
+sleep 0.3
+area_shot stopped
+
+# save_through_menu HOW TITLE FILE: opens the menu (right click or Shift+F10), takes the entry
+# (1 = PNG, 2 = SVG), waits for the dialog titled TITLE and types FILE into it.
+open_menu() {
+    if [ "$1" = right-click ]; then
+        xdotool mousemove --window "$window" 600 150 click 3
+    else
+        xdotool key --window "$window" shift+F10
+    fi
+}
+dialog_titled() { timeout 10 xdotool search --sync --onlyvisible --name "^$1" 2>/dev/null | head -n 1; }
+save_through_menu() {
+    local how=$1 entry=$2 title=$3 file=$4 dialog
+    open_menu "$how"
+    xs_wait 5 other_area menu-open stopped || return 1
+    xdotool key $(printf 'Down %.0s' $(seq "$entry")) Return
+    dialog=$(dialog_titled "$title") && [ -n "$dialog" ] || return 1
+    # Typing goes to the focused window: make that the dialog, and give its file name field
+    # (focused, the suggested name selected) a moment, a slow build needs it.
+    timeout 10 xdotool windowfocus --sync "$dialog" || return 1
+    sleep 0.5
+    xdotool key --window "$dialog" ctrl+a
+    xdotool type --delay 15 "$file"
+    xdotool key Return
+    xs_wait 10 test -s "$file"
+}
+
+check "right click, Bild speichern …, a typed name: the PNG is written" \
+    save_through_menu right-click 1 "Bild speichern" "$out/saved.png"
+check "  a PNG of the drawing area's size" png_of_size "$out/saved.png" "$AREA"
+area_shot after-png
+check "  holding the frame as shown, pixel for pixel" same_pixels "$out/saved.png" "$out/after-png.png"
+check "  which is the stopped frame, with its curve" same_pixels "$out/saved.png" "$out/stopped.png"
+
+check "Shift+F10, Kurve als SVG speichern …, a typed name: the SVG is written" \
+    save_through_menu shift-f10 2 "Kurve als SVG speichern" "$out/saved.svg"
+check "  a whole SVG 1.1 document" svg_is_whole "$out/saved.svg"
+check "  with the scene of the frame: ellipse, trace, markers" svg_has "$out/saved.svg" \
+    'viewBox="0 0 1006 497"' '<ellipse id="ellipse" .* rx="100" ry="70"' \
+    '<polyline id="trace"' '<text [^>]*>M</text>'
+area_shot after-svg
+check "saving changed nothing in the window" same_pixels "$out/after-svg.png" "$out/stopped.png"
+
+check_closes "$window"
+
+finish
