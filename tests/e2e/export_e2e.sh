@@ -9,6 +9,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
 out=$build/e2e-export
+e2e_name=export-e2e
 here=$(dirname "$0")
 source "$here/xsession.sh"
 source "$here/checks.sh"
