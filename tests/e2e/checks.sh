@@ -48,6 +48,12 @@ stop_app() {
     fi
 }
 
+# end_session_on_exit: at exit the program under test ends, then the X session of xsession.sh.
+end_session_on_exit() {
+    trap 'stop_app; xs_stop' EXIT
+    trap 'exit 130' INT TERM
+}
+
 # check_closes WINDOW: the window manager's close request ends the program within 5 s, with
 # exit code 0.
 check_closes() {

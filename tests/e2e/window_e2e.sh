@@ -15,14 +15,7 @@ source "$(dirname "$0")/checks.sh"
 [ -x "$program" ] || { echo "e2e: $program is not built" >&2; exit 2; }
 rm -rf "$out"
 mkdir -p "$out"
-
-
-cleanup() {
-    stop_app
-    xs_stop
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+end_session_on_exit
 
 # --- Looking at screenshots --------------------------------------------------------------
 
