@@ -196,7 +196,8 @@ void TForm1::PaintBox1Paint() {
                         CheckBox3->isChecked(),
                         Timer1->Enabled(),
                         PaintBox1->width(),
-                        PaintBox1->height()};
+                        PaintBox1->height(),
+                        PaintBox1->devicePixelRatioF()};
     PaintBox1->ShowFrame(PaintFrame(state_, in));
 }
 

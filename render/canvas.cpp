@@ -1,7 +1,5 @@
 #include "render/canvas.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
@@ -61,6 +59,8 @@ struct Pixels {
 struct Brush {
     BrushStyle style;
     std::uint32_t value;
+    std::int64_t period = 8;  // hatch: a line every period pixels ...
+    std::int64_t line = 1;    // ... this many pixels wide
 
     // One row of a filled area, x0..x1 inclusive, clipped.
     void Span(const Pixels& px, std::int64_t y, std::int64_t x0, std::int64_t x1) const {
@@ -73,9 +73,13 @@ struct Brush {
             std::fill(row + x0, row + x1 + 1, value);
             return;
         }
-        // Forward diagonal hatch: (x - y) mod 8 == 0, phase fixed to the image so that
+        // Forward diagonal hatch: (x - y) mod period < line, phase fixed to the image so that
         // neighbouring shapes continue the same lines.
-        for (std::int64_t x = x0 + (((y - x0) % 8) + 8) % 8; x <= x1; x += 8) row[x] = value;
+        const std::int64_t first = x0 + (((y - x0) % period) + period) % period;
+        for (std::int64_t x = first - period; x <= x1; x += period) {
+            const std::int64_t l = std::max(x, x0), r = std::min(x + line - 1, x1);
+            if (l <= r) std::fill(row + l, row + r + 1, value);
+        }
     }
 
     void Rect(const Pixels& px, std::int64_t x0, std::int64_t y0, std::int64_t x1,
@@ -155,7 +159,31 @@ QFont DefaultSurfaceFont() {
     return font;
 }
 
-Canvas::Canvas(QImage& image) : image_(image), font_(DefaultSurfaceFont()) {}
+Canvas::Canvas(QImage& image, double scale, GlyphCache* glyphs)
+    : image_(image), scale_(scale), glyphs_(glyphs ? glyphs : &own_glyphs_) {
+    SetFont(DefaultSurfaceFont());
+}
+
+int Canvas::Scaled(double length) const {
+    return static_cast<int>(std::floor(length * scale_ + 0.5));
+}
+
+int Canvas::HatchPeriod() const {
+    return std::max(1, Scaled(8));
+}
+
+int Canvas::HatchLine() const {
+    return std::clamp(Scaled(1), 1, HatchPeriod());
+}
+
+void Canvas::SetPenWidth(int w) {
+    pen_width_ = std::max(1, Scaled(w));
+}
+
+void Canvas::SetFont(const QFont& font) {
+    font_ = font;
+    if (font.pixelSize() > 0) font_.setPixelSize(std::max(1, Scaled(font.pixelSize())));
+}
 
 void Canvas::SetBrushColor(Color c) {
     brush_color_ = c;
@@ -167,7 +195,7 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
     std::int64_t l = std::min(x1, x2), r = std::max(x1, x2);
     std::int64_t t = std::min(y1, y2), b = std::max(y1, y2);
     const Pixels px(image_);
-    const Brush brush{brush_style_, ToRgb32(brush_color_)};
+    const Brush brush{brush_style_, ToRgb32(brush_color_), HatchPeriod(), HatchLine()};
     if (pen_style_ == PenStyle::Clear) {
         brush.Rect(px, l, t, r - 2, b - 2);
         return;
@@ -188,7 +216,7 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     const std::int64_t l = std::min(x1, x2), t = std::min(y1, y2);
     std::int64_t r = std::max(x1, x2) - 1, b = std::max(y1, y2) - 1;
     const Pixels px(image_);
-    const Brush brush{brush_style_, ToRgb32(brush_color_)};
+    const Brush brush{brush_style_, ToRgb32(brush_color_), HatchPeriod(), HatchLine()};
     const bool pen = pen_style_ != PenStyle::Clear;
     if (!pen) {
         --r;
@@ -340,7 +368,7 @@ void Canvas::DrawLine(int x0, int y0, int x1, int y1) {
 void Canvas::FillPolygon(std::span<const TPoint> points) {
     if (brush_style_ == BrushStyle::Clear || points.size() < 3 || image_.isNull()) return;
     const Pixels px(image_);
-    const Brush brush{brush_style_, ToRgb32(brush_color_)};
+    const Brush brush{brush_style_, ToRgb32(brush_color_), HatchPeriod(), HatchLine()};
 
     struct Edge {
         std::int64_t first_row, end_row;  // visible rows, end exclusive
@@ -411,20 +439,18 @@ void Canvas::Polygon(std::span<const TPoint> points) {
 
 void Canvas::TextOut(int x, int y, QStringView text) {
     if (image_.isNull() || text.isEmpty()) return;
-    const QFontMetrics fm(font_, &image_);
-    const std::int64_t w = fm.horizontalAdvance(text.toString());
-    const std::int64_t h = fm.height();
-    // Far-off text is skipped here, before coordinates reach QPainter's int arithmetic.
+    const GlyphMask& mask = glyphs_->Get(font_, text);
+    const std::int64_t w = mask.advance;
+    const std::int64_t h = mask.height;
     if (x >= image_.width() || y >= image_.height() || x + w <= 0 || y + h <= 0) return;
+    const Pixels px(image_);
     if (brush_style_ != BrushStyle::Clear) {
-        Pixels(image_).FillRect(x, y, x + w - 1, y + h - 1, ToRgb32(brush_color_));
+        px.FillRect(x, y, x + w - 1, y + h - 1, ToRgb32(brush_color_));
     }
-    QPainter painter(&image_);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(font_);
-    painter.setPen(QColor::fromRgb(ToRgb32(clWindowText)));
-    painter.drawText(QPoint(x, y + fm.ascent()), text.toString());
+    for (const GlyphMask::Run& run : mask.runs) {
+        px.FillRect(std::int64_t{x} + run.x0, std::int64_t{y} + run.y, std::int64_t{x} + run.x1,
+                    std::int64_t{y} + run.y, ToRgb32(clWindowText));
+    }
 }
 
 void Canvas::Draw(int x, int y, const QImage& image) {

@@ -17,8 +17,9 @@ struct PassInputs {
     bool draw_curve = true;      // "Kurve zeichnen"
     bool draw_ellipse = true;    // "Ellipse zeichnen"
     bool timer_enabled = false;  // the animation runs: the run-off rule applies
-    int width = 0;               // drawing area
+    int width = 0;               // drawing area, logical pixels
     int height = 0;
+    double scale = 1.0;  // device pixels per logical pixel (the display's device pixel ratio)
 };
 
 // Raised when the pass cannot get its off-screen image; the state is then unchanged.
@@ -27,9 +28,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Paints ground, ellipse, trace, spoke and markers into a new width x height image and returns
-// it. Appends this pass's tracing point, wraps a full trace after drawing it and, while the
-// timer runs, restarts a roll that has left the drawing area (the frame still shows it).
+// Paints ground, ellipse, trace, spoke and markers into a new image and returns it. Appends this
+// pass's tracing point, wraps a full trace after drawing it and, while the timer runs, restarts
+// a roll that has left the drawing area (the frame still shows it).
+//
+// All geometry and state are in logical pixels; the image has ceil(width * scale) x
+// ceil(height * scale) device pixels and that device pixel ratio. A logical position v maps to
+// the device pixel nearest to v * scale, moved down by less than half a pixel so that the ground
+// row y0 lands on a whole device row: the ellipse rests on the ground at any scale. Strokes are
+// round(scale) pixels wide (the ground line round(2 * scale)) and run right of and below their
+// device point, covering the block a 1-pixel stroke scales to; the marker dots are about
+// 9 * scale across with the parity of the stroke, so that they sit centred on it. At scale 1
+// this is exactly the design's frame.
 QImage PaintFrame(RollState& state, const PassInputs& in);
 
 }  // namespace kurvolant

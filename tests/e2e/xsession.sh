@@ -42,7 +42,7 @@ xs_start() {
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         # -noreset: by default the server resets when its last client leaves (our own probe),
         # and a client connecting meanwhile is refused.
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$logdir/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${XS_SCREEN:-1280x1024x24}" -nolisten tcp -noreset >"$logdir/xvfb.log" 2>&1 &
         pid=$!
         # Up when it answers; gone when it lost the race for the display.
         if xs_wait 15 xs_up_or_gone ":$n" "$pid" && xs_alive "$pid"; then

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -364,6 +365,90 @@ TEST_F(CanvasTest, EllipseTouchesItsBoxWhichShrinksWithoutPen) {
         canvas_->SetBrushColor(clBlue);
         canvas_->Ellipse(c.box[0], c.box[1], c.box[2], c.box[3]);
         EXPECT_EQ(ExtentNot(clWhite), c.extent);
+        if (HasFailure()) return;
+    }
+}
+
+// Texts come from cached masks: they must set exactly the pixels QPainter sets, at every font
+// size a scaled canvas uses, also where the text is cut by the image's edges, and again when
+// drawn from the cache.
+TEST_F(CanvasTest, CachedTextIsPixelForPixelWhatQPainterDraws) {
+    struct Case {
+        double scale;
+        const char16_t* text;
+        int x, y;
+    };
+    const std::array<Case, 7> cases{{
+        {1.0, u"M", 10, 8},
+        {1.0, u"Wg", -3, 20},
+        {1.25, u"F", 30, -4},
+        {1.5, u"P", 5, 5},
+        {2.0, u"M", 33, 18},
+        {3.0, u"F", 2, 1},
+        {3.0, u"Wg", -10, 12},
+    }};
+    GlyphCache glyphs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " at " << c.x << "," << c.y);
+        QFont font = DefaultSurfaceFont();
+        font.setPixelSize(static_cast<int>(std::floor(11 * c.scale + 0.5)));
+        QImage want = NewFrameImage(40, 30);
+        want.fill(ToRgb32(kRed));
+        {
+            const QFontMetrics fm(font, &want);
+            QPainter painter(&want);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font);
+            painter.setPen(QColor::fromRgb(ToRgb32(clWindowText)));
+            painter.drawText(QPoint(c.x, c.y + fm.ascent()), QString::fromUtf16(c.text));
+        }
+        for (int round = 0; round < 2; ++round) {
+            image_ = NewFrameImage(40, 30);
+            Fill(kRed);
+            Canvas canvas(image_, c.scale, &glyphs);
+            canvas.SetBrushStyle(BrushStyle::Clear);
+            canvas.TextOut(c.x, c.y, c.text);
+            ExpectImage([&want](int x, int y) {
+                const QRgb p = want.pixel(x, y);
+                return Color(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16);
+            });
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// A scaled canvas draws its pens and hatch scale times as wide, rounded half up, and keeps the
+// hatch anchored at the image's corner, also where a band starts mid-line.
+TEST_F(CanvasTest, ScaledPensAndHatch) {
+    struct Case {
+        double scale;
+        int pen1, pen2;    // pens of width 1 and 2
+        int period, line;  // hatch
+    };
+    const std::array<Case, 5> cases{{
+        {1.0, 1, 2, 8, 1},
+        {1.25, 1, 3, 10, 1},
+        {1.5, 2, 3, 12, 2},
+        {2.0, 2, 4, 16, 2},
+        {3.0, 3, 6, 24, 3},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale);
+        image_ = NewFrameImage(60, 40);
+        Canvas canvas(image_, c.scale);
+        canvas.SetPenWidth(1);
+        EXPECT_EQ(canvas.PenWidth(), c.pen1);
+        canvas.SetPenWidth(2);
+        EXPECT_EQ(canvas.PenWidth(), c.pen2);
+        canvas.SetPenStyle(PenStyle::Clear);
+        canvas.SetBrushColor(clBlue);
+        canvas.SetBrushStyle(BrushStyle::FDiagonal);
+        canvas.Rectangle(7, 5, 61, 41);
+        ExpectImage([&c](int x, int y) {
+            if (x < 7 || y < 5) return clWhite;
+            return ((x - y) % c.period + c.period) % c.period < c.line ? clBlue : clWhite;
+        });
         if (HasFailure()) return;
     }
 }
