@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <string_view>
 
 #include "app/error_report.h"
@@ -166,6 +167,23 @@ void TForm1::showEvent(QShowEvent*) {
     Edit1->selectAll();
 }
 
+bool TForm1::event(QEvent* event) {
+    // The window's platform surface: its exposures reach us through its QWindow.
+    if (event->type() == QEvent::WinIdChange && windowHandle()) {
+        windowHandle()->removeEventFilter(this);
+        windowHandle()->installEventFilter(this);
+    }
+    return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Qt would show an uncovered or restored window from its own copy; the drawing area's
+    // repaint is a pass. Marked before Qt repaints for this exposure, so that one repaint runs.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+        PaintBox1->update();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
@@ -198,7 +216,7 @@ void TForm1::PaintBox1Paint() {
                         PaintBox1->width(),
                         PaintBox1->height(),
                         PaintBox1->devicePixelRatioF()};
-    PaintBox1->ShowFrame(PaintFrame(state_, in));
+    PaintBox1->ShowPass(state_, in);
 }
 
 void TForm1::Edit3Change() {

@@ -1,23 +1,38 @@
 #include "app/paint_box.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace kurvolant {
+
+namespace {
+
+// The logical rectangle that covers a rectangle of device pixels.
+QRect ToLogical(const QRect& device, double scale) {
+    const int left = static_cast<int>(std::floor(device.left() / scale));
+    const int top = static_cast<int>(std::floor(device.top() / scale));
+    const int right = static_cast<int>(std::ceil((device.right() + 1) / scale));
+    const int bottom = static_cast<int>(std::ceil((device.bottom() + 1) / scale));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+}  // namespace
 
 PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
     // Every frame covers the whole area: no background fill underneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PaintBox::ShowFrame(QImage frame) {
-    frame_ = std::move(frame);
+void PaintBox::ShowPass(RollState& state, const PassInputs& in) {
+    renderer_.Paint(state, in);
     if (painting_) return;
     fresh_ = true;
-    repaint();
+    repaint(ToLogical(renderer_.Damage(), renderer_.Frame().devicePixelRatio()));
     fresh_ = false;  // also when the repaint did not happen (hidden window)
 }
 
-void PaintBox::paintEvent(QPaintEvent*) {
+void PaintBox::paintEvent(QPaintEvent* event) {
     if (!fresh_ && OnPaint) {
         // A repaint the system asked for makes a frame of its own, like any other event.
         painting_ = true;
@@ -28,8 +43,14 @@ void PaintBox::paintEvent(QPaintEvent*) {
         OnPaint();
     }
     fresh_ = false;
+    const QImage& frame = renderer_.Frame();
+    if (frame.isNull()) return;
+    // Only the part asked for, device pixel for device pixel.
+    const QRect r = event->rect();
+    const double s = frame.devicePixelRatio();
     QPainter painter(this);
-    painter.drawImage(0, 0, frame_);
+    painter.drawImage(QRectF(r), frame,
+                      QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s));
 }
 
 }  // namespace kurvolant

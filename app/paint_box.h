@@ -1,9 +1,12 @@
 #pragma once
-// The drawing area: shows finished frames and asks for one when the system needs a repaint.
+// The drawing area: runs the drawing pass into its kept frame, shows what the pass changed, and
+// asks for a pass when the system needs a repaint.
 
 #include <QImage>
 #include <QWidget>
 #include <functional>
+
+#include "render/paint_pass.h"
 
 namespace kurvolant {
 
@@ -11,19 +14,21 @@ class PaintBox : public QWidget {
 public:
     explicit PaintBox(QWidget* parent = nullptr);
 
-    // Called when the system asks for a repaint; it is expected to call ShowFrame.
+    // Called when the system asks for a repaint; it is expected to call ShowPass.
     std::function<void()> OnPaint;
 
-    // Shows the frame at once (synchronously). Inside a system repaint it is simply used.
-    void ShowFrame(QImage frame);
-    const QImage& Frame() const { return frame_; }
+    // Runs the pass and shows its frame at once (synchronously), repainting only what changed.
+    // Inside a system repaint the frame is simply used. On FrameError nothing has changed.
+    void ShowPass(RollState& state, const PassInputs& in);
+    // The complete current frame as shown, with its device pixel ratio.
+    const QImage& Frame() const { return renderer_.Frame(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage frame_;
-    bool fresh_ = false;     // frame_ was made for the repaint under way
+    FrameRenderer renderer_;
+    bool fresh_ = false;     // the frame was made for the repaint under way
     bool painting_ = false;  // inside paintEvent
 };
 

@@ -20,26 +20,40 @@ RollState FullRoll() {
     return s;
 }
 
+// Arguments: logical width and height, device pixel ratio in percent.
 void BM_WholePass(benchmark::State& state) {
     const RollState full = FullRoll();
-    const PassInputs in{
-        "100", "70", "50", true, true, true, int(state.range(0)), int(state.range(1))};
+    const PassInputs in{"100",
+                        "70",
+                        "50",
+                        true,
+                        true,
+                        true,
+                        int(state.range(0)),
+                        int(state.range(1)),
+                        state.range(2) / 100.0};
     for (auto _ : state) {
         RollState s = full;
         benchmark::DoNotOptimize(PaintFrame(s, in));
     }
 }
-BENCHMARK(BM_WholePass)->Args({1006, 497})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholePass)
+    ->Args({1006, 497, 100})
+    ->Args({1006, 497, 200})
+    ->Args({3840, 2160, 100})
+    ->Unit(benchmark::kMicrosecond);
 
-// The floor: a fresh white image of the same size and format plus a full-width arc length.
+// The floor: a fresh white image of the same size (device pixels) and format plus a full-width
+// arc length.
 void BM_PassFloor(benchmark::State& state) {
     volatile double t = 10.0;
+    const int w = int(state.range(0)), h = int(state.range(1));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(NewFrameImage(1006, 497));
+        benchmark::DoNotOptimize(NewFrameImage(w, h));
         benchmark::DoNotOptimize(ArcLength(100, 70, t));
     }
 }
-BENCHMARK(BM_PassFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PassFloor)->Args({1006, 497})->Args({2012, 994})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kurvolant

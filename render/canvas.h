@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QStringView>
 #include <cstdint>
 #include <span>
@@ -46,6 +47,11 @@ public:
     // (texts' pixels, kept between canvases; null: the canvas keeps its own).
     explicit Canvas(QImage& image, double scale = 1.0, GlyphCache* glyphs = nullptr);
 
+    // Drawing operations (all but Draw) change only pixels inside clip; each pixel there gets
+    // exactly the value it gets without a clip.
+    void SetClip(const QRect& clip);
+    void ClearClip();
+
     // A length of the 1-pixel design in this canvas's pixels, rounded half up.
     int Scaled(double length) const;
     double Scale() const { return scale_; }
@@ -60,6 +66,8 @@ public:
     void SetBrushStyle(BrushStyle s) { brush_style_ = s; }
     // The font as designed; its pixel size is scaled.
     void SetFont(const QFont& font);
+    // The font as drawn.
+    const QFont& Font() const { return font_; }
 
     // Filled with the brush, outlined with the pen; covers x1..x2-1, y1..y2-1. Without a pen
     // the fill is one pixel smaller in each direction.
@@ -85,6 +93,7 @@ private:
     int HatchLine() const;
 
     QImage& image_;
+    QRect clip_;
     double scale_;
     GlyphCache own_glyphs_;
     GlyphCache* glyphs_;

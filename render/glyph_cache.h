@@ -3,6 +3,7 @@
 // Masks are exactly the pixels QPainter sets for the text in a font without antialiasing.
 
 #include <QFont>
+#include <QRect>
 #include <QString>
 #include <QStringView>
 #include <unordered_map>
@@ -17,6 +18,7 @@ struct GlyphMask {
     };
     int advance = 0;  // width of the text cell
     int height = 0;   // height of the text cell
+    QRect extent;     // the cell and every pixel set, which may lie outside it
     std::vector<Run> runs;
 };
 

@@ -62,22 +62,43 @@ void DrawMarker(Canvas& c, TPoint q, QChar letter) {
     c.TextOut(q.X + offset, q.Y + offset, QStringView(&letter, 1));
 }
 
+// The device rectangle a stroke from p to q covers (points as handed to the canvas).
+QRect StrokeBox(const Canvas& c, TPoint p, TPoint q) {
+    const int before = c.PenWidth() / 2, after = c.PenWidth() - 1 - before;
+    return QRect(QPoint(std::min(p.X, q.X) - before, std::min(p.Y, q.Y) - before),
+                 QPoint(std::max(p.X, q.X) + after, std::max(p.Y, q.Y) + after));
+}
+
 }  // namespace
 
 QImage PaintFrame(RollState& state, const PassInputs& in) {
+    FrameRenderer renderer;
+    renderer.Paint(state, in);
+    return renderer.Frame();
+}
+
+void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
     const int W = in.width;
     const int H = in.height;
     const double s = in.scale;
     const double device_w = std::ceil(W * s), device_h = std::ceil(H * s);
-    QImage image;
-    if (s > 0 && s <= kMaxScale && device_w <= INT_MAX && device_h <= INT_MAX)
-        image = NewFrameImage(static_cast<int>(device_w), static_cast<int>(device_h));
-    if (image.isNull()) {
-        throw FrameError("Kein Bild mit " + std::to_string(W) + " x " + std::to_string(H) +
-                         " Pixeln verfügbar");
+    const bool same_size = !frame_.isNull() && frame_.width() == device_w &&
+                           frame_.height() == device_h && frame_.devicePixelRatio() == s;
+    if (!same_size) {
+        QImage image;
+        if (s > 0 && s <= kMaxScale && device_w <= INT_MAX && device_h <= INT_MAX)
+            image = NewFrameImage(static_cast<int>(device_w), static_cast<int>(device_h));
+        if (image.isNull()) {
+            throw FrameError("Kein Bild mit " + std::to_string(W) + " x " + std::to_string(H) +
+                             " Pixeln verfügbar");
+        }
+        image.setDevicePixelRatio(s);
+        frame_ = std::move(image);
+        shown_.valid = false;
     }
-    const int Wd = image.width(), Hd = image.height();
-    Canvas canvas(image, s);
+    // Drawing into a frame someone else still holds gives them their own copy first.
+    const int Wd = frame_.width(), Hd = frame_.height();
+    Canvas canvas(frame_, s, &glyphs_);
 
     const int a = ReadParam(in.text_a, kAxisMin, kParamMax);
     const int b = ReadParam(in.text_b, kAxisMin, kParamMax);
@@ -87,10 +108,54 @@ QImage PaintFrame(RollState& state, const PassInputs& in) {
     const int ground_row = canvas.Scaled(y0);
     const DeviceGrid grid{s, ground_row - y0 * s};
 
+    // The pose is pure geometry: computed ahead, it tells where this frame differs from the last.
+    const FramePoints frame = ComputeFramePoints(a, b, d, state.RollParam(), H);
+    canvas.SetPenWidth(1);
+    std::array<TPoint, kOutlineVertices> outline;
+    std::array<TPoint, 3> markers;
+    QRect figure;
+    for (int i = 0; i < kOutlineVertices; ++i) {
+        outline[i] = Stroke(canvas, grid.Point(frame.outline_exact[i]));
+        figure |= StrokeBox(canvas, outline[i], outline[i]);
+    }
+    for (int i : {kMarkerM, kMarkerP, kMarkerF}) {
+        markers[i] = grid.Point(frame.markers_exact[i]);
+        // The dot lies within the letter offset of the point, the letter right of and below it.
+        const int reach = canvas.Scaled(kMarkerDiameter) + canvas.PenWidth();
+        const QRect letter = glyphs_.Get(canvas.Font(), u"M").extent |
+                             glyphs_.Get(canvas.Font(), u"F").extent |
+                             glyphs_.Get(canvas.Font(), u"P").extent;
+        const int offset = canvas.Scaled(kMarkerRadius);
+        figure |= QRect(markers[i].X - reach, markers[i].Y - reach, 2 * reach + 1, 2 * reach + 1);
+        figure |= letter.translated(markers[i].X + offset, markers[i].Y + offset);
+    }
+    if (!in.draw_ellipse) figure = QRect();
+
+    const auto before = state.Trace();
+    const bool continues = shown_.valid && shown_.a == a && shown_.b == b && shown_.d == d &&
+                           shown_.curve == in.draw_curve && shown_.ellipse == in.draw_ellipse &&
+                           shown_.width == W && shown_.height == H && shown_.scale == s &&
+                           !before.empty() && state.TraceCount() == shown_.trace_count &&
+                           state.TraceCount() <= state.TraceLimit() &&
+                           before.back() == shown_.newest;
+    damage_ = QRect(0, 0, Wd, Hd);
+    if (continues) {
+        const TPoint last = Stroke(canvas, grid.Point(before.back()));
+        const TPoint next = Stroke(canvas, grid.Point(frame.tracer));
+        damage_ = (shown_.figure | figure | StrokeBox(canvas, last, next)) & damage_;
+    }
+    canvas.SetClip(damage_);
+    shown_.valid = false;  // until this pass has drawn all of its part
+
+    // A new image is white.
+    canvas.SetPenStyle(PenStyle::Clear);
+    canvas.SetBrushStyle(BrushStyle::Solid);
+    canvas.SetBrushColor(clWhite);
+    canvas.Rectangle(0, 0, Wd + 2, Hd + 2);
+
     // Ground: hatched band reaching the image's right and bottom edges, then the ground line.
     canvas.SetBrushColor(kGroundHatch);
     canvas.SetBrushStyle(BrushStyle::FDiagonal);
-    canvas.SetPenStyle(PenStyle::Clear);
     canvas.Rectangle(0, ground_row, Wd + 1, Hd + 1);
     canvas.SetBrushStyle(BrushStyle::Solid);
     canvas.SetPenStyle(PenStyle::Solid);
@@ -101,13 +166,7 @@ QImage PaintFrame(RollState& state, const PassInputs& in) {
     canvas.SetPenWidth(1);
     canvas.SetPenColor(clBlack);
 
-    const FramePoints frame = ComputeFramePoints(a, b, d, state.RollParam(), H);
-    if (in.draw_ellipse) {
-        std::array<TPoint, kOutlineVertices> outline;
-        for (int i = 0; i < kOutlineVertices; ++i)
-            outline[i] = Stroke(canvas, grid.Point(frame.outline_exact[i]));
-        canvas.Polygon(outline);
-    }
+    if (in.draw_ellipse) canvas.Polygon(outline);
 
     // The trace is drawn before it wraps, so a full trace shows once with its newest point.
     state.AppendTrace(frame.tracer);
@@ -126,9 +185,6 @@ QImage PaintFrame(RollState& state, const PassInputs& in) {
     state.WrapTrace();
 
     if (in.draw_ellipse) {
-        std::array<TPoint, 3> markers;
-        for (int i : {kMarkerM, kMarkerP, kMarkerF})
-            markers[i] = grid.Point(frame.markers_exact[i]);
         // the spoke
         DrawSegment(canvas, Stroke(canvas, markers[kMarkerM]), Stroke(canvas, markers[kMarkerP]));
         canvas.SetPenColor(clBlack);
@@ -138,8 +194,10 @@ QImage PaintFrame(RollState& state, const PassInputs& in) {
     }
 
     if (in.timer_enabled) state.RunOffCheck(a, b, W, frame.pose.L);
-    image.setDevicePixelRatio(s);
-    return image;
+
+    shown_ = {
+        true,         a,     b, d, in.draw_curve, in.draw_ellipse, W, H, s, state.TraceCount(),
+        frame.tracer, figure};
 }
 
 }  // namespace kurvolant

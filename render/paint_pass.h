@@ -2,9 +2,12 @@
 // The drawing pass: one complete frame from the roll state and what the window shows.
 
 #include <QImage>
+#include <QRect>
 #include <stdexcept>
 #include <string_view>
 
+#include "geometry/points.h"
+#include "render/glyph_cache.h"
 #include "sim/roll_state.h"
 
 namespace kurvolant {
@@ -41,5 +44,37 @@ public:
 // 9 * scale across with the parity of the stroke, so that they sit centred on it. At scale 1
 // this is exactly the design's frame.
 QImage PaintFrame(RollState& state, const PassInputs& in);
+
+// The same pass into one kept frame, for a window that runs pass after pass. A pass that only
+// continues the last one (same inputs and size, the trace one point longer) repaints just the
+// rectangle where the old and new ellipse, markers and newest curve segment lie; every pixel
+// of the frame is still what PaintFrame gives.
+class FrameRenderer {
+public:
+    // Runs the pass; the frame is then Frame(). On FrameError nothing has changed.
+    void Paint(RollState& state, const PassInputs& in);
+    // The complete current frame, with its device pixel ratio; null before the first pass.
+    const QImage& Frame() const { return frame_; }
+    // The device pixels the last pass changed (the whole frame when it drew all of it).
+    QRect Damage() const { return damage_; }
+
+private:
+    // What the frame shows, to tell whether the next pass continues it.
+    struct Shown {
+        bool valid = false;
+        int a = 0, b = 0, d = 0;
+        bool curve = false, ellipse = false;
+        int width = 0, height = 0;
+        double scale = 0.0;
+        std::int32_t trace_count = 0;  // points drawn, after the wrap that followed
+        TracePoint newest;             // the last of them
+        QRect figure;                  // device pixels of ellipse, spoke, markers and letters
+    };
+
+    QImage frame_;
+    QRect damage_;
+    GlyphCache glyphs_;
+    Shown shown_;
+};
 
 }  // namespace kurvolant
