@@ -20,6 +20,7 @@ ctest --preset default -j "$jobs"
 # The real program in a private X server, looked at and clicked as a user would.
 tests/e2e/window_e2e.sh build
 tests/e2e/scaled_e2e.sh build
+tests/e2e/expose_e2e.sh build
 
 # Any sanitizer report aborts the test that caused it, and so fails the run.
 cmake --preset asan >/dev/null

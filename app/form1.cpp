@@ -25,6 +25,7 @@ constexpr int kClientWidth = 1006;
 constexpr int kClientHeight = 560;
 constexpr int kPanelHeight = 63;
 constexpr int kTickMs = 10;
+constexpr const char* kWatched = "kurvolantExposureWatched";
 
 // A sans font of the given pixel height: the named families first, common ones after them.
 QFont SansFont(QStringList families, int pixels) {
@@ -168,19 +169,17 @@ void TForm1::showEvent(QShowEvent*) {
 }
 
 bool TForm1::event(QEvent* event) {
-    // The window's platform surface: its exposures reach us through its QWindow.
-    if (event->type() == QEvent::WinIdChange && windowHandle()) {
-        windowHandle()->removeEventFilter(this);
-        windowHandle()->installEventFilter(this);
+    // The window's exposures reach its platform window, which exists from the first show on.
+    if (QWindow* window = windowHandle(); window && !window->property(kWatched).toBool()) {
+        window->setProperty(kWatched, true);
+        window->installEventFilter(this);
     }
     return QWidget::event(event);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // Qt would show an uncovered or restored window from its own copy; the drawing area's
-    // repaint is a pass. Marked before Qt repaints for this exposure, so that one repaint runs.
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
-        PaintBox1->update();
+        PaintBox1->Exposed();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 
 namespace kurvolant {
@@ -32,8 +33,23 @@ void PaintBox::ShowPass(RollState& state, const PassInputs& in) {
     fresh_ = false;  // also when the repaint did not happen (hidden window)
 }
 
+void PaintBox::Exposed() {
+    const bool repeated = since_exposure_.isValid() && since_exposure_.elapsed() < kExposureMs;
+    since_exposure_.start();
+    if (!repeated) {
+        update();  // a repaint, where Qt might show its stored copy of the window
+        return;
+    }
+    // The system's own repaint follows at once; should none come, the flag goes with the
+    // events at hand.
+    repeated_exposure_ = true;
+    QTimer::singleShot(0, this, [this] { repeated_exposure_ = false; });
+}
+
 void PaintBox::paintEvent(QPaintEvent* event) {
-    if (!fresh_ && OnPaint) {
+    const bool pass = !fresh_ && OnPaint && !repeated_exposure_;
+    repeated_exposure_ = false;
+    if (pass) {
         // A repaint the system asked for makes a frame of its own, like any other event.
         painting_ = true;
         struct Reset {

@@ -55,5 +55,32 @@ void BM_PassFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PassFloor)->Args({1006, 497})->Args({2012, 994})->Unit(benchmark::kMicrosecond);
 
+// Consecutive animated passes as the window runs them, tick after tick from the start pose, with
+// its run-offs: each a fresh frame (as a window without a kept frame) ...
+void BM_AnimatedFreshPasses(benchmark::State& state) {
+    RollState s;
+    s.StartRoll(1006);
+    const PassInputs in{"100", "70", "50", true, true, true, 1006, 497};
+    for (auto _ : state) {
+        s.TickRoll();
+        benchmark::DoNotOptimize(PaintFrame(s, in));
+    }
+}
+BENCHMARK(BM_AnimatedFreshPasses)->Unit(benchmark::kMicrosecond);
+
+// ... and into one kept frame, repainting what changed.
+void BM_AnimatedKeptPasses(benchmark::State& state) {
+    RollState s;
+    s.StartRoll(1006);
+    const PassInputs in{"100", "70", "50", true, true, true, 1006, 497};
+    FrameRenderer renderer;
+    for (auto _ : state) {
+        s.TickRoll();
+        renderer.Paint(s, in);
+        benchmark::DoNotOptimize(renderer.Frame().constBits());
+    }
+}
+BENCHMARK(BM_AnimatedKeptPasses)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace kurvolant
