@@ -55,18 +55,30 @@ void BM_PassFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PassFloor)->Args({1006, 497})->Args({2012, 994})->Unit(benchmark::kMicrosecond);
 
-// Consecutive animated passes as the window runs them, tick after tick from the start pose, with
-// its run-offs: each a fresh frame (as a window without a kept frame) ...
+// Consecutive animated passes as the window runs them, tick after tick from the start pose;
+// every 200 ticks a reset, so that every variant sees the same sequence of poses. Each pass a
+// fresh frame (as a window without a kept frame) ...
+constexpr int kTicksPerRun = 200;
+
+void AnimatedTick(RollState& s, int& ticks) {
+    if (++ticks % kTicksPerRun == 0) {
+        s.ResetRoll();
+    } else {
+        s.TickRoll();
+    }
+}
+
 void BM_AnimatedFreshPasses(benchmark::State& state) {
     RollState s;
     s.StartRoll(1006);
     const PassInputs in{"100", "70", "50", true, true, true, 1006, 497};
+    int ticks = 0;
     for (auto _ : state) {
-        s.TickRoll();
+        AnimatedTick(s, ticks);
         benchmark::DoNotOptimize(PaintFrame(s, in));
     }
 }
-BENCHMARK(BM_AnimatedFreshPasses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimatedFreshPasses)->Iterations(4 * kTicksPerRun)->Unit(benchmark::kMicrosecond);
 
 // ... and into one kept frame, repainting what changed.
 void BM_AnimatedKeptPasses(benchmark::State& state) {
@@ -74,13 +86,14 @@ void BM_AnimatedKeptPasses(benchmark::State& state) {
     s.StartRoll(1006);
     const PassInputs in{"100", "70", "50", true, true, true, 1006, 497};
     FrameRenderer renderer;
+    int ticks = 0;
     for (auto _ : state) {
-        s.TickRoll();
+        AnimatedTick(s, ticks);
         renderer.Paint(s, in);
         benchmark::DoNotOptimize(renderer.Frame().constBits());
     }
 }
-BENCHMARK(BM_AnimatedKeptPasses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimatedKeptPasses)->Iterations(4 * kTicksPerRun)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kurvolant

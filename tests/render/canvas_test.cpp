@@ -453,6 +453,59 @@ TEST_F(CanvasTest, ScaledPensAndHatch) {
     }
 }
 
+// A clip limits every drawing operation to its rectangle, where each pixel gets the value it gets
+// without one: the kept frame redraws only its damaged part this way.
+TEST_F(CanvasTest, ClippedDrawingIsTheUnclippedDrawingInsideTheClipOnly) {
+    const auto scene = [](Canvas& c) {
+        c.SetPenStyle(PenStyle::Clear);
+        c.SetBrushColor(clWhite);
+        c.Rectangle(0, 0, 42, 32);
+        c.SetBrushColor(clBlue);
+        c.SetBrushStyle(BrushStyle::FDiagonal);
+        c.Rectangle(0, 17, 41, 31);
+        c.SetPenStyle(PenStyle::Solid);
+        c.SetBrushStyle(BrushStyle::Solid);
+        c.SetBrushColor(clYellow);
+        c.Polygon(std::vector<TPoint>{{3, 2}, {31, 6}, {22, 25}, {9, 19}, {14, 9}});
+        c.SetPenWidth(3);
+        c.MoveTo(-4, 28);
+        c.LineTo(44, 3);
+        c.SetPenWidth(1);
+        c.SetPenColor(clBlue);
+        for (const TPoint p : {TPoint{39, 29}, TPoint{20, 0}, TPoint{0, 14}, TPoint{37, 1}})
+            c.LineTo(p.X, p.Y);
+        c.SetPenColor(clBlack);
+        c.SetPenWidth(2);
+        c.Ellipse(18, 10, 35, 24);
+        c.SetPenStyle(PenStyle::Clear);
+        c.Ellipse(2, 20, 12, 29);
+        c.SetBrushStyle(BrushStyle::Clear);
+        c.TextOut(24, 14, u"Wg");
+    };
+    QImage full = NewFrameImage(40, 30);
+    {
+        Canvas c(full, 1.0);
+        scene(c);
+    }
+    const std::array<QRect, 5> clips{{QRect(5, 5, 16, 8), QRect(0, 0, 1, 1), QRect(30, 20, 10, 10),
+                                      QRect(-5, -5, 15, 15), QRect(13, 0, 3, 30)}};
+    for (const QRect& clip : clips) {
+        SCOPED_TRACE(::testing::Message()
+                     << clip.x() << "," << clip.y() << " " << clip.width() << "x" << clip.height());
+        Reset(40, 30);
+        Fill(kRed);
+        Canvas c(image_, 1.0);
+        c.SetClip(clip);
+        scene(c);
+        ExpectImage([&](int x, int y) {
+            if (!clip.contains(x, y)) return kRed;
+            const QRgb p = full.pixel(x, y);
+            return Color(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16);
+        });
+        if (HasFailure()) return;
+    }
+}
+
 TEST_F(CanvasTest, TextLiesInItsCellBelowAndRightOfTheCornerWithTheBrushBehindIt) {
     const QFontMetrics fm(DefaultSurfaceFont(), &image_);
     // The small surface font: a cell of about 13 pixels.
