@@ -14,37 +14,14 @@ source "$(dirname "$0")/xsession.sh"
 rm -rf "$out"
 mkdir -p "$out"
 
-passed=0
-failed=0
+E2E_NAME="expose e2e"
+source "$(dirname "$0")/checks.sh"
 probe_pid=
 cover_pid=
-
 cleanup() {
-    for pid in $cover_pid $probe_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    stop_program "$cover_pid"
+    stop_program "$probe_pid"
     xs_stop
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "ok    $what"
-    else
-        failed=$((failed + 1))
-        echo "FAIL  $what" >&2
-    fi
-}
-
-finish() {
-    echo "expose e2e: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-    exit
 }
 
 # passes: how many passes the window has run.
@@ -69,12 +46,12 @@ uncover() {
 
 settle() { sleep 0.7; }
 
-xs_start "$out" || { echo "expose e2e: no X server" >&2; exit 1; }
+require "an X server with a window manager starts" xs_start "$out"
 coproc PROBE { "$driver" 2>"$out/probe.log"; }
 probe_pid=$PROBE_PID
 
 window=$(xs_find_window Kurvolant 20 || true)
-[ -n "$window" ] || { echo "FAIL  the window titled Kurvolant appears" >&2; exit 1; }
+require "the window titled Kurvolant appears" [ -n "$window" ]
 settle
 shown=$(passes)
 check "showing the window ran one pass (ran $shown)" [ "$shown" = 1 ]

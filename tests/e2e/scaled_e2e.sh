@@ -15,47 +15,8 @@ source "$(dirname "$0")/xsession.sh"
 rm -rf "$out"
 mkdir -p "$out"
 
-passed=0
-failed=0
-app_pid=
-
-cleanup() {
-    if [ -n "$app_pid" ] && xs_alive "$app_pid"; then
-        kill "$app_pid" 2>/dev/null || true
-        xs_wait 5 xs_gone "$app_pid" || kill -KILL "$app_pid" 2>/dev/null || true
-    fi
-    xs_stop
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        last_ok=1
-        echo "ok    $what"
-    else
-        failed=$((failed + 1))
-        last_ok=0
-        echo "FAIL  $what" >&2
-    fi
-}
-
-finish() {
-    [ "$failed" -eq 0 ] || echo "scaled e2e: screenshots and logs are in $out" >&2
-    echo "scaled e2e: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ] && exit 0
-    exit 1
-}
-
-require() {
-    check "$@"
-    [ "$last_ok" = 0 ] || return 0
-    echo "scaled e2e: cannot go on" >&2
-    finish
-}
+E2E_NAME="scaled e2e"
+source "$(dirname "$0")/checks.sh"
 
 # Device pixels of the client area at ratio 2: the designed 1006x560 doubled.
 GROUND=834                # the contact row 417, doubled: first row of the ground line
@@ -64,14 +25,6 @@ LEFT="480x830+0+0"        # where the start pose's ellipse stands
 FILL='(255,255,208)'
 BLUE='(0,0,255)'
 BLACK='(0,0,0)'
-
-shot() { timeout 10 import -window "$window" "$out/$1.png"; }
-
-# count SHOT GEOMETRY COLOUR: pixels of exactly COLOUR in the region.
-count() {
-    convert "$out/$1.png" -crop "$2" +repage -format %c histogram:info:- |
-        awk -v c="$3" '$2 == c {n = $1 + 0} END {print n + 0}'
-}
 
 # blocky SHOT GEOMETRY: pixels of the region that differ from the top-left pixel of their
 # 2x2 block. A frame drawn at 1x and blown up by 2 has none.
@@ -82,10 +35,6 @@ blocky() {
 }
 
 ground_line_drawn() { [ "$(count "$1" 2012x1+0+$GROUND "$BLUE")" -gt 1500 ]; }
-shot_and_test() { shot "$1" && "${@:2}" "$1"; }
-client_size() {
-    timeout 10 xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
-}
 
 # --- The run -----------------------------------------------------------------------------
 
@@ -133,13 +82,6 @@ rolling_blocky=$(blocky rolling "$SKY")
 check "the rolling frame is crisp too ($rolling_blocky pixels off the 2x2 grid)" \
     [ "$rolling_blocky" -gt 500 ]
 
-check "the close request is sent" xs_close "$window"
-check "the program ends within 5 s" xs_wait 5 xs_gone "$app_pid"
-rc=0
-if xs_gone "$app_pid"; then
-    wait "$app_pid" || rc=$?
-    app_pid=
-fi
-check "with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+check_closes
 
 finish

@@ -14,49 +14,8 @@ source "$(dirname "$0")/xsession.sh"
 rm -rf "$out"
 mkdir -p "$out"
 
-passed=0
-failed=0
-app_pid=
-
-cleanup() {
-    if [ -n "$app_pid" ] && xs_alive "$app_pid"; then
-        kill "$app_pid" 2>/dev/null || true
-        xs_wait 5 xs_gone "$app_pid" || kill -KILL "$app_pid" 2>/dev/null || true
-    fi
-    xs_stop
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# check DESCRIPTION CMD...: one counted check; the run goes on either way.
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        last_ok=1
-        echo "ok    $what"
-    else
-        failed=$((failed + 1))
-        last_ok=0
-        echo "FAIL  $what" >&2
-    fi
-}
-
-finish() {
-    [ "$failed" -eq 0 ] || echo "e2e: screenshots and logs are in $out" >&2
-    echo "e2e: $passed passed, $failed failed"
-    [ "$failed" -eq 0 ] && exit 0
-    exit 1
-}
-
-# A step that later checks cannot do without.
-require() {
-    check "$@"
-    [ "$last_ok" = 0 ] || return 0
-    echo "e2e: cannot go on" >&2
-    finish
-}
+E2E_NAME=e2e
+source "$(dirname "$0")/checks.sh"
 
 # --- Looking at screenshots --------------------------------------------------------------
 
@@ -70,18 +29,8 @@ BLACK='rgb(0,0,0)'
 WHITE='rgb(255,255,255)'
 YELLOW='rgb(255,255,0)'
 
-# X tools that are given no window wait for a person to pick one: never let them wait long.
-shot() { timeout 10 import -window "$window" "$out/$1.png"; }
-
 # pixel SHOT X Y: srgb(R,G,B) of one pixel.
 pixel() { convert "$out/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
-
-# count SHOT GEOMETRY COLOUR: how many pixels of exactly COLOUR lie in the region, read from
-# the region's histogram (lines like "  300: (0,0,255) #0000FF blue").
-count() {
-    convert "$out/$1.png" -crop "$2" +repage -format %c histogram:info:- |
-        awk -v c="${3#rgb}" '$2 == c {n = $1 + 0} END {print n + 0}'
-}
 
 is_colour() { [ "$(pixel "$1" "$2" "$3")" = "srgb(${4#rgb(}" ]; }
 count_is() { [ "$(count "$1" "$2" "$3")" -eq "$4" ]; }
@@ -121,9 +70,7 @@ shot_until() {  # shot_until NAME SECONDS TEST...: screenshots until TEST NAME h
     shift 2
     xs_wait "$seconds" shot_and_test "$name" "$@"
 }
-shot_and_test() { shot "$1" && "${@:2}" "$1"; }
 
-client_size() { timeout 10 xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
 
 # --- The run -----------------------------------------------------------------------------
 
@@ -176,13 +123,6 @@ check "it stopped: the drawing area is the same in two screenshots 300 ms apart"
     same_area stopped1 stopped2
 check "and it is not the start frame" other_area start stopped2
 
-check "the close request is sent" xs_close "$window"
-check "the program ends within 5 s" xs_wait 5 xs_gone "$app_pid"
-rc=0
-if xs_gone "$app_pid"; then
-    wait "$app_pid" || rc=$?
-    app_pid=
-fi
-check "with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+check_closes
 
 finish
