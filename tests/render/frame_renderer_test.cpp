@@ -33,8 +33,9 @@ bool SameState(const RollState& a, const RollState& b) {
 }
 
 // A long run of what a window sees: ticks with run-offs (a = b = 160 rolls off in about 230
-// ticks) and wraps (a store of 601 points), then ticks mixed with resets, field changes, toggles,
-// repaints, the timer stopped and started, and changes of size and device pixel ratio.
+// ticks), ticks with wraps (a store of 601 points) at a ratio of 1.5, then ticks mixed with
+// resets, field changes, toggles, repaints, the timer stopped and started, and changes of size
+// and device pixel ratio.
 TEST(FrameRendererTest, EveryFrameIsTheFullPassPixelForPixel) {
     std::mt19937 random(20261215);
     const std::array<const char*, 6> texts{"160", "100", "70", "25", "", "-7x"};
@@ -46,14 +47,17 @@ TEST(FrameRendererTest, EveryFrameIsTheFullPassPixelForPixel) {
     state.StartRoll(10);
     FrameRenderer renderer;
     int passes = 0, partial = 0, wraps = 0, runoffs = 0;
-    // Ticks alone first: run-offs with the timer on, then wraps at a ratio of 2 with it off.
     for (int step = 0; step < 3600; ++step) {
-        if (step == 700) {
+        int event = 0;      // a tick
+        if (step == 700) {  // small circles stay in sight for the 1,300 ticks of two wraps
             in.timer_enabled = false;
-            in.scale = 2.0;
+            in.scale = 1.5;
+            in.height = 300;
+            a = b = "25";
+            event = 940;
+        } else if (step >= 2000) {
+            event = static_cast<int>(random() % 1000);
         }
-        if (step == 2000) in.scale = 1.0;
-        const int event = step < 2000 ? 0 : static_cast<int>(random() % 1000);
         if (event < 900) {
             state.TickRoll();
         } else if (event < 915) {
@@ -61,8 +65,10 @@ TEST(FrameRendererTest, EveryFrameIsTheFullPassPixelForPixel) {
         } else if (event < 930) {
             in.draw_ellipse = !in.draw_ellipse;
         } else if (event < 950) {
-            std::string& field = random() % 3 == 0 ? a : random() % 2 == 0 ? b : d;
-            field = texts[random() % texts.size()];
+            if (step >= 2000) {
+                std::string& field = random() % 3 == 0 ? a : random() % 2 == 0 ? b : d;
+                field = texts[random() % texts.size()];
+            }
             state.ClearTrace();
         } else if (event < 960) {
             state.ResetRoll();
@@ -70,8 +76,8 @@ TEST(FrameRendererTest, EveryFrameIsTheFullPassPixelForPixel) {
             in.timer_enabled = !in.timer_enabled;
             continue;  // no pass of its own
         } else if (event < 975) {
-            in.width = random() % 2 == 0 ? 1006 : 700;
-            in.height = random() % 2 == 0 ? 497 : 400;
+            in.width = random() % 2 == 0 ? 1006 : 500;
+            in.height = random() % 2 == 0 ? 497 : 300;
         } else if (event < 985) {
             in.scale = scales[random() % scales.size()];
         }  // else: a repaint, nothing changes before the pass
