@@ -38,6 +38,7 @@ constexpr int kMinPaintHeight = 80 + 2 * 70;
 constexpr QMargins kFrameEstimate(4, 30, 4, 4);
 // How long the start may wait for the window manager to tell its frame.
 constexpr int kFrameAnswerMs = 500;
+constexpr const char* kWatched = "kurvolantExposureWatched";
 
 // A sans font of the given pixel height: the named families first, common ones after them.
 QFont SansFont(QStringList families, int pixels) {
@@ -246,6 +247,21 @@ void TForm1::moveEvent(QMoveEvent*) {
     Centre();
 }
 
+bool TForm1::event(QEvent* event) {
+    // The window's exposures reach its platform window, which exists from the first show on.
+    if (QWindow* window = windowHandle(); window && !window->property(kWatched).toBool()) {
+        window->setProperty(kWatched, true);
+        window->installEventFilter(this);
+    }
+    return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+        PaintBox1->Exposed();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
@@ -276,9 +292,10 @@ void TForm1::PaintBox1Paint() {
                         CheckBox3->isChecked(),
                         Timer1->Enabled(),
                         PaintBox1->width(),
-                        PaintBox1->height()};
+                        PaintBox1->height(),
+                        PaintBox1->devicePixelRatioF()};
     FrameMenu1->NotePass(state_, in);
-    PaintBox1->ShowFrame(PaintFrame(state_, in));
+    PaintBox1->ShowPass(state_, in);
 }
 
 void TForm1::Edit3Change() {

@@ -1,24 +1,55 @@
 #include "app/paint_box.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
+#include <cmath>
 
 namespace kurvolant {
+
+namespace {
+
+// The logical rectangle that covers a rectangle of device pixels.
+QRect ToLogical(const QRect& device, double scale) {
+    const int left = static_cast<int>(std::floor(device.left() / scale));
+    const int top = static_cast<int>(std::floor(device.top() / scale));
+    const int right = static_cast<int>(std::ceil((device.right() + 1) / scale));
+    const int bottom = static_cast<int>(std::ceil((device.bottom() + 1) / scale));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+}  // namespace
 
 PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
     // Every frame covers the whole area: no background fill underneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PaintBox::ShowFrame(QImage frame) {
-    frame_ = std::move(frame);
+void PaintBox::ShowPass(RollState& state, const PassInputs& in) {
+    renderer_.Paint(state, in);
     if (painting_) return;
     fresh_ = true;
-    repaint();
+    repaint(ToLogical(renderer_.Damage(), renderer_.Frame().devicePixelRatio()));
     fresh_ = false;  // also when the repaint did not happen (hidden window)
 }
 
-void PaintBox::paintEvent(QPaintEvent*) {
-    if (!fresh_ && OnPaint) {
+void PaintBox::Exposed() {
+    const bool repeated = since_exposure_.isValid() && since_exposure_.elapsed() < kExposureMs;
+    since_exposure_.start();
+    if (!repeated) {
+        update();  // a repaint, where Qt might show its stored copy of the window
+        return;
+    }
+    // The system's own repaint follows at once; should none come, the flag goes with the
+    // events at hand.
+    repeated_exposure_ = true;
+    QTimer::singleShot(0, this, [this] { repeated_exposure_ = false; });
+}
+
+void PaintBox::paintEvent(QPaintEvent* event) {
+    const bool pass = !fresh_ && OnPaint && !repeated_exposure_;
+    repeated_exposure_ = false;
+    if (pass) {
         // A repaint the system asked for makes a frame of its own, like any other event.
         painting_ = true;
         struct Reset {
@@ -28,8 +59,14 @@ void PaintBox::paintEvent(QPaintEvent*) {
         OnPaint();
     }
     fresh_ = false;
+    const QImage& frame = renderer_.Frame();
+    if (frame.isNull()) return;
+    // Only the part asked for, device pixel for device pixel.
+    const QRect r = event->rect();
+    const double s = frame.devicePixelRatio();
     QPainter painter(this);
-    painter.drawImage(0, 0, frame_);
+    painter.drawImage(QRectF(r), frame,
+                      QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s));
 }
 
 }  // namespace kurvolant

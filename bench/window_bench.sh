@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Window benchmark: the real window in a private X server, animated for SECONDS (default 10).
-# Reports the ticks per second reached (aim: at least 95 of the 100 the timer asks for) and the
-# CPU time of the program per second of animation (aim: at most 10 % of one core), beside that
-# of the X server, which puts every frame on the screen.
+# Reports the ticks per second reached (aim: at least 99 of the 100 the timer asks for) and the
+# CPU time of the program per second of animation (aim: at most 5 % of one core), beside that
+# of the X server, which puts every frame on the screen (aim for both: at most 7 %).
 # Usage: bench/window_bench.sh BUILD_DIR [SECONDS]   (the default preset builds the driver)
 set -euo pipefail
 
@@ -48,9 +48,11 @@ done < <("$driver" "$seconds" 2>"$out/driver.log")
 awk -v tps="${figure[ticks_per_second]}" -v ticks="${figure[ticks]}" -v s="${figure[seconds]}" \
     -v cpu="${figure[cpu_per_second]}" -v x0="$x_start" -v x1="$x_stop" 'BEGIN {
     xcpu = (x1 - x0) / s
-    printf "ticks per second  %6.1f    aim >= 95    %-6s  (%d ticks in %.2f s)\n", tps,
-           (tps >= 95 ? "met" : "MISSED"), ticks, s
-    printf "program CPU       %6.1f %%  aim <= 10 %%  %-6s  (of one core)\n", 100 * cpu,
-           (cpu <= 0.10 ? "met" : "MISSED")
+    printf "ticks per second  %6.1f    aim >= 99    %-6s  (%d ticks in %.2f s)\n", tps,
+           (tps >= 99 ? "met" : "MISSED"), ticks, s
+    printf "program CPU       %6.1f %%  aim <= 5 %%   %-6s  (of one core)\n", 100 * cpu,
+           (cpu <= 0.05 ? "met" : "MISSED")
     printf "X server CPU      %6.1f %%                        (of one core, same span)\n", 100 * xcpu
+    printf "program + X       %6.1f %%  aim <= 7 %%   %-6s\n", 100 * (cpu + xcpu),
+           (cpu + xcpu <= 0.07 ? "met" : "MISSED")
 }'

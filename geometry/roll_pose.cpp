@@ -52,18 +52,19 @@ FramePoints ComputeFramePoints(int a, int b, int d, double t, int H) {
     f.pose = ComputeRollPose(a, b, t, H);
 
     double s = 0.0;
-    for (TPoint& vertex : f.outline) {
-        vertex = RoundToPixel(BodyToScreen(f.pose, a * std::cos(s), b * std::sin(s)));
+    for (int i = 0; i < kOutlineVertices; ++i) {
+        f.outline_exact[i] = BodyToScreen(f.pose, a * std::cos(s), b * std::sin(s));
+        f.outline[i] = RoundToPixel(f.outline_exact[i]);
         s = s + kOutlineStep;
     }
 
-    f.markers[kMarkerM] = RoundToPixel(BodyToScreen(f.pose, 0.0, 0.0));
-    const TracePoint focus =
+    f.markers_exact[kMarkerM] = BodyToScreen(f.pose, 0.0, 0.0);
+    f.markers_exact[kMarkerF] =
         a >= b ? BodyToScreen(f.pose, std::sqrt(static_cast<double>(a * a - b * b)), 0.0)
                : BodyToScreen(f.pose, 0.0, std::sqrt(static_cast<double>(b * b - a * a)));
-    f.markers[kMarkerF] = RoundToPixel(focus);
     f.tracer = BodyToScreen(f.pose, d, 0.0);
-    f.markers[kMarkerP] = RoundToPixel(f.tracer);
+    f.markers_exact[kMarkerP] = f.tracer;
+    for (int i : {kMarkerM, kMarkerP, kMarkerF}) f.markers[i] = RoundToPixel(f.markers_exact[i]);
     return f;
 }
 

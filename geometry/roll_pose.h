@@ -41,6 +41,9 @@ struct FramePoints {
     std::array<TPoint, kOutlineVertices> outline{};  // body parameters s = 0, 0.1, ..., 6.3
     std::array<TPoint, 3> markers{};                 // centre M, tracing point P, focus F
     TracePoint tracer;                               // P unrounded, for the trace
+    // The same outline and markers unrounded, for drawing at another pixel density.
+    std::array<TracePoint, kOutlineVertices> outline_exact{};
+    std::array<TracePoint, 3> markers_exact{};
 };
 
 // The pose for (a, b, t, H), the rounded outline, M, F (on the longer axis) and P = (d, 0).

@@ -1,7 +1,5 @@
 #include "render/canvas.h"
 
-#include <QFontMetrics>
-#include <QPainter>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
@@ -31,28 +29,30 @@ std::int64_t CeilDiv(Int128 a, std::int64_t b) {  // b > 0
     return static_cast<std::int64_t>(q);
 }
 
-// Writable pixel rows of an RGB32 image.
+// Writable pixel rows of an RGB32 image, and the part of it that may be written.
 struct Pixels {
     std::uint32_t* bits;
-    std::int64_t stride;  // in pixels
-    int w;
-    int h;
+    std::int64_t stride;         // in pixels
+    std::int64_t left, top;      // first writable column and row
+    std::int64_t right, bottom;  // last writable column and row
 
-    explicit Pixels(QImage& image)
+    Pixels(QImage& image, const QRect& clip)
         : bits(reinterpret_cast<std::uint32_t*>(image.bits())),
           stride(image.bytesPerLine() / 4),
-          w(image.width()),
-          h(image.height()) {}
+          left(std::max(clip.left(), 0)),
+          top(std::max(clip.top(), 0)),
+          right(std::min(clip.right(), image.width() - 1)),
+          bottom(std::min(clip.bottom(), image.height() - 1)) {}
 
     std::uint32_t* Row(std::int64_t y) const { return bits + y * stride; }
 
     // Solid fill of x0..x1 x y0..y1 (inclusive), clipped.
     void FillRect(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                   std::uint32_t v) const {
-        x0 = std::max<std::int64_t>(x0, 0);
-        y0 = std::max<std::int64_t>(y0, 0);
-        x1 = std::min<std::int64_t>(x1, w - 1);
-        y1 = std::min<std::int64_t>(y1, h - 1);
+        x0 = std::max(x0, left);
+        y0 = std::max(y0, top);
+        x1 = std::min(x1, right);
+        y1 = std::min(y1, bottom);
         if (x0 > x1 || y0 > y1) return;
         for (std::int64_t y = y0; y <= y1; ++y) std::fill(Row(y) + x0, Row(y) + x1 + 1, v);
     }
@@ -61,27 +61,33 @@ struct Pixels {
 struct Brush {
     BrushStyle style;
     std::uint32_t value;
+    std::int64_t period = 8;  // hatch: a line every period pixels ...
+    std::int64_t line = 1;    // ... this many pixels wide
 
     // One row of a filled area, x0..x1 inclusive, clipped.
     void Span(const Pixels& px, std::int64_t y, std::int64_t x0, std::int64_t x1) const {
-        if (style == BrushStyle::Clear || y < 0 || y >= px.h) return;
-        x0 = std::max<std::int64_t>(x0, 0);
-        x1 = std::min<std::int64_t>(x1, px.w - 1);
+        if (style == BrushStyle::Clear || y < px.top || y > px.bottom) return;
+        x0 = std::max(x0, px.left);
+        x1 = std::min(x1, px.right);
         if (x0 > x1) return;
         std::uint32_t* row = px.Row(y);
         if (style == BrushStyle::Solid) {
             std::fill(row + x0, row + x1 + 1, value);
             return;
         }
-        // Forward diagonal hatch: (x - y) mod 8 == 0, phase fixed to the image so that
+        // Forward diagonal hatch: (x - y) mod period < line, phase fixed to the image so that
         // neighbouring shapes continue the same lines.
-        for (std::int64_t x = x0 + (((y - x0) % 8) + 8) % 8; x <= x1; x += 8) row[x] = value;
+        const std::int64_t first = x0 + (((y - x0) % period) + period) % period;
+        for (std::int64_t x = first - period; x <= x1; x += period) {
+            const std::int64_t l = std::max(x, x0), r = std::min(x + line - 1, x1);
+            if (l <= r) std::fill(row + l, row + r + 1, value);
+        }
     }
 
     void Rect(const Pixels& px, std::int64_t x0, std::int64_t y0, std::int64_t x1,
               std::int64_t y1) const {
-        y0 = std::max<std::int64_t>(y0, 0);
-        y1 = std::min<std::int64_t>(y1, px.h - 1);
+        y0 = std::max(y0, px.top);
+        y1 = std::min(y1, px.bottom);
         for (std::int64_t y = y0; y <= y1; ++y) Span(px, y, x0, x1);
     }
 };
@@ -155,7 +161,40 @@ QFont DefaultSurfaceFont() {
     return font;
 }
 
-Canvas::Canvas(QImage& image) : image_(image), font_(DefaultSurfaceFont()) {}
+Canvas::Canvas(QImage& image, double scale, GlyphCache* glyphs)
+    : image_(image), scale_(scale), glyphs_(glyphs ? glyphs : &own_glyphs_) {
+    ClearClip();
+    SetFont(DefaultSurfaceFont());
+}
+
+void Canvas::SetClip(const QRect& clip) {
+    clip_ = clip;
+}
+
+void Canvas::ClearClip() {
+    clip_ = QRect(0, 0, image_.width(), image_.height());
+}
+
+int Canvas::Scaled(double length) const {
+    return static_cast<int>(std::floor(length * scale_ + 0.5));
+}
+
+int Canvas::HatchPeriod() const {
+    return std::max(1, Scaled(8));
+}
+
+int Canvas::HatchLine() const {
+    return std::clamp(Scaled(1), 1, HatchPeriod());
+}
+
+void Canvas::SetPenWidth(int w) {
+    pen_width_ = std::max(1, Scaled(w));
+}
+
+void Canvas::SetFont(const QFont& font) {
+    font_ = font;
+    if (font.pixelSize() > 0) font_.setPixelSize(std::max(1, Scaled(font.pixelSize())));
+}
 
 void Canvas::SetBrushColor(Color c) {
     brush_color_ = c;
@@ -166,8 +205,8 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (image_.isNull()) return;
     std::int64_t l = std::min(x1, x2), r = std::max(x1, x2);
     std::int64_t t = std::min(y1, y2), b = std::max(y1, y2);
-    const Pixels px(image_);
-    const Brush brush{brush_style_, ToRgb32(brush_color_)};
+    const Pixels px(image_, clip_);
+    const Brush brush{brush_style_, ToRgb32(brush_color_), HatchPeriod(), HatchLine()};
     if (pen_style_ == PenStyle::Clear) {
         brush.Rect(px, l, t, r - 2, b - 2);
         return;
@@ -187,8 +226,8 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (image_.isNull()) return;
     const std::int64_t l = std::min(x1, x2), t = std::min(y1, y2);
     std::int64_t r = std::max(x1, x2) - 1, b = std::max(y1, y2) - 1;
-    const Pixels px(image_);
-    const Brush brush{brush_style_, ToRgb32(brush_color_)};
+    const Pixels px(image_, clip_);
+    const Brush brush{brush_style_, ToRgb32(brush_color_), HatchPeriod(), HatchLine()};
     const bool pen = pen_style_ != PenStyle::Clear;
     if (!pen) {
         --r;
@@ -198,8 +237,8 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     const EllipseRows rows(l, t, r, b);
     // Only rows that can touch the image, including the pen's reach beyond them.
     const std::int64_t reach = pen ? pen_width_ : 0;
-    const std::int64_t y_first = std::max<std::int64_t>(t, -reach);
-    const std::int64_t y_last = std::min<std::int64_t>(b, px.h - 1 + reach);
+    const std::int64_t y_first = std::max(t, px.top - reach);
+    const std::int64_t y_last = std::min(b, px.bottom + reach);
     // Interior pixels are those not at a row's ends whose vertical neighbours are inside too;
     // the rest of each row is outline.
     auto interior = [&rows](std::int64_t y, std::int64_t sl, std::int64_t sr, std::int64_t& il,
@@ -258,7 +297,7 @@ void Canvas::DrawLine(int x0, int y0, int x1, int y1) {
     const std::int64_t dx = static_cast<std::int64_t>(x1) - x0;
     const std::int64_t dy = static_cast<std::int64_t>(y1) - y0;
     if (dx == 0 && dy == 0) return;
-    const Pixels px(image_);
+    const Pixels px(image_, clip_);
     const PenStamp stamp(pen_width_, ToRgb32(pen_color_));
 
     const bool x_major = std::abs(dx) >= std::abs(dy);
@@ -268,23 +307,24 @@ void Canvas::DrawLine(int x0, int y0, int x1, int y1) {
     const std::int64_t min_step = (x_major ? dy : dx) < 0 ? -1 : 1;
     const std::int64_t maj0 = x_major ? x0 : y0;
     const std::int64_t min0 = x_major ? y0 : x0;
-    // A line pixel p is visible when its stamp [p - before, p + after] meets the image.
-    const std::int64_t maj_hi = (x_major ? px.w : px.h) - 1 + stamp.before;
-    const std::int64_t min_hi = (x_major ? px.h : px.w) - 1 + stamp.before;
-    const std::int64_t lo = -stamp.after;
+    // A line pixel p is visible when its stamp [p - before, p + after] meets the writable part.
+    const std::int64_t maj_hi = (x_major ? px.right : px.bottom) + stamp.before;
+    const std::int64_t min_hi = (x_major ? px.bottom : px.right) + stamp.before;
+    const std::int64_t maj_lo = (x_major ? px.left : px.top) - stamp.after;
+    const std::int64_t min_lo = (x_major ? px.top : px.left) - stamp.after;
 
     // Steps whose major coordinate is visible.
     std::int64_t first = 0, last = maj_len - 1;
     if (maj_step > 0) {
-        first = std::max(first, lo - maj0);
+        first = std::max(first, maj_lo - maj0);
         last = std::min(last, maj_hi - maj0);
     } else {
         first = std::max(first, maj0 - maj_hi);
-        last = std::min(last, maj0 - lo);
+        last = std::min(last, maj0 - maj_lo);
     }
     // Minor offsets (0..min_len along the line) that are visible.
-    const std::int64_t m_lo = min_step > 0 ? lo - min0 : min0 - min_hi;
-    const std::int64_t m_hi = min_step > 0 ? min_hi - min0 : min0 - lo;
+    const std::int64_t m_lo = min_step > 0 ? min_lo - min0 : min0 - min_hi;
+    const std::int64_t m_hi = min_step > 0 ? min_hi - min0 : min0 - min_lo;
     if (m_hi < 0 || m_lo > min_len) return;
     // First step whose minor offset reaches k (1 <= k <= min_len).
     auto first_reaching = [&](std::int64_t k) {
@@ -339,8 +379,8 @@ void Canvas::DrawLine(int x0, int y0, int x1, int y1) {
 // exactly in integers (quotient and remainder) so long thin edges cannot drift.
 void Canvas::FillPolygon(std::span<const TPoint> points) {
     if (brush_style_ == BrushStyle::Clear || points.size() < 3 || image_.isNull()) return;
-    const Pixels px(image_);
-    const Brush brush{brush_style_, ToRgb32(brush_color_)};
+    const Pixels px(image_, clip_);
+    const Brush brush{brush_style_, ToRgb32(brush_color_), HatchPeriod(), HatchLine()};
 
     struct Edge {
         std::int64_t first_row, end_row;  // visible rows, end exclusive
@@ -355,8 +395,8 @@ void Canvas::FillPolygon(std::span<const TPoint> points) {
         TPoint a = points[i], b = points[(i + 1) % points.size()];
         if (a.Y == b.Y) continue;
         if (a.Y > b.Y) std::swap(a, b);
-        const std::int64_t first = std::max<std::int64_t>(a.Y, 0);
-        const std::int64_t end = std::min<std::int64_t>(b.Y, px.h);
+        const std::int64_t first = std::max<std::int64_t>(a.Y, px.top);
+        const std::int64_t end = std::min<std::int64_t>(b.Y, px.bottom + 1);
         if (first >= end) continue;
         Edge e{};
         e.first_row = first;
@@ -411,20 +451,18 @@ void Canvas::Polygon(std::span<const TPoint> points) {
 
 void Canvas::TextOut(int x, int y, QStringView text) {
     if (image_.isNull() || text.isEmpty()) return;
-    const QFontMetrics fm(font_, &image_);
-    const std::int64_t w = fm.horizontalAdvance(text.toString());
-    const std::int64_t h = fm.height();
-    // Far-off text is skipped here, before coordinates reach QPainter's int arithmetic.
+    const GlyphMask& mask = glyphs_->Get(font_, text);
+    const std::int64_t w = mask.advance;
+    const std::int64_t h = mask.height;
     if (x >= image_.width() || y >= image_.height() || x + w <= 0 || y + h <= 0) return;
+    const Pixels px(image_, clip_);
     if (brush_style_ != BrushStyle::Clear) {
-        Pixels(image_).FillRect(x, y, x + w - 1, y + h - 1, ToRgb32(brush_color_));
+        px.FillRect(x, y, x + w - 1, y + h - 1, ToRgb32(brush_color_));
     }
-    QPainter painter(&image_);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(font_);
-    painter.setPen(QColor::fromRgb(ToRgb32(clWindowText)));
-    painter.drawText(QPoint(x, y + fm.ascent()), text.toString());
+    for (const GlyphMask::Run& run : mask.runs) {
+        px.FillRect(std::int64_t{x} + run.x0, std::int64_t{y} + run.y, std::int64_t{x} + run.x1,
+                    std::int64_t{y} + run.y, ToRgb32(clWindowText));
+    }
 }
 
 void Canvas::Draw(int x, int y, const QImage& image) {
@@ -439,7 +477,7 @@ void Canvas::Draw(int x, int y, const QImage& image) {
     const std::int64_t y1 =
         std::min<std::int64_t>(static_cast<std::int64_t>(y) + src.height(), image_.height());
     if (x0 >= x1 || y0 >= y1) return;
-    const Pixels dst(image_);
+    const Pixels dst(image_, QRect(0, 0, image_.width(), image_.height()));
     for (std::int64_t row = y0; row < y1; ++row) {
         const auto* s =
             reinterpret_cast<const std::uint32_t*>(src.constScanLine(static_cast<int>(row - y))) +

@@ -5,11 +5,13 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QStringView>
 #include <cstdint>
 #include <span>
 
 #include "geometry/points.h"
+#include "render/glyph_cache.h"
 
 namespace kurvolant {
 
@@ -35,18 +37,37 @@ QImage NewFrameImage(int w, int h);
 // The small default font of a new surface (one-character marker letters).
 QFont DefaultSurfaceFont();
 
+// Coordinates are the image's own pixels. Sizes (pen width, hatch spacing and line, font) are
+// given for 1 pixel per unit and drawn scale times as large: a length n becomes n * scale
+// rounded half up (at least 1 for pens and the hatch line), the same rule for every stroke of
+// a frame so that lines keep one width.
 class Canvas {
 public:
-    // Draws into image, which must be Format_RGB32 and outlive the canvas.
-    explicit Canvas(QImage& image);
+    // Draws into image, which must be Format_RGB32 and outlive the canvas, as must glyphs
+    // (texts' pixels, kept between canvases; null: the canvas keeps its own).
+    explicit Canvas(QImage& image, double scale = 1.0, GlyphCache* glyphs = nullptr);
+
+    // Drawing operations (all but Draw) change only pixels inside clip; each pixel there gets
+    // exactly the value it gets without a clip.
+    void SetClip(const QRect& clip);
+    void ClearClip();
+
+    // A length of the 1-pixel design in this canvas's pixels, rounded half up.
+    int Scaled(double length) const;
+    double Scale() const { return scale_; }
 
     void SetPenColor(Color c) { pen_color_ = c; }
     void SetPenStyle(PenStyle s) { pen_style_ = s; }
-    void SetPenWidth(int w) { pen_width_ = w < 1 ? 1 : w; }
+    void SetPenWidth(int w);
+    // The pen's width in pixels; a pen at p covers p - width / 2 ... p - width / 2 + width - 1.
+    int PenWidth() const { return pen_width_; }
     // Setting a colour while the brush is clear makes it solid.
     void SetBrushColor(Color c);
     void SetBrushStyle(BrushStyle s) { brush_style_ = s; }
-    void SetFont(const QFont& font) { font_ = font; }
+    // The font as designed; its pixel size is scaled.
+    void SetFont(const QFont& font);
+    // The font as drawn.
+    const QFont& Font() const { return font_; }
 
     // Filled with the brush, outlined with the pen; covers x1..x2-1, y1..y2-1. Without a pen
     // the fill is one pixel smaller in each direction.
@@ -68,8 +89,14 @@ private:
     // The pen's line from (x0, y0) to (x1, y1), end point excluded; the position is left alone.
     void DrawLine(int x0, int y0, int x1, int y1);
     void FillPolygon(std::span<const TPoint> points);
+    int HatchPeriod() const;
+    int HatchLine() const;
 
     QImage& image_;
+    QRect clip_;
+    double scale_;
+    GlyphCache own_glyphs_;
+    GlyphCache* glyphs_;
     Color pen_color_ = clBlack;
     PenStyle pen_style_ = PenStyle::Solid;
     int pen_width_ = 1;

@@ -1,5 +1,8 @@
 #include "render/paint_pass.h"
 
+#include <array>
+#include <climits>
+#include <cmath>
 #include <string>
 
 #include "geometry/roll_pose.h"
@@ -16,68 +19,165 @@ constexpr int kGroundBand = 80;  // rows of hatched ground below the contact row
 constexpr Color kGroundHatch = 0xFF8080;
 constexpr Color kEllipseFill = 0xD0FFFF;
 constexpr int kMarkerRadius = 4;
+constexpr int kMarkerDiameter = 2 * kMarkerRadius + 1;
+constexpr double kMaxScale = 64.0;
+
+// Logical positions to device pixels: x * scale, y * scale + shift, rounded to the nearest.
+struct DeviceGrid {
+    double scale;
+    double shift;  // less than half a pixel; puts the ground row on a whole device row
+
+    TPoint Point(TracePoint v) const {
+        return {RoundToPixel(v.X * scale), RoundToPixel(v.Y * scale + shift)};
+    }
+};
+
+// Where to put the pen so that its stroke runs right of and below the device point q.
+TPoint Stroke(const Canvas& c, TPoint q) {
+    const int before = c.PenWidth() / 2;
+    return {q.X + before, q.Y + before};
+}
 
 void DrawSegment(Canvas& c, TPoint from, TPoint to) {
     c.MoveTo(from.X, from.Y);
     c.LineTo(to.X, to.Y);
 }
 
-void DrawDot(Canvas& c, TPoint p) {
-    c.Ellipse(p.X - kMarkerRadius, p.Y - kMarkerRadius, p.X + kMarkerRadius + 1,
-              p.Y + kMarkerRadius + 1);
+// A disk centred on the stroke at device point q, outlined with the current pen inside its box.
+void DrawDot(Canvas& c, TPoint q) {
+    const int pen = c.PenWidth();
+    const int diameter =
+        pen + 2 * static_cast<int>(std::floor((kMarkerDiameter * c.Scale() - pen) / 2 + 0.5));
+    const int left = q.X + (pen - diameter) / 2, top = q.Y + (pen - diameter) / 2;
+    const int before = pen / 2, after = pen - 1 - pen / 2;
+    c.Ellipse(left + before, top + before, left + diameter - after, top + diameter - after);
 }
 
 // A yellow dot with its letter just right of and below the point.
-void DrawMarker(Canvas& c, TPoint p, QChar letter) {
+void DrawMarker(Canvas& c, TPoint q, QChar letter) {
     c.SetBrushColor(clYellow);
-    DrawDot(c, p);
+    DrawDot(c, q);
     c.SetBrushStyle(BrushStyle::Clear);
-    c.TextOut(p.X + kMarkerRadius, p.Y + kMarkerRadius, QStringView(&letter, 1));
+    const int offset = c.Scaled(kMarkerRadius);
+    c.TextOut(q.X + offset, q.Y + offset, QStringView(&letter, 1));
+}
+
+// The device rectangle a stroke from p to q covers (points as handed to the canvas).
+QRect StrokeBox(const Canvas& c, TPoint p, TPoint q) {
+    const int before = c.PenWidth() / 2, after = c.PenWidth() - 1 - before;
+    return QRect(QPoint(std::min(p.X, q.X) - before, std::min(p.Y, q.Y) - before),
+                 QPoint(std::max(p.X, q.X) + after, std::max(p.Y, q.Y) + after));
 }
 
 }  // namespace
 
 QImage PaintFrame(RollState& state, const PassInputs& in) {
+    FrameRenderer renderer;
+    renderer.Paint(state, in);
+    return renderer.Frame();
+}
+
+void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
     const int W = in.width;
     const int H = in.height;
-    QImage image = NewFrameImage(W, H);
-    if (image.isNull()) {
-        throw FrameError("Kein Bild mit " + std::to_string(W) + " x " + std::to_string(H) +
-                         " Pixeln verfügbar");
+    const double s = in.scale;
+    const double device_w = std::ceil(W * s), device_h = std::ceil(H * s);
+    const bool same_size = !frame_.isNull() && frame_.width() == device_w &&
+                           frame_.height() == device_h && frame_.devicePixelRatio() == s;
+    if (!same_size) {
+        QImage image;
+        if (s > 0 && s <= kMaxScale && device_w <= INT_MAX && device_h <= INT_MAX)
+            image = NewFrameImage(static_cast<int>(device_w), static_cast<int>(device_h));
+        if (image.isNull()) {
+            throw FrameError("Kein Bild mit " + std::to_string(W) + " x " + std::to_string(H) +
+                             " Pixeln verfügbar");
+        }
+        image.setDevicePixelRatio(s);
+        frame_ = std::move(image);
+        shown_.valid = false;
     }
-    Canvas canvas(image);
+    // Drawing into a frame someone else still holds gives them their own copy first.
+    const int Wd = frame_.width(), Hd = frame_.height();
+    Canvas canvas(frame_, s, &glyphs_);
 
     const int a = ReadParam(in.text_a, kAxisMin, kParamMax);
     const int b = ReadParam(in.text_b, kAxisMin, kParamMax);
     const int d = ReadParam(in.text_d, 0, kParamMax);
 
+    const int y0 = H - kGroundBand;
+    const int ground_row = canvas.Scaled(y0);
+    const DeviceGrid grid{s, ground_row - y0 * s};
+
+    // The pose is pure geometry: computed ahead, it tells where this frame differs from the last.
+    const FramePoints frame = ComputeFramePoints(a, b, d, state.RollParam(), H);
+    canvas.SetPenWidth(1);
+    std::array<TPoint, kOutlineVertices> outline;
+    std::array<TPoint, 3> markers;
+    QRect figure;
+    for (int i = 0; i < kOutlineVertices; ++i) {
+        outline[i] = Stroke(canvas, grid.Point(frame.outline_exact[i]));
+        figure |= StrokeBox(canvas, outline[i], outline[i]);
+    }
+    for (int i : {kMarkerM, kMarkerP, kMarkerF}) {
+        markers[i] = grid.Point(frame.markers_exact[i]);
+        // The dot lies within the letter offset of the point, the letter right of and below it.
+        const int reach = canvas.Scaled(kMarkerDiameter) + canvas.PenWidth();
+        const QRect letter = glyphs_.Get(canvas.Font(), u"M").extent |
+                             glyphs_.Get(canvas.Font(), u"F").extent |
+                             glyphs_.Get(canvas.Font(), u"P").extent;
+        const int offset = canvas.Scaled(kMarkerRadius);
+        figure |= QRect(markers[i].X - reach, markers[i].Y - reach, 2 * reach + 1, 2 * reach + 1);
+        figure |= letter.translated(markers[i].X + offset, markers[i].Y + offset);
+    }
+    if (!in.draw_ellipse) figure = QRect();
+
+    const auto before = state.Trace();
+    const bool continues = shown_.valid && shown_.a == a && shown_.b == b && shown_.d == d &&
+                           shown_.curve == in.draw_curve && shown_.ellipse == in.draw_ellipse &&
+                           shown_.width == W && shown_.height == H && shown_.scale == s &&
+                           !before.empty() && state.TraceCount() == shown_.trace_count &&
+                           state.TraceCount() <= state.TraceLimit() &&
+                           before.back() == shown_.newest;
+    damage_ = QRect(0, 0, Wd, Hd);
+    if (continues) {
+        const TPoint last = Stroke(canvas, grid.Point(before.back()));
+        const TPoint next = Stroke(canvas, grid.Point(frame.tracer));
+        damage_ = (shown_.figure | figure | StrokeBox(canvas, last, next)) & damage_;
+    }
+    canvas.SetClip(damage_);
+    shown_.valid = false;  // until this pass has drawn all of its part
+
+    // A new image is white.
+    canvas.SetPenStyle(PenStyle::Clear);
+    canvas.SetBrushStyle(BrushStyle::Solid);
+    canvas.SetBrushColor(clWhite);
+    canvas.Rectangle(0, 0, Wd + 2, Hd + 2);
+
     // Ground: hatched band reaching the image's right and bottom edges, then the ground line.
     canvas.SetBrushColor(kGroundHatch);
     canvas.SetBrushStyle(BrushStyle::FDiagonal);
-    canvas.SetPenStyle(PenStyle::Clear);
-    canvas.Rectangle(0, H - kGroundBand, W + 1, H + 1);
+    canvas.Rectangle(0, ground_row, Wd + 1, Hd + 1);
     canvas.SetBrushStyle(BrushStyle::Solid);
     canvas.SetPenStyle(PenStyle::Solid);
     canvas.SetBrushColor(kEllipseFill);
     canvas.SetPenColor(clBlue);
     canvas.SetPenWidth(2);
-    DrawSegment(canvas, {0, H - kGroundBand + 1}, {W, H - kGroundBand + 1});
+    DrawSegment(canvas, Stroke(canvas, {0, ground_row}), Stroke(canvas, {Wd, ground_row}));
     canvas.SetPenWidth(1);
     canvas.SetPenColor(clBlack);
 
-    const FramePoints frame = ComputeFramePoints(a, b, d, state.RollParam(), H);
-    if (in.draw_ellipse) canvas.Polygon(frame.outline);
+    if (in.draw_ellipse) canvas.Polygon(outline);
 
     // The trace is drawn before it wraps, so a full trace shows once with its newest point.
     state.AppendTrace(frame.tracer);
     canvas.SetPenColor(clBlue);
     const auto trace = state.Trace();
     if (!trace.empty()) {
-        const TPoint first = RoundToPixel(trace.front());
+        const TPoint first = Stroke(canvas, grid.Point(trace.front()));
         canvas.MoveTo(first.X, first.Y);
         if (in.draw_curve) {
             for (const TracePoint& p : trace.subspan(1)) {
-                const TPoint q = RoundToPixel(p);
+                const TPoint q = Stroke(canvas, grid.Point(p));
                 canvas.LineTo(q.X, q.Y);
             }
         }
@@ -85,15 +185,19 @@ QImage PaintFrame(RollState& state, const PassInputs& in) {
     state.WrapTrace();
 
     if (in.draw_ellipse) {
-        DrawSegment(canvas, frame.markers[kMarkerM], frame.markers[kMarkerP]);  // the spoke
+        // the spoke
+        DrawSegment(canvas, Stroke(canvas, markers[kMarkerM]), Stroke(canvas, markers[kMarkerP]));
         canvas.SetPenColor(clBlack);
-        DrawMarker(canvas, frame.markers[kMarkerM], u'M');
-        DrawMarker(canvas, frame.markers[kMarkerF], u'F');
-        DrawMarker(canvas, frame.markers[kMarkerP], u'P');
+        DrawMarker(canvas, markers[kMarkerM], u'M');
+        DrawMarker(canvas, markers[kMarkerF], u'F');
+        DrawMarker(canvas, markers[kMarkerP], u'P');
     }
 
     if (in.timer_enabled) state.RunOffCheck(a, b, W, frame.pose.L);
-    return image;
+
+    shown_ = {
+        true,         a,     b, d, in.draw_curve, in.draw_ellipse, W, H, s, state.TraceCount(),
+        frame.tracer, figure};
 }
 
 }  // namespace kurvolant

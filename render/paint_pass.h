@@ -2,9 +2,12 @@
 // The drawing pass: one complete frame from the roll state and what the window shows.
 
 #include <QImage>
+#include <QRect>
 #include <stdexcept>
 #include <string_view>
 
+#include "geometry/points.h"
+#include "render/glyph_cache.h"
 #include "sim/roll_state.h"
 
 namespace kurvolant {
@@ -17,9 +20,9 @@ struct PassInputs {
     bool draw_curve = true;      // "Kurve zeichnen"
     bool draw_ellipse = true;    // "Ellipse zeichnen"
     bool timer_enabled = false;  // the animation runs: the run-off rule applies
-    int width = 0;               // drawing area
+    int width = 0;               // drawing area, logical pixels
     int height = 0;
-    double scale = 1.0;
+    double scale = 1.0;  // device pixels per logical pixel (the display's device pixel ratio)
 };
 
 // Raised when the pass cannot get its off-screen image; the state is then unchanged.
@@ -28,9 +31,50 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Paints ground, ellipse, trace, spoke and markers into a new width x height image and returns
-// it. Appends this pass's tracing point, wraps a full trace after drawing it and, while the
-// timer runs, restarts a roll that has left the drawing area (the frame still shows it).
+// Paints ground, ellipse, trace, spoke and markers into a new image and returns it. Appends this
+// pass's tracing point, wraps a full trace after drawing it and, while the timer runs, restarts
+// a roll that has left the drawing area (the frame still shows it).
+//
+// All geometry and state are in logical pixels; the image has ceil(width * scale) x
+// ceil(height * scale) device pixels and that device pixel ratio. A logical position v maps to
+// the device pixel nearest to v * scale, moved down by less than half a pixel so that the ground
+// row y0 lands on a whole device row: the ellipse rests on the ground at any scale. Strokes are
+// round(scale) pixels wide (the ground line round(2 * scale)) and run right of and below their
+// device point, covering the block a 1-pixel stroke scales to; the marker dots are about
+// 9 * scale across with the parity of the stroke, so that they sit centred on it. At scale 1
+// this is exactly the design's frame.
 QImage PaintFrame(RollState& state, const PassInputs& in);
+
+// The same pass into one kept frame, for a window that runs pass after pass. A pass that only
+// continues the last one (same inputs and size, the trace one point longer) repaints just the
+// rectangle where the old and new ellipse, markers and newest curve segment lie; every pixel
+// of the frame is still what PaintFrame gives.
+class FrameRenderer {
+public:
+    // Runs the pass; the frame is then Frame(). On FrameError nothing has changed.
+    void Paint(RollState& state, const PassInputs& in);
+    // The complete current frame, with its device pixel ratio; null before the first pass.
+    const QImage& Frame() const { return frame_; }
+    // The device pixels the last pass changed (the whole frame when it drew all of it).
+    QRect Damage() const { return damage_; }
+
+private:
+    // What the frame shows, to tell whether the next pass continues it.
+    struct Shown {
+        bool valid = false;
+        int a = 0, b = 0, d = 0;
+        bool curve = false, ellipse = false;
+        int width = 0, height = 0;
+        double scale = 0.0;
+        std::int32_t trace_count = 0;  // points drawn, after the wrap that followed
+        TracePoint newest;             // the last of them
+        QRect figure;                  // device pixels of ellipse, spoke, markers and letters
+    };
+
+    QImage frame_;
+    QRect damage_;
+    GlyphCache glyphs_;
+    Shown shown_;
+};
 
 }  // namespace kurvolant

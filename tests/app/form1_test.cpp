@@ -163,41 +163,79 @@ private slots:
         QTRY_VERIFY(T() > kHalfPi + 0.1);
     }
 
-    // Every way of changing a field clears the trace and draws at once with clamped values.
+    // Every way of changing a field clears the trace and draws at once with clamped values; the
+    // roll goes on from the same t.
     void fieldChangesClearAndRedraw() {
         for (int i = 0; i < 5; ++i) form->Timer1Timer();
         QCOMPARE(Count(), 6);
 
+        double t = T();
         QTest::keyClick(form->Edit1, Qt::Key_End);
         QTest::keyClicks(form->Edit1, "5");  // "1005": a = 160
         QCOMPARE(Count(), 1);
+        QCOMPARE(T(), t);
         QCOMPARE(Pixel(Marker(160, 70, 50, kMarkerM)), kYellow);
 
         form->Timer1Timer();
+        t = T();
         form->Edit2->clear();  // b = 25
         QCOMPARE(Count(), 1);
+        QCOMPARE(T(), t);
         QCOMPARE(Pixel(Marker(160, 25, 50, kMarkerF)), kYellow);
 
         form->Timer1Timer();
+        t = T();
         QTest::keyClick(form->Edit3, Qt::Key_Up);
         QCOMPARE(form->Edit3->text(), QString("51"));
         QCOMPARE(Count(), 1);
+        QCOMPARE(T(), t);
 
         form->Timer1Timer();
+        t = T();
         form->UpDown3->StepBy(-1);
         QCOMPARE(form->Edit3->text(), QString("50"));
         QCOMPARE(Count(), 1);
+        QCOMPARE(T(), t);
         QCOMPARE(Pixel(Marker(160, 25, 50, kMarkerP)), kYellow);
     }
 
+    // The spinners stop at the ranges the pass clamps to: a step beyond a limit keeps the limit.
+    void spinnersStopAtTheirLimits() {
+        struct Row {
+            UpDown* updown;
+            QLineEdit* edit;
+            int lo, hi;
+        };
+        const Row rows[] = {{form->UpDown1, form->Edit1, 25, 160},
+                            {form->UpDown2, form->Edit2, 25, 160},
+                            {form->UpDown3, form->Edit3, 0, 160}};
+        for (const Row& r : rows) {
+            QCOMPARE(r.updown->Minimum(), r.lo);
+            QCOMPARE(r.updown->Maximum(), r.hi);
+            r.edit->setText(QString::number(r.hi - 1));
+            for (int i = 0; i < 3; ++i) r.updown->StepBy(1);
+            QCOMPARE(r.edit->text(), QString::number(r.hi));
+            r.edit->setText(QString::number(r.lo + 1));
+            for (int i = 0; i < 3; ++i) r.updown->StepBy(-1);
+            QCOMPARE(r.edit->text(), QString::number(r.lo));
+            QCOMPARE(r.updown->Position(), r.lo);
+        }
+    }
+
+    // Toggles redraw at the same t: ticked away from the start first, so that a toggle that
+    // reset t would show.
     void togglesRedrawAndAppendOnePoint() {
+        for (int i = 0; i < 3; ++i) form->Timer1Timer();
+        const double t = T();
         const int count = Count();
         QTest::mouseClick(form->CheckBox3, Qt::LeftButton, {}, QPoint(5, 8));
         QVERIFY(!form->CheckBox3->isChecked());
         QCOMPARE(Count(), count + 1);
+        QCOMPARE(T(), t);
         QCOMPARE(Pixel(Marker(100, 70, 50, kMarkerM)), form->PaintBox1->Frame().pixel(500, 200));
         QTest::mouseClick(form->CheckBox1, Qt::LeftButton, {}, QPoint(5, 8));
         QCOMPARE(Count(), count + 2);
+        QCOMPARE(T(), t);
     }
 
     void systemRepaintMakesExactlyOnePass() {

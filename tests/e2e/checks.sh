@@ -40,13 +40,16 @@ require() {
     finish
 }
 
-# stop_app: ends the program if it still runs; for the script's exit trap.
-stop_app() {
-    if [ -n "$app_pid" ] && xs_alive "$app_pid"; then
-        kill "$app_pid" 2>/dev/null || true
-        xs_wait 5 xs_gone "$app_pid" || kill -KILL "$app_pid" 2>/dev/null || true
+# stop_program PID: ends a program that is still running, forcibly after 5 s.
+stop_program() {
+    if [ -n "$1" ] && xs_alive "$1"; then
+        kill "$1" 2>/dev/null || true
+        xs_wait 5 xs_gone "$1" || kill -KILL "$1" 2>/dev/null || true
     fi
 }
+
+# stop_app: ends the program under test if it still runs; for the script's exit trap.
+stop_app() { stop_program "$app_pid"; }
 
 # end_session_on_exit: at exit the program under test ends, then the X session of xsession.sh.
 end_session_on_exit() {
@@ -106,6 +109,15 @@ solid_rows() {
     oy=${g##*+}
     convert "$out/$1.png" -crop "$g" +repage -scale "1x$h!" txt:- |
         awk -v c="${3#rgb}" -v oy="$oy" -F'[,:]' 'NR > 1 && index($0, c) {print $2 + oy}'
+}
+
+# shot NAME: a screenshot of the window under test ($window) as NAME.png. X tools that are given
+# no window wait for a person to pick one: never let them wait long.
+shot() { timeout 10 import -window "$window" "$out/$1.png"; }
+
+# client_size: WIDTHxHEIGHT of the window under test.
+client_size() {
+    timeout 10 xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
 }
 
 # shot_and_test NAME TEST...: a screenshot (by the script's own shot), then TEST... NAME.

@@ -57,7 +57,6 @@ client() {
 # extents: "LEFT RIGHT TOP BOTTOM" of the frame around it.
 extents() { xprop -id "$window" _NET_FRAME_EXTENTS | awk -F'= ' '{gsub(",", ""); print $2}'; }
 
-shot() { timeout 10 import -window "$window" "$out/$1.png"; }
 
 # frame_inside_and_centred: the frame lies in the available area with (within rounding) as
 # much room left as right and above as below.

@@ -29,9 +29,6 @@ BLACK='rgb(0,0,0)'
 WHITE='rgb(255,255,255)'
 YELLOW='rgb(255,255,0)'
 
-# X tools that are given no window wait for a person to pick one: never let them wait long.
-shot() { timeout 10 import -window "$window" "$out/$1.png"; }
-
 # pixel SHOT X Y: srgb(R,G,B) of one pixel.
 pixel() { convert "$out/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
 
@@ -74,7 +71,6 @@ shot_until() {  # shot_until NAME SECONDS TEST...: screenshots until TEST NAME h
     xs_wait "$seconds" shot_and_test "$name" "$@"
 }
 
-client_size() { timeout 10 xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
 
 # --- The run -----------------------------------------------------------------------------
 

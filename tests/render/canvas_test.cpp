@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -364,6 +365,143 @@ TEST_F(CanvasTest, EllipseTouchesItsBoxWhichShrinksWithoutPen) {
         canvas_->SetBrushColor(clBlue);
         canvas_->Ellipse(c.box[0], c.box[1], c.box[2], c.box[3]);
         EXPECT_EQ(ExtentNot(clWhite), c.extent);
+        if (HasFailure()) return;
+    }
+}
+
+// Texts come from cached masks: they must set exactly the pixels QPainter sets, at every font
+// size a scaled canvas uses, also where the text is cut by the image's edges, and again when
+// drawn from the cache.
+TEST_F(CanvasTest, CachedTextIsPixelForPixelWhatQPainterDraws) {
+    struct Case {
+        double scale;
+        const char16_t* text;
+        int x, y;
+    };
+    const std::array<Case, 7> cases{{
+        {1.0, u"M", 10, 8},
+        {1.0, u"Wg", -3, 20},
+        {1.25, u"F", 30, -4},
+        {1.5, u"P", 5, 5},
+        {2.0, u"M", 33, 18},
+        {3.0, u"F", 2, 1},
+        {3.0, u"Wg", -10, 12},
+    }};
+    GlyphCache glyphs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " at " << c.x << "," << c.y);
+        QFont font = DefaultSurfaceFont();
+        font.setPixelSize(static_cast<int>(std::floor(11 * c.scale + 0.5)));
+        QImage want = NewFrameImage(40, 30);
+        want.fill(ToRgb32(kRed));
+        {
+            const QFontMetrics fm(font, &want);
+            QPainter painter(&want);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font);
+            painter.setPen(QColor::fromRgb(ToRgb32(clWindowText)));
+            painter.drawText(QPoint(c.x, c.y + fm.ascent()), QString::fromUtf16(c.text));
+        }
+        for (int round = 0; round < 2; ++round) {
+            image_ = NewFrameImage(40, 30);
+            Fill(kRed);
+            Canvas canvas(image_, c.scale, &glyphs);
+            canvas.SetBrushStyle(BrushStyle::Clear);
+            canvas.TextOut(c.x, c.y, c.text);
+            ExpectImage([&want](int x, int y) {
+                const QRgb p = want.pixel(x, y);
+                return Color(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16);
+            });
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// A scaled canvas draws its pens and hatch scale times as wide, rounded half up, and keeps the
+// hatch anchored at the image's corner, also where a band starts mid-line.
+TEST_F(CanvasTest, ScaledPensAndHatch) {
+    struct Case {
+        double scale;
+        int pen1, pen2;    // pens of width 1 and 2
+        int period, line;  // hatch
+    };
+    const std::array<Case, 5> cases{{
+        {1.0, 1, 2, 8, 1},
+        {1.25, 1, 3, 10, 1},
+        {1.5, 2, 3, 12, 2},
+        {2.0, 2, 4, 16, 2},
+        {3.0, 3, 6, 24, 3},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale);
+        image_ = NewFrameImage(60, 40);
+        Canvas canvas(image_, c.scale);
+        canvas.SetPenWidth(1);
+        EXPECT_EQ(canvas.PenWidth(), c.pen1);
+        canvas.SetPenWidth(2);
+        EXPECT_EQ(canvas.PenWidth(), c.pen2);
+        canvas.SetPenStyle(PenStyle::Clear);
+        canvas.SetBrushColor(clBlue);
+        canvas.SetBrushStyle(BrushStyle::FDiagonal);
+        canvas.Rectangle(7, 5, 61, 41);
+        ExpectImage([&c](int x, int y) {
+            if (x < 7 || y < 5) return clWhite;
+            return ((x - y) % c.period + c.period) % c.period < c.line ? clBlue : clWhite;
+        });
+        if (HasFailure()) return;
+    }
+}
+
+// A clip limits every drawing operation to its rectangle, where each pixel gets the value it gets
+// without one: the kept frame redraws only its damaged part this way.
+TEST_F(CanvasTest, ClippedDrawingIsTheUnclippedDrawingInsideTheClipOnly) {
+    const auto scene = [](Canvas& c) {
+        c.SetPenStyle(PenStyle::Clear);
+        c.SetBrushColor(clWhite);
+        c.Rectangle(0, 0, 42, 32);
+        c.SetBrushColor(clBlue);
+        c.SetBrushStyle(BrushStyle::FDiagonal);
+        c.Rectangle(0, 17, 41, 31);
+        c.SetPenStyle(PenStyle::Solid);
+        c.SetBrushStyle(BrushStyle::Solid);
+        c.SetBrushColor(clYellow);
+        c.Polygon(std::vector<TPoint>{{3, 2}, {31, 6}, {22, 25}, {9, 19}, {14, 9}});
+        c.SetPenWidth(3);
+        c.MoveTo(-4, 28);
+        c.LineTo(44, 3);
+        c.SetPenWidth(1);
+        c.SetPenColor(clBlue);
+        for (const TPoint p : {TPoint{39, 29}, TPoint{20, 0}, TPoint{0, 14}, TPoint{37, 1}})
+            c.LineTo(p.X, p.Y);
+        c.SetPenColor(clBlack);
+        c.SetPenWidth(2);
+        c.Ellipse(18, 10, 35, 24);
+        c.SetPenStyle(PenStyle::Clear);
+        c.Ellipse(2, 20, 12, 29);
+        c.SetBrushStyle(BrushStyle::Clear);
+        c.TextOut(24, 14, u"Wg");
+    };
+    QImage full = NewFrameImage(40, 30);
+    {
+        Canvas c(full, 1.0);
+        scene(c);
+    }
+    const std::array<QRect, 5> clips{{QRect(5, 5, 16, 8), QRect(0, 0, 1, 1), QRect(30, 20, 10, 10),
+                                      QRect(-5, -5, 15, 15), QRect(13, 0, 3, 30)}};
+    for (const QRect& clip : clips) {
+        SCOPED_TRACE(::testing::Message()
+                     << clip.x() << "," << clip.y() << " " << clip.width() << "x" << clip.height());
+        Reset(40, 30);
+        Fill(kRed);
+        Canvas c(image_, 1.0);
+        c.SetClip(clip);
+        scene(c);
+        ExpectImage([&](int x, int y) {
+            if (!clip.contains(x, y)) return kRed;
+            const QRgb p = full.pixel(x, y);
+            return Color(qRed(p) | qGreen(p) << 8 | qBlue(p) << 16);
+        });
         if (HasFailure()) return;
     }
 }
