@@ -104,7 +104,10 @@ save_through_menu() {
     local how=$1 entry=$2 title=$3 file=$4 dialog
     open_menu "$how"
     xs_wait 5 other_area menu-open stopped || return 1
-    xdotool key $(printf 'Down %.0s' $(seq "$entry")) Return
+    # A menu is drawn before it holds the keyboard, and takes a key as a person gives it, not
+    # within a few milliseconds of the last one: keys sent faster may miss their entry.
+    sleep 0.3
+    xdotool key --delay 200 $(printf 'Down %.0s' $(seq "$entry")) Return
     dialog=$(dialog_titled "$title") && [ -n "$dialog" ] || return 1
     # Typing goes to the focused window: make that the dialog, and give its file name field
     # (focused, the suggested name selected) a moment, a slow build needs it.
