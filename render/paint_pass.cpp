@@ -84,7 +84,8 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
     const double device_w = std::ceil(W * s), device_h = std::ceil(H * s);
     const bool same_size = !frame_.isNull() && frame_.width() == device_w &&
                            frame_.height() == device_h && frame_.devicePixelRatio() == s;
-    if (!same_size) {
+    const bool fresh = !same_size;
+    if (fresh) {
         QImage image;
         if (s > 0 && s <= kMaxScale && device_w <= INT_MAX && device_h <= INT_MAX)
             image = NewFrameImage(static_cast<int>(device_w), static_cast<int>(device_h));
@@ -147,11 +148,11 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
     canvas.SetClip(damage_);
     shown_.valid = false;  // until this pass has drawn all of its part
 
-    // A new image is white.
+    // A new image is white already; a kept one is whitened where this pass draws.
     canvas.SetPenStyle(PenStyle::Clear);
     canvas.SetBrushStyle(BrushStyle::Solid);
     canvas.SetBrushColor(clWhite);
-    canvas.Rectangle(0, 0, Wd + 2, Hd + 2);
+    if (!fresh) canvas.Rectangle(0, 0, Wd + 2, Hd + 2);
 
     // Ground: hatched band reaching the image's right and bottom edges, then the ground line.
     canvas.SetBrushColor(kGroundHatch);
