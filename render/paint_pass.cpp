@@ -7,18 +7,13 @@
 
 #include "geometry/roll_pose.h"
 #include "render/canvas.h"
+#include "render/frame_style.h"
 #include "render/read_param.h"
 
 namespace kurvolant {
 
 namespace {
 
-constexpr int kAxisMin = 25;
-constexpr int kParamMax = 160;
-constexpr int kGroundBand = 80;  // rows of hatched ground below the contact row
-constexpr Color kGroundHatch = 0xFF8080;
-constexpr Color kEllipseFill = 0xD0FFFF;
-constexpr int kMarkerRadius = 4;
 constexpr int kMarkerDiameter = 2 * kMarkerRadius + 1;
 constexpr double kMaxScale = 64.0;
 

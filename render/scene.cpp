@@ -3,14 +3,12 @@
 #include <cmath>
 
 #include "geometry/roll_pose.h"
+#include "render/frame_style.h"
 #include "render/read_param.h"
 
 namespace kurvolant {
 
-namespace {
-constexpr int kAxisMin = 25;
-constexpr int kParamMax = 160;
-}  // namespace
+namespace {}  // namespace
 
 Scene BuildScene(const RollState& state, const PassInputs& in) {
     Scene s;

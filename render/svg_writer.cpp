@@ -11,15 +11,11 @@
 
 #include "geometry/roll_pose.h"
 #include "render/canvas.h"
+#include "render/frame_style.h"
 
 namespace kurvolant {
 
 namespace {
-
-constexpr Color kGroundHatch = 0xFF8080;
-constexpr Color kEllipseFill = 0xD0FFFF;
-constexpr int kHatchPeriod = 8;
-constexpr int kMarkerRadius = 4;
 
 // Shortest text that reads back as the same double.
 std::string Num(double v) {
