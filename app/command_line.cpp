@@ -30,27 +30,27 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args,
         }
         const std::size_t eq = arg.find('=');
         const std::string_view name = arg.substr(0, eq);
-        const auto spec = std::find_if(options.begin(), options.end(),
-                                       [name](const OptionSpec& o) { return o.name == name; });
-        if (spec == options.end()) return fail("unknown option " + Quoted(name));
-        if (spec->value_name.empty()) {
+        const auto known = std::find_if(options.begin(), options.end(),
+                                        [name](const OptionSpec& o) { return o.name == name; });
+        if (known == options.end()) return fail("unknown option " + Quoted(name));
+        if (known->value_name.empty()) {
             if (eq != std::string_view::npos) {
                 return fail("option " + Quoted(name) + " takes no value");
             }
         } else if (eq != std::string_view::npos) {
-            line.values.emplace_back(spec->name, arg.substr(eq + 1));
+            line.values.emplace_back(known->name, arg.substr(eq + 1));
         } else if (i + 1 < args.size()) {
-            line.values.emplace_back(spec->name, args[++i]);
+            line.values.emplace_back(known->name, args[++i]);
         } else {
             return fail("option " + Quoted(name) + " needs a value (" +
-                        std::string(spec->value_name) + ")");
+                        std::string(known->value_name) + ")");
         }
-        if (spec->mode == Mode::kHelp || spec->mode == Mode::kVersion) {
-            line.mode = spec->mode;
+        if (known->mode == Mode::kHelp || known->mode == Mode::kVersion) {
+            line.mode = known->mode;
             return line;
         }
         // A mode with settings of its own takes the options after it too.
-        if (spec->mode != Mode::kWindow) line.mode = spec->mode;
+        if (known->mode != Mode::kWindow) line.mode = known->mode;
     }
     return line;
 }

@@ -29,15 +29,18 @@ ExportedFrame RenderExport(const ExportOptions& o) {
 
     RollState state;
     state.StartRoll(o.width);
-    // As the window: its first paint while stopped, then each tick with the timer running.
+    // As the window: its first paint while stopped, then each tick with the timer running, all
+    // into one kept frame.
+    FrameRenderer renderer;
     for (int tick = 0; tick < o.ticks; ++tick) {
-        PaintFrame(state, in);
+        renderer.Paint(state, in);
         in.timer_enabled = true;
         state.TickRoll();
     }
     ExportedFrame out;
     out.scene = BuildScene(state, in);
-    out.image = PaintFrame(state, in);
+    renderer.Paint(state, in);
+    out.image = renderer.Frame();
     return out;
 }
 

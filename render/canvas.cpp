@@ -61,8 +61,8 @@ struct Pixels {
 struct Brush {
     BrushStyle style;
     std::uint32_t value;
-    std::int64_t period = 8;  // hatch: a line every period pixels ...
-    std::int64_t line = 1;    // ... this many pixels wide
+    std::int64_t period = kHatchPeriod;  // hatch: a line every period pixels ...
+    std::int64_t line = 1;               // ... this many pixels wide
 
     // One row of a filled area, x0..x1 inclusive, clipped.
     void Span(const Pixels& px, std::int64_t y, std::int64_t x0, std::int64_t x1) const {
@@ -180,7 +180,7 @@ int Canvas::Scaled(double length) const {
 }
 
 int Canvas::HatchPeriod() const {
-    return std::max(1, Scaled(8));
+    return std::max(1, Scaled(kHatchPeriod));
 }
 
 int Canvas::HatchLine() const {

@@ -30,6 +30,8 @@ constexpr std::uint32_t ToRgb32(Color c) {
 
 enum class PenStyle { Solid, Clear };
 enum class BrushStyle { Solid, Clear, FDiagonal };
+// A hatched brush draws a line every this many pixels (at scale 1).
+inline constexpr int kHatchPeriod = 8;
 
 // A white image of w x h pixels in Format_RGB32; null when it cannot be allocated.
 QImage NewFrameImage(int w, int h);

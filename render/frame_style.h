@@ -9,7 +9,6 @@ namespace kurvolant {
 inline constexpr int kAxisMin = 25;  // a and b: 25..160; d: 0..160
 inline constexpr int kParamMax = 160;
 inline constexpr int kGroundBand = 80;  // rows of hatched ground below the contact row
-inline constexpr int kHatchPeriod = 8;  // the forward-diagonal hatch repeats every 8 pixels
 inline constexpr Color kGroundHatch = 0xFF8080;
 inline constexpr Color kEllipseFill = 0xD0FFFF;
 inline constexpr int kMarkerRadius = 4;  // a marker dot is 2 * 4 + 1 pixels across

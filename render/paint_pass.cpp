@@ -114,14 +114,14 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
         outline[i] = Stroke(canvas, grid.Point(frame.outline_exact[i]));
         figure |= StrokeBox(canvas, outline[i], outline[i]);
     }
+    // The dot lies within the letter offset of the point, the letter right of and below it.
+    const int reach = canvas.Scaled(kMarkerDiameter) + canvas.PenWidth();
+    const QRect letter = glyphs_.Get(canvas.Font(), u"M").extent |
+                         glyphs_.Get(canvas.Font(), u"F").extent |
+                         glyphs_.Get(canvas.Font(), u"P").extent;
+    const int offset = canvas.Scaled(kMarkerRadius);
     for (int i : {kMarkerM, kMarkerP, kMarkerF}) {
         markers[i] = grid.Point(frame.markers_exact[i]);
-        // The dot lies within the letter offset of the point, the letter right of and below it.
-        const int reach = canvas.Scaled(kMarkerDiameter) + canvas.PenWidth();
-        const QRect letter = glyphs_.Get(canvas.Font(), u"M").extent |
-                             glyphs_.Get(canvas.Font(), u"F").extent |
-                             glyphs_.Get(canvas.Font(), u"P").extent;
-        const int offset = canvas.Scaled(kMarkerRadius);
         figure |= QRect(markers[i].X - reach, markers[i].Y - reach, 2 * reach + 1, 2 * reach + 1);
         figure |= letter.translated(markers[i].X + offset, markers[i].Y + offset);
     }
