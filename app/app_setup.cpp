@@ -6,7 +6,7 @@
 #include <QTranslator>
 
 #include "app/build_info.h"
-#include "app/star_icon.h"
+#include "icon/star_icon.h"
 
 namespace kurvolant {
 

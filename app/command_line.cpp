@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/build_info.h"
-#include "app/export_options.h"
+#include "export/export_options.h"
 
 namespace kurvolant {
 namespace {

@@ -48,7 +48,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args,
 // The usage: synopsis, a line on what the program does and the options' table.
 std::string UsageText(std::span<const OptionSpec> options = kOptions);
 
-// What --help prints: UsageText() and the options of a headless export (app/export_options.h).
+// What --help prints: UsageText() and the options of a headless export (export/export_options.h).
 std::string ProgramUsageText();
 
 // "kurvolant VERSION" and the copyright, one line each.

@@ -7,10 +7,10 @@
 #include "app/app_setup.h"
 #include "app/close_on_signal.h"
 #include "app/command_line.h"
-#include "app/error_report.h"
-#include "app/export_options.h"
-#include "app/export_run.h"
-#include "app/form1.h"
+#include "window/error_report.h"
+#include "export/export_options.h"
+#include "export/export_run.h"
+#include "window/form1.h"
 
 int main(int argc, char** argv) {
     // A headless export needs no window and no display.

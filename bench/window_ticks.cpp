@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/error_report.h"
-#include "app/form1.h"
-#include "app/timer.h"
+#include "window/error_report.h"
+#include "window/form1.h"
+#include "window/timer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/star_icon.h"
+#include "icon/star_icon.h"
 
 namespace kurvolant {
 

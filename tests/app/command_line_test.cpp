@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "app/export_options.h"
+#include "export/export_options.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "app/command_line.h"
-#include "app/export_options.h"
+#include "export/export_options.h"
 
 namespace kurvolant {
 

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/error_report.h"
-#include "app/form1.h"
+#include "window/error_report.h"
+#include "window/form1.h"
 
 int main(int argc, char** argv) {
     kurvolant::Application app(argc, argv);

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "app/close_on_signal.h"
-#include "app/error_report.h"
-#include "app/form1.h"
-#include "app/star_icon.h"
+#include "window/error_report.h"
+#include "window/form1.h"
+#include "icon/star_icon.h"
 
 int main(int argc, char** argv) {
     kurvolant::Application app(argc, argv);

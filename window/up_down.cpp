@@ -1,4 +1,4 @@
-#include "app/up_down.h"
+#include "window/up_down.h"
 
 #include <QKeyEvent>
 #include <QToolButton>

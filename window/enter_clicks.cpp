@@ -1,4 +1,4 @@
-#include "app/enter_clicks.h"
+#include "window/enter_clicks.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

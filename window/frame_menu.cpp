@@ -1,4 +1,4 @@
-#include "app/frame_menu.h"
+#include "window/frame_menu.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -13,9 +13,9 @@
 #include <QStandardPaths>
 #include <QStyle>
 
-#include "app/error_report.h"
-#include "app/paint_box.h"
-#include "app/picture_file.h"
+#include "window/error_report.h"
+#include "window/paint_box.h"
+#include "export/picture_file.h"
 #include "render/svg_writer.h"
 
 namespace kurvolant {

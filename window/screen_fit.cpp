@@ -1,4 +1,4 @@
-#include "app/screen_fit.h"
+#include "window/screen_fit.h"
 
 #include <algorithm>
 #include <cmath>

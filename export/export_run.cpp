@@ -1,4 +1,4 @@
-#include "app/export_run.h"
+#include "export/export_run.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/picture_file.h"
+#include "export/picture_file.h"
 #include "render/paint_pass.h"
 #include "render/svg_writer.h"
 

@@ -1,4 +1,4 @@
-#include "app/paint_box.h"
+#include "window/paint_box.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/up_down.h"
+#include "window/up_down.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

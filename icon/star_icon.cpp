@@ -1,4 +1,4 @@
-#include "app/star_icon.h"
+#include "icon/star_icon.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "app/frame_extents.h"
+#include "window/frame_extents.h"
 
 #include <xcb/xcb.h>
 

@@ -1,4 +1,4 @@
-#include "app/picture_file.h"
+#include "export/picture_file.h"
 
 #include <QBuffer>
 #include <QSaveFile>

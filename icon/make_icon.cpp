@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "app/star_icon.h"
+#include "icon/star_icon.h"
 
 namespace {
 

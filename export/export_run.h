@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "app/export_options.h"
+#include "export/export_options.h"
 #include "render/scene.h"
 
 namespace kurvolant {

@@ -1,4 +1,4 @@
-#include "app/timer.h"
+#include "window/timer.h"
 
 namespace kurvolant {
 

@@ -1,4 +1,4 @@
-#include "app/strip_layout.h"
+#include "window/strip_layout.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/picture_file.h"
+#include "export/picture_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "app/form1.h"
+#include "window/form1.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,16 +12,16 @@
 #include <array>
 #include <string_view>
 
-#include "app/enter_clicks.h"
-#include "app/error_report.h"
-#include "app/frame_extents.h"
-#include "app/frame_menu.h"
-#include "app/paint_box.h"
-#include "app/screen_fit.h"
-#include "app/star_icon.h"
-#include "app/strip_layout.h"
-#include "app/timer.h"
-#include "app/up_down.h"
+#include "window/enter_clicks.h"
+#include "window/error_report.h"
+#include "window/frame_extents.h"
+#include "window/frame_menu.h"
+#include "window/paint_box.h"
+#include "window/screen_fit.h"
+#include "icon/star_icon.h"
+#include "window/strip_layout.h"
+#include "window/timer.h"
+#include "window/up_down.h"
 #include "render/paint_pass.h"
 
 namespace kurvolant {

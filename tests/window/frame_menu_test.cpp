@@ -1,4 +1,4 @@
-#include "app/frame_menu.h"
+#include "window/frame_menu.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -15,10 +15,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/error_report.h"
-#include "app/form1.h"
-#include "app/paint_box.h"
-#include "app/timer.h"
+#include "window/error_report.h"
+#include "window/form1.h"
+#include "window/paint_box.h"
+#include "window/timer.h"
 #include "tests/support/svg_doc.h"
 
 namespace kurvolant {

@@ -1,4 +1,4 @@
-#include "app/form1.h"
+#include "window/form1.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,10 +12,10 @@
 #include <memory>
 #include <utility>
 
-#include "app/error_report.h"
-#include "app/paint_box.h"
-#include "app/timer.h"
-#include "app/up_down.h"
+#include "window/error_report.h"
+#include "window/paint_box.h"
+#include "window/timer.h"
+#include "window/up_down.h"
 #include "geometry/angles.h"
 #include "geometry/roll_pose.h"
 

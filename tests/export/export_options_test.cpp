@@ -1,4 +1,4 @@
-#include "app/export_options.h"
+#include "export/export_options.h"
 
 #include <gtest/gtest.h>
 
