@@ -12,17 +12,17 @@
 #include <array>
 #include <string_view>
 
+#include "icon/star_icon.h"
+#include "render/paint_pass.h"
 #include "window/enter_clicks.h"
 #include "window/error_report.h"
 #include "window/frame_extents.h"
 #include "window/frame_menu.h"
 #include "window/paint_box.h"
 #include "window/screen_fit.h"
-#include "icon/star_icon.h"
 #include "window/strip_layout.h"
 #include "window/timer.h"
 #include "window/up_down.h"
-#include "render/paint_pass.h"
 
 namespace kurvolant {
 
@@ -149,8 +149,15 @@ void TForm1::BuildControls() {
         return [handler] { Application::RunReported(handler); };
     };
     PaintBox1->OnPaint = reported([this] { PaintBox1Paint(); });
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
-        connect(edit, &QLineEdit::textChanged, this, reported([this] { Edit3Change(); }));
+    const std::array<QLineEdit*, 3> edits{Edit1, Edit2, Edit3};
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        texts_[i] = edits[i]->text().toUtf8();
+        connect(edits[i], &QLineEdit::textChanged, this,
+                [this, i, changed = reported([this] { Edit3Change(); })](const QString& text) {
+                    texts_[i] = text.toUtf8();
+                    changed();
+                });
+    }
     for (QCheckBox* box : {CheckBox1, CheckBox3})
         connect(box, &QCheckBox::clicked, this, reported([this] { PaintBox1Paint(); }));
     connect(Button1, &QPushButton::clicked, this, reported([this] { Button1Click(); }));
@@ -278,24 +285,21 @@ void TForm1::FormClose() {
 }
 
 void TForm1::PaintBox1Paint() {
+    Pass(false);
+}
+
+void TForm1::Pass(bool tick) {
     if (closed_) return;
-    const QByteArray a = Edit1->text().toUtf8();
-    const QByteArray b = Edit2->text().toUtf8();
-    const QByteArray d = Edit3->text().toUtf8();
     const auto view = [](const QByteArray& bytes) {
         return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     };
-    const PassInputs in{view(a),
-                        view(b),
-                        view(d),
-                        CheckBox1->isChecked(),
-                        CheckBox3->isChecked(),
-                        Timer1->Enabled(),
-                        PaintBox1->width(),
-                        PaintBox1->height(),
-                        PaintBox1->devicePixelRatioF()};
-    FrameMenu1->NotePass(state_, in);
-    PaintBox1->ShowPass(state_, in);
+    const PassInputs in{
+        view(texts_[0]),        view(texts_[1]),        view(texts_[2]),
+        CheckBox1->isChecked(), CheckBox3->isChecked(), Timer1->Enabled(),
+        PaintBox1->width(),     PaintBox1->height(),    PaintBox1->devicePixelRatioF()};
+    const double t = state_.RollParam();
+    PaintBox1->ShowPass(state_, in, tick ? PaintBox::Wait::NextPass : PaintBox::Wait::NextRefresh);
+    FrameMenu1->NotePass(state_, t, in);
 }
 
 void TForm1::Edit3Change() {
@@ -306,6 +310,8 @@ void TForm1::Edit3Change() {
 void TForm1::Button1Click() {
     Timer1->SetEnabled(!Timer1->Enabled());
     Button1->setText(Timer1->Enabled() ? "Abbruch" : "Simulation");
+    // A stop shows the last tick's frame at the next refresh; no tick will.
+    if (!Timer1->Enabled()) PaintBox1->ShowWaitingFrame();
 }
 
 void TForm1::Button2Click() {
@@ -315,7 +321,7 @@ void TForm1::Button2Click() {
 
 void TForm1::Timer1Timer() {
     state_.TickRoll();
-    PaintBox1Paint();
+    Pass(true);
 }
 
 }  // namespace kurvolant

@@ -1,8 +1,10 @@
 #pragma once
 // The main window: drawing area, control strip, the animation timer and their handlers.
 
+#include <QByteArray>
 #include <QMargins>
 #include <QWidget>
+#include <array>
 
 #include "sim/roll_state.h"
 
@@ -66,12 +68,16 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // The drawing pass behind every handler; a tick's frame may wait for the next tick.
+    void Pass(bool tick);
     void BuildControls();
     void LayOutControls();
     void FitToScreen();
     void Centre();
 
     RollState state_;
+    // The fields' texts as UTF-8, renewed when they change: a pass does not ask the fields.
+    std::array<QByteArray, 3> texts_;
     bool closed_ = false;  // no pass after the trace storage is released
     bool shown_once_ = false;
     QMargins frame_;            // the frame the window is centred with
