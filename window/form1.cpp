@@ -38,7 +38,6 @@ constexpr int kMinPaintHeight = 80 + 2 * 70;
 constexpr QMargins kFrameEstimate(4, 30, 4, 4);
 // How long the start may wait for the window manager to tell its frame.
 constexpr int kFrameAnswerMs = 500;
-constexpr const char* kWatched = "kurvolantExposureWatched";
 
 // A sans font of the given pixel height: the named families first, common ones after them.
 QFont SansFont(QStringList families, int pixels) {
@@ -149,15 +148,8 @@ void TForm1::BuildControls() {
         return [handler] { Application::RunReported(handler); };
     };
     PaintBox1->OnPaint = reported([this] { PaintBox1Paint(); });
-    const std::array<QLineEdit*, 3> edits{Edit1, Edit2, Edit3};
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        texts_[i] = edits[i]->text().toUtf8();
-        connect(edits[i], &QLineEdit::textChanged, this,
-                [this, i, changed = reported([this] { Edit3Change(); })](const QString& text) {
-                    texts_[i] = text.toUtf8();
-                    changed();
-                });
-    }
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
+        connect(edit, &QLineEdit::textChanged, this, reported([this] { Edit3Change(); }));
     for (QCheckBox* box : {CheckBox1, CheckBox3})
         connect(box, &QCheckBox::clicked, this, reported([this] { PaintBox1Paint(); }));
     connect(Button1, &QPushButton::clicked, this, reported([this] { Button1Click(); }));
@@ -256,8 +248,10 @@ void TForm1::moveEvent(QMoveEvent*) {
 
 bool TForm1::event(QEvent* event) {
     // The window's exposures reach its platform window, which exists from the first show on.
-    if (QWindow* window = windowHandle(); window && !window->property(kWatched).toBool()) {
-        window->setProperty(kWatched, true);
+    // Every event passes here, the repaints of the animation too: a pointer comparison, not a
+    // property lookup.
+    if (QWindow* window = windowHandle(); window && window != watched_) {
+        watched_ = window;
         window->installEventFilter(this);
     }
     return QWidget::event(event);
@@ -290,13 +284,21 @@ void TForm1::PaintBox1Paint() {
 
 void TForm1::Pass(bool tick) {
     if (closed_) return;
+    const QByteArray a = Edit1->text().toUtf8();
+    const QByteArray b = Edit2->text().toUtf8();
+    const QByteArray d = Edit3->text().toUtf8();
     const auto view = [](const QByteArray& bytes) {
         return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     };
-    const PassInputs in{
-        view(texts_[0]),        view(texts_[1]),        view(texts_[2]),
-        CheckBox1->isChecked(), CheckBox3->isChecked(), Timer1->Enabled(),
-        PaintBox1->width(),     PaintBox1->height(),    PaintBox1->devicePixelRatioF()};
+    const PassInputs in{view(a),
+                        view(b),
+                        view(d),
+                        CheckBox1->isChecked(),
+                        CheckBox3->isChecked(),
+                        Timer1->Enabled(),
+                        PaintBox1->width(),
+                        PaintBox1->height(),
+                        PaintBox1->devicePixelRatioF()};
     const double t = state_.RollParam();
     PaintBox1->ShowPass(state_, in, tick ? PaintBox::Wait::NextPass : PaintBox::Wait::NextRefresh);
     FrameMenu1->NotePass(state_, t, in);

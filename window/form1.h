@@ -1,10 +1,9 @@
 #pragma once
 // The main window: drawing area, control strip, the animation timer and their handlers.
 
-#include <QByteArray>
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
-#include <array>
 
 #include "sim/roll_state.h"
 
@@ -12,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QWindow;
 
 namespace kurvolant {
 
@@ -76,9 +76,8 @@ private:
     void Centre();
 
     RollState state_;
-    // The fields' texts as UTF-8, renewed when they change: a pass does not ask the fields.
-    std::array<QByteArray, 3> texts_;
-    bool closed_ = false;  // no pass after the trace storage is released
+    QPointer<QWindow> watched_;  // the platform window whose exposures reach the drawing area
+    bool closed_ = false;        // no pass after the trace storage is released
     bool shown_once_ = false;
     QMargins frame_;            // the frame the window is centred with
     bool frame_known_ = false;  // frame_ is the window manager's own, not an estimate
