@@ -25,6 +25,7 @@ scripts/cross_check.sh  # the core on aarch64 under qemu: its tests, the golden 
 tests/e2e/window_e2e.sh build
 tests/e2e/scaled_e2e.sh build
 tests/e2e/expose_e2e.sh build
+tests/e2e/smooth_e2e.sh build
 tests/e2e/small_screen_e2e.sh build
 tests/e2e/wayland_e2e.sh build
 tests/e2e/export_e2e.sh build

@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
-# Window benchmark: the real window in a private X server, animated for SECONDS (default 10).
-# Reports the ticks per second reached (aim: at least 99 of the 100 the timer asks for) and the
-# CPU time of the program per second of animation (aim: at most 5 % of one core), beside that
-# of the X server, which puts every frame on the screen (aim for both: at most 7 %).
-# Usage: bench/window_bench.sh BUILD_DIR [SECONDS]   (the default preset builds the driver)
+# Window benchmark: the real window in a private X server, animated for SECONDS (default 10),
+# against its floor, a bare window of the same size that repaints a 250x200 piece of a ready
+# image every 10 ms (bench/floor_window.cpp). The two run alternately, ROUNDS times (default 3),
+# in the same X server, so that the ratio of each round is taken under the same load.
+# Per run: ticks per second (aim for the window: at least 99 of the 100 the timer asks for),
+# frames shown per second, CPU of the program and of the X server per second of animation.
+# Summary: medians, and the ratio of program + X server, window to floor, per round (aim: at
+# most 0.8).
+# Usage: bench/window_bench.sh BUILD_DIR [SECONDS [ROUNDS]]   (the default preset builds both)
 set -euo pipefail
 
-[ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 BUILD_DIR [SECONDS]" >&2; exit 2; }
+[ $# -ge 1 ] && [ $# -le 3 ] || { echo "usage: $0 BUILD_DIR [SECONDS [ROUNDS]]" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 seconds=${2:-10}
-driver=$build/bench/kurvolant_window_ticks
+rounds=${3:-3}
+window=$build/bench/kurvolant_window_ticks
+floor=$build/bench/kurvolant_floor_window
 out=$build/window_bench
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
 source "$root/tests/e2e/xsession.sh"
 ensure_packages "${X_SESSION_PACKAGES[@]}"
 
-[ -x "$driver" ] || { echo "window_bench: $driver is not built" >&2; exit 2; }
+for program in "$window" "$floor"; do
+    [ -x "$program" ] || { echo "window_bench: $program is not built" >&2; exit 2; }
+done
 mkdir -p "$out"
 trap xs_stop EXIT
 trap 'exit 130' INT TERM
@@ -33,26 +41,68 @@ cpu_seconds() {
     awk -v u="${f[11]}" -v s="${f[12]}" -v hz="$clk_tck" 'BEGIN {printf "%.3f", (u + s) / hz}'
 }
 
-declare -A figure
-while read -r key value; do
-    case $key in
-        start) x_start=$(cpu_seconds "$XS_DISPLAY_PID") ;;
-        stop) x_stop=$(cpu_seconds "$XS_DISPLAY_PID") ;;
-        *) figure[$key]=$value ;;
-    esac
-done < <("$driver" "$seconds" 2>"$out/driver.log")
+# measure NAME PROGRAM: one run; prints "NAME tps shown program% x%".
+measure() {
+    local name=$1 program=$2 key value x_start= x_stop=
+    declare -A figure=()
+    while read -r key value; do
+        case $key in
+            start) x_start=$(cpu_seconds "$XS_DISPLAY_PID") ;;
+            stop) x_stop=$(cpu_seconds "$XS_DISPLAY_PID") ;;
+            *) figure[$key]=$value ;;
+        esac
+    done < <("$program" "$seconds" 2>>"$out/$name.log")
+    [ -n "${figure[cpu_per_second]:-}" ] && [ -n "$x_stop" ] ||
+        { echo "window_bench: $name gave no figures (see $out/$name.log)" >&2; exit 1; }
+    awk -v n="$name" -v tps="${figure[ticks_per_second]}" -v shown="${figure[shown_per_second]}" \
+        -v cpu="${figure[cpu_per_second]}" -v x0="$x_start" -v x1="$x_stop" \
+        -v s="${figure[seconds]}" 'BEGIN {
+        printf "%s %.1f %.1f %.2f %.2f\n", n, tps, shown, 100 * cpu, 100 * (x1 - x0) / s }'
+}
 
-[ -n "${figure[cpu_per_second]:-}" ] && [ -n "${x_stop:-}" ] ||
-    { echo "window_bench: the driver gave no figures (see $out/driver.log)" >&2; exit 1; }
+echo "X server: $(xdpyinfo | awk '/vendor release/ {print "release " $4}'), Qt reads" \
+     "$(QT_QPA_PLATFORM=xcb "$window" --refresh-rate 2>/dev/null || echo '?') Hz;" \
+     "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+results=$out/results.txt
+: >"$results"
+for ((round = 1; round <= rounds; round++)); do
+    # Which goes first alternates too, so that neither always follows the other.
+    if ((round % 2)); then order=(window floor); else order=(floor window); fi
+    for name in "${order[@]}"; do
+        if [ "$name" = window ]; then program=$window; else program=$floor; fi
+        echo "$round $(measure "$name" "$program")" | tee -a "$results"
+    done
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-awk -v tps="${figure[ticks_per_second]}" -v ticks="${figure[ticks]}" -v s="${figure[seconds]}" \
-    -v cpu="${figure[cpu_per_second]}" -v x0="$x_start" -v x1="$x_stop" 'BEGIN {
-    xcpu = (x1 - x0) / s
-    printf "ticks per second  %6.1f    aim >= 99    %-6s  (%d ticks in %.2f s)\n", tps,
-           (tps >= 99 ? "met" : "MISSED"), ticks, s
-    printf "program CPU       %6.1f %%  aim <= 5 %%   %-6s  (of one core)\n", 100 * cpu,
-           (cpu <= 0.05 ? "met" : "MISSED")
-    printf "X server CPU      %6.1f %%                        (of one core, same span)\n", 100 * xcpu
-    printf "program + X       %6.1f %%  aim <= 7 %%   %-6s\n", 100 * (cpu + xcpu),
-           (cpu + xcpu <= 0.07 ? "met" : "MISSED")
-}'
+awk '
+function median(a, n,    i, j, t) {
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) {
+        t = a[j]; a[j] = a[j - 1]; a[j - 1] = t
+    }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
+{
+    k = $2; n[k]++
+    tps[k, n[k]] = $3; shown[k, n[k]] = $4; prog[k, n[k]] = $5; x[k, n[k]] = $6
+    sum[$1, k] = $5 + $6
+}
+END {
+    printf "\n%-7s %9s %9s %10s %8s %8s\n", "median", "ticks/s", "shown/s", "program %", "X %", "sum %"
+    for (ki = 1; ki <= 2; ki++) {
+        k = ki == 1 ? "window" : "floor"
+        for (i = 1; i <= n[k]; i++) {
+            a1[i] = tps[k, i]; a2[i] = shown[k, i]; a3[i] = prog[k, i]; a4[i] = x[k, i]
+            a5[i] = prog[k, i] + x[k, i]
+        }
+        printf "%-7s %9.1f %9.1f %10.2f %8.2f %8.2f\n", k, median(a1, n[k]), median(a2, n[k]),
+               median(a3, n[k]), median(a4, n[k]), median(a5, n[k])
+    }
+    printf "\nwindow / floor, program + X, per round:"
+    for (r = 1; r <= n["window"]; r++) {
+        ratio[r] = sum[r, "window"] / sum[r, "floor"]
+        printf " %.2f", ratio[r]
+    }
+    m = median(ratio, n["window"])
+    printf "\nmedian ratio %.2f   aim <= 0.80   %s\n", m, (m <= 0.8 ? "met" : "MISSED")
+}' "$results"

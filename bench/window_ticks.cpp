@@ -1,22 +1,41 @@
 // Driver for bench/window_bench.sh: the real window on the display it is given, animated with
-// its own button for SECONDS (default 10). Counts the timer's ticks by wrapping the tick handler
-// and measures the CPU time of the whole process (all threads). Prints "start" and "stop" as the
-// animation starts and stops, so the caller can measure the X server over the same span, then
-// "ticks N", "seconds S", "ticks_per_second R" and "cpu_per_second C" lines.
+// its own button for SECONDS (default 10). Counts the timer's ticks by wrapping the tick handler,
+// the frames the drawing area puts on the screen by its paint events, and measures the CPU time
+// of the whole process (all threads). Prints "start" and "stop" as the animation starts and
+// stops, so the caller can measure the X server over the same span, then "ticks N", "seconds S",
+// "ticks_per_second R", "shown_per_second F" and "cpu_per_second C" lines. With --refresh-rate
+// it prints the refresh rate Qt reads for the display instead.
 
 #include <sys/resource.h>
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "window/error_report.h"
 #include "window/form1.h"
+#include "window/paint_box.h"
 #include "window/timer.h"
 
 namespace {
+
+// Counts the paint events of the watched widget: each is one frame put on the screen.
+class PaintCounter : public QObject {
+public:
+    long count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
 
 double CpuSeconds() {
     rusage usage{};
@@ -29,6 +48,11 @@ double CpuSeconds() {
 
 int main(int argc, char** argv) {
     kurvolant::Application app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--refresh-rate") == 0) {
+        // What Qt reads as the display's refresh rate, which paces the frames shown.
+        std::printf("%.2f\n", QGuiApplication::primaryScreen()->refreshRate());
+        return 0;
+    }
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     if (!(seconds > 0)) {
         std::fprintf(stderr, "usage: %s [SECONDS]\n", argv[0]);
@@ -38,6 +62,8 @@ int main(int argc, char** argv) {
     kurvolant::TForm1 form;
     form.show();
 
+    PaintCounter shown;
+    form.PaintBox1->installEventFilter(&shown);
     long ticks = 0;
     form.Timer1->OnTimer = [&ticks, tick = form.Timer1->OnTimer] {
         ++ticks;
@@ -54,16 +80,18 @@ int main(int argc, char** argv) {
         start = Clock::now();
         cpu_start = CpuSeconds();
         ticks = 0;
+        shown.count = 0;
         form.Button1->click();
         // Precise: a long coarse single shot may fire 5 % early.
         QTimer::singleShot(int(seconds * 1000), Qt::PreciseTimer, &form, [&] {
             const double cpu = CpuSeconds() - cpu_start;
             const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-            const long counted = ticks;
+            const long counted = ticks, frames = shown.count;
             form.Button1->click();
             std::printf(
-                "stop\nticks %ld\nseconds %.3f\nticks_per_second %.1f\ncpu_per_second %.4f\n",
-                counted, wall, double(counted) / wall, cpu / wall);
+                "stop\nticks %ld\nseconds %.3f\nticks_per_second %.1f\nshown_per_second %.1f\n"
+                "cpu_per_second %.4f\n",
+                counted, wall, double(counted) / wall, double(frames) / wall, cpu / wall);
             std::fflush(stdout);
             form.close();
         });

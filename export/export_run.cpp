@@ -30,17 +30,24 @@ ExportedFrame RenderExport(const ExportOptions& o) {
     RollState state;
     state.StartRoll(o.width);
     // As the window: its first paint while stopped, then each tick with the timer running, all
-    // into one kept frame.
+    // into one kept frame. A drawing needs the passes' trace, not their pixels.
+    const bool pixels = o.format == PictureFormat::Png;
     FrameRenderer renderer;
     for (int tick = 0; tick < o.ticks; ++tick) {
-        renderer.Paint(state, in);
+        if (pixels) {
+            renderer.Paint(state, in);
+        } else {
+            TracePass(state, in);
+        }
         in.timer_enabled = true;
         state.TickRoll();
     }
     ExportedFrame out;
     out.scene = BuildScene(state, in);
-    renderer.Paint(state, in);
-    out.image = renderer.Frame();
+    if (pixels) {
+        renderer.Paint(state, in);
+        out.image = renderer.Frame();
+    }
     return out;
 }
 

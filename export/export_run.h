@@ -10,7 +10,8 @@
 namespace kurvolant {
 
 // The last frame of the window's passes for these options: the first paint, then one pass per
-// tick with the timer on. Its pixels (at the options' scale) and its scene.
+// tick with the timer on. Its scene, and for a PNG its pixels (at the options' scale); a drawing
+// runs the passes without pixels (the image stays null).
 struct ExportedFrame {
     QImage image;
     Scene scene;

@@ -49,11 +49,16 @@ GlyphMask Rasterise(const QFont& font, const QString& text) {
 }  // namespace
 
 const GlyphMask& GlyphCache::Get(const QFont& font, QStringView text) {
-    QString key = font.key();
-    key += QChar(0);
-    key += text;
-    auto it = masks_.find(key);
-    if (it == masks_.end()) it = masks_.emplace(key, Rasterise(font, text.toString())).first;
+    // Fonts that compare equal draw alike; their key is built once, not on every call.
+    if (!masks_ || !(font == font_)) {
+        masks_ = &fonts_[font.key()];  // nodes stay where they are when the table grows
+        font_ = font;
+    }
+    auto it = masks_->find(text);
+    if (it == masks_->end()) {
+        const QString owned = text.toString();
+        it = masks_->emplace(owned, Rasterise(font, owned)).first;
+    }
     return it->second;
 }
 

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringView>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -24,11 +25,20 @@ struct GlyphMask {
 
 class GlyphCache {
 public:
-    // The mask of text in font; made on first use.
+    // The mask of text in font; made on first use. Asking in the font of the last call again
+    // costs a comparison of fonts, not a font key.
     const GlyphMask& Get(const QFont& font, QStringView text);
 
 private:
-    std::unordered_map<QString, GlyphMask> masks_;
+    struct ByText {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a.compare(b) < 0; }
+    };
+    using Masks = std::map<QString, GlyphMask, ByText>;
+
+    std::unordered_map<QString, Masks> fonts_;  // by QFont::key()
+    QFont font_;                                // the font of the last call ...
+    Masks* masks_ = nullptr;                    // ... and its masks
 };
 
 }  // namespace kurvolant

@@ -72,6 +72,16 @@ QImage PaintFrame(RollState& state, const PassInputs& in) {
     return renderer.Frame();
 }
 
+void TracePass(RollState& state, const PassInputs& in) {
+    const int a = ReadParam(in.text_a, kAxisMin, kParamMax);
+    const int b = ReadParam(in.text_b, kAxisMin, kParamMax);
+    const int d = ReadParam(in.text_d, 0, kParamMax);
+    const FramePoints frame = ComputeFramePoints(a, b, d, state.RollParam(), in.height);
+    state.AppendTrace(frame.tracer);
+    state.WrapTrace();
+    if (in.timer_enabled) state.RunOffCheck(a, b, in.width, frame.pose.L);
+}
+
 void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
     const int W = in.width;
     const int H = in.height;
@@ -168,6 +178,7 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
     state.AppendTrace(frame.tracer);
     canvas.SetPenColor(clBlue);
     const auto trace = state.Trace();
+    trace_drawn_ = static_cast<std::int32_t>(trace.size());
     if (!trace.empty()) {
         const TPoint first = Stroke(canvas, grid.Point(trace.front()));
         canvas.MoveTo(first.X, first.Y);

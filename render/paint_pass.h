@@ -45,6 +45,10 @@ public:
 // this is exactly the design's frame.
 QImage PaintFrame(RollState& state, const PassInputs& in);
 
+// A pass without pixels: what PaintFrame does to the state (append, wrap, run-off), nothing
+// drawn. For runs that want the trace, not the frames.
+void TracePass(RollState& state, const PassInputs& in);
+
 // The same pass into one kept frame, for a window that runs pass after pass. A pass that only
 // continues the last one (same inputs and size, the trace one point longer) repaints just the
 // rectangle where the old and new ellipse, markers and newest curve segment lie; every pixel
@@ -57,6 +61,9 @@ public:
     const QImage& Frame() const { return frame_; }
     // The device pixels the last pass changed (the whole frame when it drew all of it).
     QRect Damage() const { return damage_; }
+    // How many of the trace store's first points the last pass drew (as the curve's points,
+    // whether the curve was shown or not); they stay in the store until the next pass.
+    std::int32_t TraceDrawn() const { return trace_drawn_; }
 
 private:
     // What the frame shows, to tell whether the next pass continues it.
@@ -73,6 +80,7 @@ private:
 
     QImage frame_;
     QRect damage_;
+    std::int32_t trace_drawn_ = 0;
     GlyphCache glyphs_;
     Shown shown_;
 };

@@ -3,6 +3,7 @@
 // the drawing pass: logical pixels, a pixel's index standing for its centre.
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "geometry/points.h"
@@ -28,5 +29,8 @@ struct Scene {
 
 // The frame that PaintFrame(state, in) paints, without changing the state.
 Scene BuildScene(const RollState& state, const PassInputs& in);
+// The frame a pass painted at roll parameter t, given the trace points it drew (its own tracing
+// point last): what a window that has run the pass still holds, without a copy of its state.
+Scene BuildScene(const PassInputs& in, double t, std::span<const TracePoint> drawn);
 
 }  // namespace kurvolant

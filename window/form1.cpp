@@ -12,17 +12,17 @@
 #include <array>
 #include <string_view>
 
+#include "icon/star_icon.h"
+#include "render/paint_pass.h"
 #include "window/enter_clicks.h"
 #include "window/error_report.h"
 #include "window/frame_extents.h"
 #include "window/frame_menu.h"
 #include "window/paint_box.h"
 #include "window/screen_fit.h"
-#include "icon/star_icon.h"
 #include "window/strip_layout.h"
 #include "window/timer.h"
 #include "window/up_down.h"
-#include "render/paint_pass.h"
 
 namespace kurvolant {
 
@@ -38,7 +38,6 @@ constexpr int kMinPaintHeight = 80 + 2 * 70;
 constexpr QMargins kFrameEstimate(4, 30, 4, 4);
 // How long the start may wait for the window manager to tell its frame.
 constexpr int kFrameAnswerMs = 500;
-constexpr const char* kWatched = "kurvolantExposureWatched";
 
 // A sans font of the given pixel height: the named families first, common ones after them.
 QFont SansFont(QStringList families, int pixels) {
@@ -249,8 +248,10 @@ void TForm1::moveEvent(QMoveEvent*) {
 
 bool TForm1::event(QEvent* event) {
     // The window's exposures reach its platform window, which exists from the first show on.
-    if (QWindow* window = windowHandle(); window && !window->property(kWatched).toBool()) {
-        window->setProperty(kWatched, true);
+    // Every event passes here, the repaints of the animation too: a pointer comparison, not a
+    // property lookup.
+    if (QWindow* window = windowHandle(); window && window != watched_) {
+        watched_ = window;
         window->installEventFilter(this);
     }
     return QWidget::event(event);
@@ -278,6 +279,10 @@ void TForm1::FormClose() {
 }
 
 void TForm1::PaintBox1Paint() {
+    Pass(false);
+}
+
+void TForm1::Pass(bool tick) {
     if (closed_) return;
     const QByteArray a = Edit1->text().toUtf8();
     const QByteArray b = Edit2->text().toUtf8();
@@ -294,8 +299,9 @@ void TForm1::PaintBox1Paint() {
                         PaintBox1->width(),
                         PaintBox1->height(),
                         PaintBox1->devicePixelRatioF()};
-    FrameMenu1->NotePass(state_, in);
-    PaintBox1->ShowPass(state_, in);
+    const double t = state_.RollParam();
+    PaintBox1->ShowPass(state_, in, tick ? PaintBox::Wait::NextPass : PaintBox::Wait::NextRefresh);
+    FrameMenu1->NotePass(state_, t, in);
 }
 
 void TForm1::Edit3Change() {
@@ -306,6 +312,8 @@ void TForm1::Edit3Change() {
 void TForm1::Button1Click() {
     Timer1->SetEnabled(!Timer1->Enabled());
     Button1->setText(Timer1->Enabled() ? "Abbruch" : "Simulation");
+    // A stop shows the last tick's frame at the next refresh; no tick will.
+    if (!Timer1->Enabled()) PaintBox1->ShowWaitingFrame();
 }
 
 void TForm1::Button2Click() {
@@ -315,7 +323,7 @@ void TForm1::Button2Click() {
 
 void TForm1::Timer1Timer() {
     state_.TickRoll();
-    PaintBox1Paint();
+    Pass(true);
 }
 
 }  // namespace kurvolant

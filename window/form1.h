@@ -2,6 +2,7 @@
 // The main window: drawing area, control strip, the animation timer and their handlers.
 
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
 #include "sim/roll_state.h"
@@ -10,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QWindow;
 
 namespace kurvolant {
 
@@ -66,13 +68,16 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
+    // The drawing pass behind every handler; a tick's frame may wait for the next tick.
+    void Pass(bool tick);
     void BuildControls();
     void LayOutControls();
     void FitToScreen();
     void Centre();
 
     RollState state_;
-    bool closed_ = false;  // no pass after the trace storage is released
+    QPointer<QWindow> watched_;  // the platform window whose exposures reach the drawing area
+    bool closed_ = false;        // no pass after the trace storage is released
     bool shown_once_ = false;
     QMargins frame_;            // the frame the window is centred with
     bool frame_known_ = false;  // frame_ is the window manager's own, not an estimate

@@ -12,11 +12,12 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
+#include <algorithm>
 
-#include "window/error_report.h"
-#include "window/paint_box.h"
 #include "export/picture_file.h"
 #include "render/svg_writer.h"
+#include "window/error_report.h"
+#include "window/paint_box.h"
 
 namespace kurvolant {
 
@@ -80,8 +81,9 @@ FrameMenu::FrameMenu(PaintBox* area)
     }
 }
 
-void FrameMenu::NotePass(const RollState& before, const PassInputs& in) {
-    before_ = before;  // same size each time: no allocation
+void FrameMenu::NotePass(const RollState& state, double t, const PassInputs& in) {
+    state_ = &state;
+    t_ = t;
     text_a_.assign(in.text_a);
     text_b_.assign(in.text_b);
     text_d_.assign(in.text_d);
@@ -92,7 +94,13 @@ void FrameMenu::NotePass(const RollState& before, const PassInputs& in) {
 }
 
 Scene FrameMenu::ShownScene() const {
-    return BuildScene(before_, inputs_);
+    // The drawn points stay in the store until the next pass; a released store holds none.
+    std::span<const TracePoint> drawn;
+    if (state_) {
+        drawn = state_->TracePoints();
+        drawn = drawn.first(std::min<std::size_t>(drawn.size(), area_->TraceDrawn()));
+    }
+    return BuildScene(inputs_, t_, drawn);
 }
 
 void FrameMenu::Popup(QPoint global) {

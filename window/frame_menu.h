@@ -24,9 +24,10 @@ public:
     // area must already sit in its window; the menu lives as long as the area.
     explicit FrameMenu(PaintBox* area);
 
-    // To be called before every pass with the state it starts from and its inputs, so that the
-    // vector drawing is that of the frame shown. Copies what it needs.
-    void NotePass(const RollState& before, const PassInputs& in);
+    // To be called after every pass with the state it ran on, its roll parameter and its
+    // inputs, so that the vector drawing is that of the frame shown. Keeps the inputs and t; the
+    // trace points the frame drew are read from the state (which outlives the menu) when needed.
+    void NotePass(const RollState& state, double t, const PassInputs& in);
 
     // Asks where to save: (caption, suggested path, name filter, suffix) -> chosen path, empty
     // when cancelled. The standard save dialog unless a test replaces it.
@@ -63,8 +64,9 @@ private:
     QAction* save_svg_;
     QAction* copy_image_;
 
-    // The last pass's starting point.
-    RollState before_;
+    // The last pass.
+    const RollState* state_ = nullptr;
+    double t_ = 0.0;
     std::string text_a_, text_b_, text_d_;
     PassInputs inputs_;
 };

@@ -2,8 +2,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
+#include <QScreen>
 #include <cmath>
+#include <utility>
 
 namespace kurvolant {
 
@@ -23,13 +24,49 @@ QRect ToLogical(const QRect& device, double scale) {
 PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
     // Every frame covers the whole area: no background fill underneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    clock_.start();
+    due_.setSingleShot(true);
+    due_.setTimerType(Qt::PreciseTimer);
+    connect(&due_, &QTimer::timeout, this, [this] { ShowBy(Wait::NextRefresh); });
 }
 
-void PaintBox::ShowPass(RollState& state, const PassInputs& in) {
+void PaintBox::ShowPass(RollState& state, const PassInputs& in, Wait wait) {
     renderer_.Paint(state, in);
-    if (painting_) return;
+    waiting_ |= ToLogical(renderer_.Damage(), renderer_.Frame().devicePixelRatio());
+    if (painting_) return;  // the repaint under way shows it
+    const QScreen* display = screen();
+    pacer_.SetRefreshRate(display ? display->refreshRate() : 0.0);
+    ShowBy(wait);
+}
+
+void PaintBox::ShowWaitingFrame() {
+    if (FrameWaiting()) ShowBy(Wait::NextRefresh);
+}
+
+void PaintBox::ShowBy(Wait wait) {
+    const std::int64_t now = Now();
+    if (pacer_.MayShow(now)) {
+        ShowNow();
+        return;
+    }
+    Arm(now, wait);
+}
+
+void PaintBox::Arm(std::int64_t now, Wait wait) {
+    std::int64_t due = pacer_.NextRefresh(now);
+    if (wait == Wait::NextPass) due = pacer_.NextRefresh(due);
+    if (due_.isActive() && due_at_ <= due) return;
+    due_at_ = due;
+    constexpr std::int64_t kNsPerMs = 1'000'000;
+    due_.start(static_cast<int>((due - now + kNsPerMs - 1) / kNsPerMs));
+}
+
+void PaintBox::ShowNow() {
+    due_.stop();
+    const QRect r = std::exchange(waiting_, QRect());
+    pacer_.Shown(Now());
     fresh_ = true;
-    repaint(ToLogical(renderer_.Damage(), renderer_.Frame().devicePixelRatio()));
+    repaint(r);
     fresh_ = false;  // also when the repaint did not happen (hidden window)
 }
 
@@ -67,6 +104,14 @@ void PaintBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawImage(QRectF(r), frame,
                       QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s));
+    // Whatever reaches the screen counts for this refresh.
+    pacer_.Shown(Now());
+    if (r.contains(waiting_)) {
+        waiting_ = QRect();
+        due_.stop();
+    } else if (FrameWaiting()) {
+        Arm(Now(), Wait::NextRefresh);  // the rest, outside the part asked for
+    }
 }
 
 }  // namespace kurvolant

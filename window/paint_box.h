@@ -1,13 +1,16 @@
 #pragma once
-// The drawing area: runs the drawing pass into its kept frame, shows what the pass changed, and
-// asks for a pass when the system needs a repaint.
+// The drawing area: runs the drawing pass into its kept frame, shows what the passes changed at
+// most once per display refresh, and asks for a pass when the system needs a repaint.
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 #include "render/paint_pass.h"
+#include "window/refresh_pacer.h"
 
 namespace kurvolant {
 
@@ -18,27 +21,52 @@ public:
     // Called when the system asks for a repaint; it is expected to call ShowPass.
     std::function<void()> OnPaint;
 
-    // Runs the pass and shows its frame at once (synchronously), repainting only what changed.
+    // How long a frame that cannot be shown at once may wait: until the next display refresh
+    // (an input's frame), or one refresh more when a pass follows within that time anyway and
+    // shows it (a tick's frame: no wake-up of its own).
+    enum class Wait { NextRefresh, NextPass };
+
+    // Runs the pass into the kept frame, synchronously. The frame goes to the screen at once
+    // when this display refresh has had none yet, else it waits as told; what the screen gets is
+    // always the latest frame, repainted where any pass since the last shown one changed it.
     // Inside a system repaint the frame is simply used. On FrameError nothing has changed.
-    void ShowPass(RollState& state, const PassInputs& in);
+    void ShowPass(RollState& state, const PassInputs& in, Wait wait = Wait::NextRefresh);
+    // A frame still waiting is shown at the next refresh: the passes that would have shown it
+    // have stopped.
+    void ShowWaitingFrame();
     // The window was exposed (uncovered, restored, shown), and the system repaints it now: that
     // repaint is one pass. The system may report one exposure as several events (a window
     // manager maps, frames and raises a restored window one after the other); events within
     // kExposureMs of the previous one belong to the same exposure and show the frame as it is.
     void Exposed();
     static constexpr int kExposureMs = 300;
-    // The complete current frame as shown, with its device pixel ratio.
+    // The complete current frame, the last pass's, with its device pixel ratio.
     const QImage& Frame() const { return renderer_.Frame(); }
+    // How many of the trace store's first points the current frame draws.
+    std::int32_t TraceDrawn() const { return renderer_.TraceDrawn(); }
+    // Whether a frame waits for its refresh.
+    bool FrameWaiting() const { return !waiting_.isEmpty(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ShowNow();
+    void ShowBy(Wait wait);
+    void Arm(std::int64_t now, Wait wait);
+    std::int64_t Now() const { return clock_.nsecsElapsed(); }
+
     FrameRenderer renderer_;
     bool fresh_ = false;              // the frame was made for the repaint under way
     bool painting_ = false;           // inside paintEvent
     QElapsedTimer since_exposure_;    // since the last exposure event
     bool repeated_exposure_ = false;  // the repaint under way is for an exposure already shown
+
+    RefreshPacer pacer_;
+    QElapsedTimer clock_;  // the pacer's clock
+    QRect waiting_;        // logical pixels changed since the frame last shown
+    QTimer due_;           // shows a waiting frame when no pass does
+    std::int64_t due_at_ = 0;
 };
 
 }  // namespace kurvolant

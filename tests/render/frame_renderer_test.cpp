@@ -35,7 +35,7 @@ bool SameState(const RollState& a, const RollState& b) {
 // A long run of what a window sees: ticks with run-offs (a = b = 160 rolls off in about 230
 // ticks), ticks with wraps (a store of 601 points) at a ratio of 1.5, then ticks mixed with
 // resets, field changes, toggles, repaints, the timer stopped and started, and changes of size
-// and device pixel ratio.
+// and device pixel ratio. A pass without pixels leaves the state as the painting pass does.
 TEST(FrameRendererTest, EveryFrameIsTheFullPassPixelForPixel) {
     std::mt19937 random(20261215);
     const std::array<const char*, 6> texts{"160", "100", "70", "25", "", "-7x"};
@@ -86,7 +86,9 @@ TEST(FrameRendererTest, EveryFrameIsTheFullPassPixelForPixel) {
         in.text_d = d;
 
         RollState fresh_state = state;
+        RollState traced = state;
         const QImage fresh = PaintFrame(fresh_state, in);
+        TracePass(traced, in);
         const double t = state.RollParam();
         const int count = state.TraceCount();
         renderer.Paint(state, in);
@@ -97,6 +99,7 @@ TEST(FrameRendererTest, EveryFrameIsTheFullPassPixelForPixel) {
         ASSERT_TRUE(SameImage(renderer.Frame(), fresh))
             << "step " << step << ", event " << event << ", scale " << in.scale;
         ASSERT_TRUE(SameState(state, fresh_state)) << "step " << step;
+        ASSERT_TRUE(SameState(traced, state)) << "a pass without pixels, step " << step;
     }
     // The sequence really went through the cases it is meant to cover.
     EXPECT_GT(partial, passes / 2);

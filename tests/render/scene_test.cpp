@@ -17,8 +17,8 @@ std::vector<TracePoint> Stored(const RollState& s, std::size_t n) {
     return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n)};
 }
 
-// The scene of a pass is built from the state the pass starts from; its trace must be exactly
-// what that pass draws, including the full trace drawn once before a wrap, the trace of a run-off
+// The scene of a pass is built from the state the pass starts from, or from what the state holds
+// after it; its trace must be exactly what that pass draws, including the full trace drawn once before a wrap, the trace of a run-off
 // frame, and a trace that a pass ended early left beyond its limit.
 TEST(SceneTest, TraceIsWhatThePassDraws) {
     struct Case {
@@ -43,6 +43,7 @@ TEST(SceneTest, TraceIsWhatThePassDraws) {
         state.StartRoll(c.width);
         if (c.prepare) c.prepare(state);
         const PassInputs in{c.a, "30", "20", true, true, c.ticking, c.width, 300};
+        FrameRenderer renderer;
         int restarts = 0;
         for (int i = 0; i < c.passes; ++i) {
             const double t = state.RollParam();
@@ -53,8 +54,15 @@ TEST(SceneTest, TraceIsWhatThePassDraws) {
             ASSERT_EQ(state.TraceCount(), count);
             ASSERT_EQ(Stored(state, storage.size()), storage);
 
-            PaintFrame(state, in);
+            renderer.Paint(state, in);
             const auto n = scene.trace.size();
+            // A window that has run the pass builds the same scene from what it still holds.
+            ASSERT_EQ(renderer.TraceDrawn(), static_cast<std::int32_t>(n)) << i;
+            const Scene held =
+                BuildScene(in, t, state.TracePoints().first(std::size_t(renderer.TraceDrawn())));
+            ASSERT_EQ(held.trace, scene.trace) << i;
+            ASSERT_EQ(held.markers, scene.markers) << i;
+            ASSERT_EQ(held.rotation, scene.rotation) << i;
             ASSERT_GE(n, 1u) << i;
             // Drawn: the stored points up to this pass's, which the state may already have
             // dropped again (wrap, run-off).

@@ -1,0 +1,138 @@
+// The drawing area shows the passes' frames at the display's pace: passes between two refreshes
+// are not shown one by one, and what reaches the screen is the last pass's frame, pixel for
+// pixel (the offscreen platform refreshes at 60 Hz; its backing store is what it shows).
+
+#include "window/paint_box.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "window/error_report.h"
+#include "window/form1.h"
+#include "window/timer.h"
+
+namespace kurvolant {
+
+// Notes the trace length at every paint of the watched area: which pass each shown frame is of.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(const TForm1& form) : form_(form) {}
+    std::vector<int> counts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) counts.push_back(form_.State().TraceCount());
+        return false;
+    }
+
+private:
+    const TForm1& form_;
+};
+
+class PaintBoxTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+
+    int Count() const { return form->State().TraceCount(); }
+
+    // The drawing area as it is on the screen.
+    QImage Shown() const {
+        const QPixmap window = form->screen()->grabWindow(form->winId());
+        return window.toImage()
+            .copy(form->PaintBox1->geometry())
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    static QImage Pixels(const QImage& frame) {
+        QImage plain = frame.convertToFormat(QImage::Format_RGB32);
+        plain.setDevicePixelRatio(1.0);
+        return plain;
+    }
+
+private slots:
+    void init() {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_VERIFY(!form->PaintBox1->FrameWaiting());
+        QTest::qWait(40);  // more than a refresh since the first frame
+    }
+
+    void cleanup() { form.reset(); }
+
+    // Ten ticks at once, then an input's own pass: the screen gets fewer frames than passes, at
+    // least one of them after several passes, and in the end the last pass's frame.
+    void passesBetweenRefreshesShowTheLast_data() {
+        QTest::addColumn<int>("input");
+        QTest::newRow("ticks alone") << 0;
+        QTest::newRow("ticks, then a field edit") << 1;
+        QTest::newRow("ticks, then a toggle") << 2;
+        QTest::newRow("ticks, then a reset") << 3;
+    }
+
+    void passesBetweenRefreshesShowTheLast() {
+        QFETCH(int, input);
+        constexpr int kTicks = 10;
+        PaintLog log(*form);
+        form->PaintBox1->installEventFilter(&log);
+        const int before = Count();
+        for (int i = 0; i < kTicks; ++i) form->Timer1Timer();
+        switch (input) {
+            case 1:
+                form->Edit3->setText("70");
+                break;
+            case 2:
+                form->CheckBox3->click();
+                break;
+            case 3:
+                form->Button2->click();
+                break;
+            default:
+                break;
+        }
+        const int passes = kTicks + (input ? 1 : 0);
+        const QImage last = Pixels(form->PaintBox1->Frame());
+        QVERIFY2(int(log.counts.size()) < passes, "every pass was shown on its own");
+
+        QTRY_VERIFY(!form->PaintBox1->FrameWaiting());
+        QVERIFY(!log.counts.empty());
+        QCOMPARE(log.counts.back(), Count());  // the last frame shown is the last pass's
+        if (input == 0) {
+            int previous = before, most = 0;
+            for (int shown : log.counts) {
+                most = std::max(most, shown - previous);
+                previous = shown;
+            }
+            QVERIFY2(most >= 2, "no frame followed several passes");
+        }
+        QCOMPARE(Shown(), last);
+    }
+
+    // Stopping the animation shows the last tick's frame, though no tick follows to show it.
+    void stoppingShowsTheLastTick() {
+        form->Button1->click();
+        QTRY_VERIFY(Count() > 10);
+        form->Button1->click();
+        QVERIFY(!form->Timer1->Enabled());
+        const QImage last = Pixels(form->PaintBox1->Frame());
+        QTRY_VERIFY(!form->PaintBox1->FrameWaiting());
+        QCOMPARE(Shown(), last);
+    }
+};
+
+}  // namespace kurvolant
+
+int main(int argc, char** argv) {
+    kurvolant::Application app(argc, argv);
+    kurvolant::PaintBoxTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "paint_box_test.moc"
