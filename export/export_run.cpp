@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/picture_file.h"
+#include "export/safe_writer.h"
 #include "render/paint_pass.h"
 #include "render/svg_writer.h"
 
@@ -66,9 +67,12 @@ int RunExport(int argc, char** argv) {
                            QString::number(options.scale).toStdString() + " could be made");
     }
     if (bytes.isEmpty()) return Fail(1, "could not encode the picture");
-    const QString file = QString::fromStdString(options.file);
-    if (const QString reason = WriteFileAtomically(file, bytes); !reason.isEmpty()) {
-        return Fail(1, "cannot write " + options.file + ": " + reason.toStdString());
+    const bool to_stdout = options.file == kStandardOutputName;
+    SafeWriter out = to_stdout ? SafeWriter::StandardOutput() : SafeWriter(options.file);
+    out.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (const WriteError error = out.Commit()) {
+        return Fail(1, "cannot write " + (to_stdout ? "the standard output" : options.file) + ": " +
+                           error.Text());
     }
     return 0;
 }
