@@ -70,7 +70,7 @@ TEST(FullDiskTest, ExportIsWholeOrLeavesTheOldFile) {
             if (fits) {
                 EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
                 EXPECT_FALSE(run.err.contains("cannot write")) << run.err.toStdString();
-                EXPECT_EQ(Read(target), new_bytes);
+                EXPECT_TRUE(Read(target) == new_bytes) << Read(target).size() << " bytes";
                 left.insert(left.begin(), "bild." + std::string(format));
             } else {
                 EXPECT_EQ(run.exit_code, 1);
@@ -79,8 +79,10 @@ TEST(FullDiskTest, ExportIsWholeOrLeavesTheOldFile) {
                                                             ": No space left on device\n");
                 EXPECT_TRUE(run.err.endsWith(line)) << run.err.toStdString();
                 if (c.over_existing) {
-                    EXPECT_EQ(Read(target), old_bytes);
+                    EXPECT_TRUE(Read(target) == old_bytes) << Read(target).size() << " bytes";
                     left.insert(left.begin(), "bild." + std::string(format));
+                } else {
+                    EXPECT_FALSE(std::filesystem::exists(target));
                 }
             }
             EXPECT_EQ(test::Entries(disk), left);
