@@ -39,7 +39,8 @@ struct WriteError {
 // One file being written. The target's name is resolved through symbolic links (a chain too;
 // a dangling link names the file to create). A regular or absent target gets a temporary file
 // in its folder (mode as a new file gets, an existing file's permission bits kept) that replaces
-// it on Commit(); a character device or a FIFO is written directly. Not thread-safe.
+// it on Commit(); a character device or a FIFO is written directly (opening a FIFO waits for
+// its reader), and a reader that leaves gives EPIPE, not SIGPIPE. Not thread-safe.
 class SafeWriter {
 public:
     // Starts writing path. Never throws: a failure to start is kept, and Commit() reports it.
@@ -61,7 +62,8 @@ public:
     // Finishes: no error only when every byte has reached the disk under the target's name (for
     // a device or FIFO: was written). On an error the target is as before and no temporary file
     // is left; the one exception is a failed sync of the folder after the rename, when the
-    // target already holds the whole new file but its name may not yet be on disk.
+    // target already holds the whole new file but its name may not yet be on disk. A second
+    // Commit(), or one after Discard(), reports EBADF.
     WriteError Commit();
     // Gives up: the temporary file is removed, the target is as before.
     void Discard();

@@ -1,6 +1,7 @@
 // The export command line run as a program, without a display, against the drawing pass.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,10 @@ struct Result {
 };
 
 // Runs the program with no display of any kind; a platform asking for one is overridden.
-Result RunProgram(const QStringList& args) {
+// in_child: run in the child before the program starts.
+Result RunProgram(const QStringList& args, const std::function<void()>& in_child = {}) {
     QProcess p;
+    if (in_child) p.setChildProcessModifier(in_child);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
@@ -153,6 +157,13 @@ TEST_F(ExportRunTest, StandardOutputAndDevicesGetTheFilesBytes) {
     EXPECT_EQ(full.exit_code, 1);
     EXPECT_TRUE(full.err.endsWith("kurvolant: cannot write /dev/full: No space left on device\n"))
         << full.err.toStdString();
+    const Result closed =
+        RunProgram({"--export", "-", "--format", "png"}, [] { close(STDOUT_FILENO); });
+    EXPECT_EQ(closed.exit_code, 1);
+    EXPECT_TRUE(
+        closed.err.endsWith("kurvolant: cannot write the standard output: Bad file "
+                            "descriptor\n"))
+        << closed.err.toStdString();
     const Result no_format = RunProgram({"--export", "-"});
     EXPECT_EQ(no_format.exit_code, 2);
     EXPECT_EQ(no_format.err,
