@@ -70,6 +70,7 @@ std::variant<ExportOptions, std::string> ParseExportOptions(
     std::span<const std::string_view> args) {
     ExportOptions o;
     bool have_file = false;
+    std::optional<PictureFormat> format;  // given by --format
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view name = args[i];
         std::optional<std::string_view> inline_value;
@@ -83,8 +84,8 @@ std::variant<ExportOptions, std::string> ParseExportOptions(
             (opt == "--no-curve" ? o.draw_curve : o.draw_ellipse) = false;
             continue;
         }
-        const bool known = opt == kExport || opt == "--a" || opt == "--b" || opt == "--d" ||
-                           opt == "--ticks" || opt == "--size" || opt == "--scale";
+        const bool known = opt == kExport || opt == "--format" || opt == "--a" || opt == "--b" ||
+                           opt == "--d" || opt == "--ticks" || opt == "--size" || opt == "--scale";
         if (!known) return "unknown option: " + std::string(args[i]);
         std::string_view value;
         if (inline_value) {
@@ -96,16 +97,16 @@ std::variant<ExportOptions, std::string> ParseExportOptions(
         }
 
         if (opt == kExport) {
-            const std::string ext = Lower(value);
-            if (EndsWith(ext, ".png")) {
-                o.format = PictureFormat::Png;
-            } else if (EndsWith(ext, ".svg")) {
-                o.format = PictureFormat::Svg;
-            } else {
-                return "--export needs a file name ending in .png or .svg";
-            }
             o.file = std::string(value);
             have_file = true;
+        } else if (opt == "--format") {
+            if (value == "png") {
+                format = PictureFormat::Png;
+            } else if (value == "svg") {
+                format = PictureFormat::Svg;
+            } else {
+                return "--format must be png or svg";
+            }
         } else if (opt == "--a" || opt == "--b" || opt == "--d") {
             const bool axis = opt != "--d";
             const int lo = axis ? kAxisLo : kOffsetLo, hi = axis ? kAxisHi : kOffsetHi;
@@ -134,7 +135,22 @@ std::variant<ExportOptions, std::string> ParseExportOptions(
             o.scale = *v;
         }
     }
-    if (!have_file) return "--export needs a file name ending in .png or .svg";
+    const std::string no_file = "--export needs a file name ending in .png or .svg";
+    if (!have_file) return no_file;
+    const std::string ext = Lower(o.file);
+    const std::optional<PictureFormat> by_name =
+        EndsWith(ext, ".png")   ? std::optional(PictureFormat::Png)
+        : EndsWith(ext, ".svg") ? std::optional(PictureFormat::Svg)
+                                : std::nullopt;
+    if (o.file == kStandardOutputName && !format) {
+        return "--export - (standard output) needs --format png or --format svg";
+    }
+    if (!by_name && !format) return no_file;
+    if (by_name && format && *by_name != *format) {
+        return std::string("--format ") + (*format == PictureFormat::Png ? "png" : "svg") +
+               " does not match the file name " + o.file;
+    }
+    o.format = format ? *format : *by_name;
     return o;
 }
 

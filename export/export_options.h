@@ -11,8 +11,11 @@ namespace kurvolant {
 
 enum class PictureFormat { Png, Svg };
 
+// The file name that stands for the standard output.
+inline constexpr std::string_view kStandardOutputName = "-";
+
 struct ExportOptions {
-    std::string file;
+    std::string file;  // kStandardOutputName: the standard output
     PictureFormat format = PictureFormat::Png;
     int a = 100;  // the window's start values
     int b = 70;
@@ -39,6 +42,7 @@ struct OptionHelp {
 };
 inline constexpr OptionHelp kExportHelp[] = {
     {"--export FILE", "write the frame as PNG or SVG (by FILE's extension) without a display"},
+    {"--format F", "png or svg; needed when FILE is - (standard output) or has neither extension"},
     {"--a A", "semi-axis a, 25 to 160 (default 100)"},
     {"--b B", "semi-axis b, 25 to 160 (default 70)"},
     {"--d D", "offset d of the tracing point, 0 to 160 (default 50)"},
@@ -54,7 +58,8 @@ inline constexpr OptionHelp kExportHelp[] = {
 bool WantsExport(int argc, const char* const* argv);
 
 // The options, or the error line. args: the arguments after the program name. Options take their
-// value as the next argument or after '='; a repeated option keeps its last value.
+// value as the next argument or after '='; a repeated option keeps its last value. --format must
+// agree with a file name ending in .png or .svg; any other name, and -, needs it.
 std::variant<ExportOptions, std::string> ParseExportOptions(std::span<const std::string_view> args);
 
 }  // namespace kurvolant

@@ -2,12 +2,15 @@
 
 #include <QGuiApplication>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "export/picture_file.h"
+#include "export/safe_writer.h"
 #include "render/paint_pass.h"
 #include "render/svg_writer.h"
 
@@ -57,6 +60,17 @@ int RunExport(int argc, char** argv) {
     if (const auto* error = std::get_if<std::string>(&parsed)) return Fail(2, *error);
     const auto& options = std::get<ExportOptions>(parsed);
 
+    // Taken before Qt starts: a closed standard output must fail here, not hand its number to
+    // whatever Qt opens first.
+    const bool to_stdout = options.file == kStandardOutputName;
+    std::optional<SafeWriter> stdout_writer;
+    if (to_stdout) {
+        stdout_writer.emplace(SafeWriter::StandardOutput());
+        if (const WriteError& error = stdout_writer->Error()) {
+            return Fail(1, "cannot write the standard output: " + error.Text());
+        }
+    }
+
     // No display is needed or used; Qt's own options are not taken from this command line.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qt_argc = 1;
@@ -73,9 +87,11 @@ int RunExport(int argc, char** argv) {
                            QString::number(options.scale).toStdString() + " could be made");
     }
     if (bytes.isEmpty()) return Fail(1, "could not encode the picture");
-    const QString file = QString::fromStdString(options.file);
-    if (const QString reason = WriteFileAtomically(file, bytes); !reason.isEmpty()) {
-        return Fail(1, "cannot write " + options.file + ": " + reason.toStdString());
+    SafeWriter out = to_stdout ? std::move(*stdout_writer) : SafeWriter(options.file);
+    out.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (const WriteError error = out.Commit()) {
+        return Fail(1, "cannot write " + (to_stdout ? "the standard output" : options.file) + ": " +
+                           error.Text());
     }
     return 0;
 }

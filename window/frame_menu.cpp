@@ -18,6 +18,7 @@
 #include "render/svg_writer.h"
 #include "window/error_report.h"
 #include "window/paint_box.h"
+#include "window/save_error_text.h"
 
 namespace kurvolant {
 
@@ -129,9 +130,11 @@ void FrameMenu::Save(const QString& caption, const QString& filter, const QStrin
     const QString path = ask_file_name(caption, suggested, filter, suffix);
     if (path.isEmpty()) return;
     const QByteArray data = bytes();
-    const QString reason = data.isEmpty() ? QStringLiteral("Das Bild ließ sich nicht kodieren.")
-                                          : WriteFileAtomically(path, data);
-    if (!reason.isEmpty()) ShowSaveError(area_->window(), path, reason);
+    if (data.isEmpty()) {
+        ShowSaveError(area_->window(), path, QStringLiteral("Das Bild ließ sich nicht kodieren."));
+    } else if (const WriteError error = WritePictureFile(path, data)) {
+        ShowSaveError(area_->window(), path, SaveErrorText(error));
+    }
 }
 
 void FrameMenu::SaveImage() {

@@ -86,6 +86,12 @@ TEST(ExportOptionsTest, RejectsWithOneLineNamingTheOptionAndRange) {
         {{"--export", "png"}, file},
         {{"--export"}, "--export needs a value"},
         {{"--a", "100"}, file},
+        {{"--export", "/dev/null"}, file},
+        {{"--export", "-"}, "--export - (standard output) needs --format png or --format svg"},
+        {{"--export", "x.png", "--format", "jpg"}, "--format must be png or svg"},
+        {{"--export", "x.png", "--format", "PNG"}, "--format must be png or svg"},
+        {{"--format", "svg", "--export", "x.png"},
+         "--format svg does not match the file name x.png"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -106,12 +112,34 @@ TEST(ExportOptionsTest, HelpNamesTheOptionsTheParserTakes) {
         const auto without_value = Parse(args);
         EXPECT_EQ(std::holds_alternative<std::string>(without_value), takes_value) << option;
         if (!takes_value) continue;
-        const std::string_view value = option == "--export"  ? "y.png"
-                                       : option == "--size"  ? "1006x497"
-                                       : option == "--scale" ? "2"
-                                                             : "100";
+        const std::string_view value = option == "--export"   ? "y.png"
+                                       : option == "--size"   ? "1006x497"
+                                       : option == "--scale"  ? "2"
+                                       : option == "--format" ? "svg"
+                                                              : "100";
         const auto with_value = Parse({"--export", "x.svg", option, value});
         EXPECT_TRUE(std::holds_alternative<ExportOptions>(with_value)) << option;
+    }
+}
+
+// --format names the format where the file name cannot: the standard output, a device, a FIFO.
+TEST(ExportOptionsTest, FormatOptionSetsTheFormatWhereTheNameCannot) {
+    const struct {
+        std::vector<std::string_view> args;
+        std::string file;
+        PictureFormat format;
+    } cases[] = {
+        {{"--export", "-", "--format", "svg"}, "-", PictureFormat::Svg},
+        {{"--format=png", "--export=-"}, "-", PictureFormat::Png},
+        {{"--export", "/dev/null", "--format", "svg"}, "/dev/null", PictureFormat::Svg},
+        {{"--export", "Bild.SVG", "--format", "svg"}, "Bild.SVG", PictureFormat::Svg},
+        {{"--export", "x.svg", "--format", "png", "--format", "svg"}, "x.svg", PictureFormat::Svg},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = Parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<ExportOptions>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<ExportOptions>(parsed).file, c.file);
+        EXPECT_EQ(std::get<ExportOptions>(parsed).format, c.format) << c.file;
     }
 }
 

@@ -1,13 +1,16 @@
 // The export command line run as a program, without a display, against the drawing pass.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,11 +23,14 @@ namespace {
 struct Result {
     int exit_code = -1;
     QString err;
+    QByteArray out;
 };
 
 // Runs the program with no display of any kind; a platform asking for one is overridden.
-Result RunProgram(const QStringList& args) {
+// in_child: run in the child before the program starts.
+Result RunProgram(const QStringList& args, const std::function<void()>& in_child = {}) {
     QProcess p;
+    if (in_child) p.setChildProcessModifier(in_child);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
@@ -33,7 +39,7 @@ Result RunProgram(const QStringList& args) {
     p.start(KURVOLANT_PROGRAM, args);
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardError())};
+            QString::fromLocal8Bit(p.readAllStandardError()), p.readAllStandardOutput()};
 }
 
 // The window's passes, written out here on their own: the first paint while stopped, then a tick
@@ -125,6 +131,44 @@ TEST_F(ExportRunTest, SvgDrawsTheSceneOfThoseOptions) {
     ASSERT_NE(doc.One("#trace"), nullptr);
     // The first paint and 120 ticks: 121 points.
     EXPECT_EQ(test::PolylinePoints(doc.One("#trace")->Attr("points")).size(), 121u);
+}
+
+// "-" is the standard output, here a pipe; a device is written in place. Both take the bytes a
+// file would get.
+TEST_F(ExportRunTest, StandardOutputAndDevicesGetTheFilesBytes) {
+    for (const QString format : {"png", "svg"}) {
+        SCOPED_TRACE(format.toStdString());
+        const QString file = dir.filePath("frame." + format);
+        ASSERT_EQ(RunProgram({"--export", file, "--ticks", "50"}).exit_code, 0);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        ASSERT_FALSE(bytes.isEmpty());
+
+        const Result piped = RunProgram({"--export", "-", "--format", format, "--ticks", "50"});
+        EXPECT_EQ(piped.exit_code, 0) << piped.err.toStdString();
+        EXPECT_EQ(piped.out, bytes);
+
+        const Result null = RunProgram({"--export", "/dev/null", "--format", format});
+        EXPECT_EQ(null.exit_code, 0) << null.err.toStdString();
+        EXPECT_TRUE(QFileInfo("/dev/null").exists() && !QFileInfo("/dev/null").isFile());
+    }
+    const Result full = RunProgram({"--export", "/dev/full", "--format", "png"});
+    EXPECT_EQ(full.exit_code, 1);
+    EXPECT_TRUE(full.err.endsWith("kurvolant: cannot write /dev/full: No space left on device\n"))
+        << full.err.toStdString();
+    const Result closed =
+        RunProgram({"--export", "-", "--format", "png"}, [] { close(STDOUT_FILENO); });
+    EXPECT_EQ(closed.exit_code, 1);
+    EXPECT_TRUE(
+        closed.err.endsWith("kurvolant: cannot write the standard output: Bad file "
+                            "descriptor\n"))
+        << closed.err.toStdString();
+    const Result no_format = RunProgram({"--export", "-"});
+    EXPECT_EQ(no_format.exit_code, 2);
+    EXPECT_EQ(no_format.err,
+              "kurvolant: --export - (standard output) needs --format png or --format svg\n");
+    EXPECT_TRUE(no_format.out.isEmpty());
 }
 
 TEST_F(ExportRunTest, FailuresSayWhyInOneLineAndLeaveNoFile) {

@@ -226,8 +226,8 @@ private slots:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         const std::vector<std::pair<QString, QString>> cases = {
-            {dir->filePath("missing/bild.png"), "No such file or directory"},
-            {dir->filePath("plain-file/bild.png"), "Not a directory"},
+            {dir->filePath("missing/bild.png"), "Der Ordner existiert nicht."},
+            {dir->filePath("plain-file/bild.png"), "Der Ordner existiert nicht."},
         };
         for (QAction* action : {Frames()->SaveImageAction(), Frames()->SaveSvgAction()}) {
             for (const auto& [path, reason] : cases) {

@@ -1,0 +1,341 @@
+#include "export/safe_writer.h"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <random>
+#include <utility>
+
+namespace kurvolant {
+
+namespace {
+
+// Links followed before giving up, as the kernel does (ELOOP).
+constexpr int kMaxLinks = 40;
+// Names tried for the temporary file before giving up.
+constexpr int kTempTries = 100;
+// Big writes go in pieces: some systems refuse single writes above 2 GB.
+constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The target of a symbolic link, or empty with errno set.
+std::string ReadLink(const std::string& path, std::size_t size_hint) {
+    std::string text(std::max<std::size_t>(size_hint, 64) + 1, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+        if (n < 0) return {};
+        if (static_cast<std::size_t>(n) < text.size()) {
+            text.resize(static_cast<std::size_t>(n));
+            return text;
+        }
+        text.resize(text.size() * 2);  // the link changed while being read
+    }
+}
+
+// path with its symbolic links followed to the end of their chain; a missing final name is the
+// file to create. Fills st (st_mode 0 when missing); 0 or an errno.
+int ResolveLinks(std::string& path, struct stat& st) {
+    for (int links = 0;; ++links) {
+        if (::lstat(path.c_str(), &st) != 0) {
+            st = {};
+            return errno == ENOENT ? 0 : errno;
+        }
+        if (!S_ISLNK(st.st_mode)) return 0;
+        if (links == kMaxLinks) return ELOOP;
+        errno = 0;
+        const std::string link = ReadLink(path, static_cast<std::size_t>(st.st_size));
+        if (link.empty()) return errno ? errno : EINVAL;
+        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+    }
+}
+
+// A file of our own beside the target, made here and nowhere else (O_EXCL). Its mode is what
+// a new file gets under the umask.
+int CreateTemp(const std::string& target, std::string& temp) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".";
+    for (int i = 0; i < kTempTries; ++i) {
+        std::string name = stem;
+        for (int k = 0; k < 6; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
+        name += ".tmp";
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0) {
+            temp = std::move(name);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// A replaced file keeps its permission bits and, where the system allows it, its owner. Best
+// effort: a file system without Unix permissions, or a user who may not give a file away,
+// leaves the new file as any new file would be.
+void KeepAttributes(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return;
+    if ((now.st_mode & 0777) != (old.st_mode & 0777)) (void)::fchmod(fd, old.st_mode & 0777);
+    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+        (void)::fchown(fd, old.st_uid, old.st_gid);
+    }
+}
+
+int SyncFd(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+// Makes the rename itself durable. A folder that cannot be synced (EINVAL) is taken as done:
+// there is nothing more to ask of that file system.
+int SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = SyncFd(fd);
+    if (error == EINVAL) error = 0;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+// Writes to a pipe whose reader has gone fail with EPIPE instead of ending the program: SIGPIPE
+// is blocked for the write, and one it raised is taken back.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~PipeSignalHeld() {
+        if (raised_ && !was_pending_) {
+            const timespec now{0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+    void Raised() { raised_ = true; }
+
+private:
+    sigset_t pipe_{}, old_{};
+    bool was_pending_ = false;
+    bool raised_ = false;
+};
+
+// All of size bytes, through short writes and interruptions; 0 or an errno.
+int WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, std::min(size, kMaxPiece));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;  // no progress and no reason: never loop on it
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+WriteFailure FailureOf(int error_number) {
+    switch (error_number) {
+        case 0:
+            return WriteFailure::kNone;
+        case ENOSPC:
+            return WriteFailure::kDiskFull;
+        case EACCES:
+        case EPERM:
+            return WriteFailure::kNoPermission;
+        case EROFS:
+            return WriteFailure::kReadOnly;
+        case ENOENT:
+        case ENOTDIR:
+            return WriteFailure::kNoFolder;
+        case EFBIG:
+            return WriteFailure::kTooLarge;
+        case EDQUOT:
+            return WriteFailure::kQuotaExceeded;
+        default:
+            return WriteFailure::kOther;
+    }
+}
+
+std::string WriteError::Text() const {
+    if (failure == WriteFailure::kNotAFile) return "not a regular file, character device or pipe";
+    const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (c == static_cast<locale_t>(0)) return "error " + std::to_string(error_number);
+    std::string text = ::strerror_l(error_number, c);
+    ::freelocale(c);
+    return text;
+}
+
+std::string WriteError::SystemText() const {
+    if (failure == WriteFailure::kNotAFile) return Text();
+    char buffer[256];
+    // The GNU strerror_r: returns the text, which need not be in buffer.
+    return ::strerror_r(error_number, buffer, sizeof buffer);
+}
+
+SafeWriter::SafeWriter(const std::string& path) : target_(path) {
+    struct stat st {};
+    if (const int error = ResolveLinks(target_, st)) {
+        Fail(error, FailureOf(error));
+        return;
+    }
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+        // Renaming over a device or FIFO would put a plain file in its place.
+        direct_ = true;
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0) Fail(errno, FailureOf(errno));
+        return;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        Fail(EISDIR, FailureOf(EISDIR));
+        return;
+    }
+    if (st.st_mode != 0 && !S_ISREG(st.st_mode)) {
+        Fail(0, WriteFailure::kNotAFile);
+        return;
+    }
+    fd_ = CreateTemp(target_, temp_);
+    if (fd_ < 0) {
+        Fail(errno, FailureOf(errno));
+        return;
+    }
+    if (st.st_mode != 0) KeepAttributes(fd_, st);
+}
+
+SafeWriter SafeWriter::StandardOutput() {
+    SafeWriter out;
+    out.direct_ = true;
+    out.target_ = "-";
+    // A copy of our own, so that closing it (and hearing its error) leaves the stream open.
+    out.fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (out.fd_ < 0) out.Fail(errno, FailureOf(errno));
+    return out;
+}
+
+SafeWriter::SafeWriter(SafeWriter&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      direct_(other.direct_),
+      done_(std::exchange(other.done_, true)),
+      target_(std::move(other.target_)),
+      temp_(std::exchange(other.temp_, {})),
+      error_(other.error_) {}
+
+SafeWriter::~SafeWriter() {
+    Discard();
+}
+
+void SafeWriter::Close() {
+    if (fd_ >= 0) (void)::close(fd_);  // only on the way out of a failure: its reason is kept
+    fd_ = -1;
+}
+
+void SafeWriter::Fail(int error_number, WriteFailure failure) {
+    if (!error_) error_ = {failure, error_number};
+    Close();
+    if (!temp_.empty()) (void)::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool SafeWriter::Write(const void* data, std::size_t size) {
+    if (error_ || done_) return false;
+    int error = 0;
+    if (direct_) {
+        PipeSignalHeld held;
+        error = WriteAll(fd_, static_cast<const char*>(data), size);
+        if (error == EPIPE) held.Raised();
+    } else {
+        error = WriteAll(fd_, static_cast<const char*>(data), size);
+    }
+    if (error) Fail(error, FailureOf(error));
+    return !error_;
+}
+
+WriteError SafeWriter::Commit() {
+    if (done_ || error_) {
+        done_ = true;
+        return error_ ? error_ : WriteError{WriteFailure::kOther, EBADF};
+    }
+    done_ = true;
+    if (direct_) {
+        // A device or pipe has no disk to reach; the standard output may be a regular file.
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) {
+            Fail(errno, FailureOf(errno));
+            return error_;
+        }
+        if (S_ISREG(st.st_mode)) {
+            if (const int error = SyncFd(fd_)) Fail(error, FailureOf(error));
+        }
+        if (!error_) {
+            const int fd = std::exchange(fd_, -1);
+            if (::close(fd) != 0) Fail(errno, FailureOf(errno));
+        }
+        return error_;
+    }
+    if (const int error = SyncFd(fd_)) {
+        Fail(error, FailureOf(error));
+        return error_;
+    }
+    // Some file systems report a failed write only here.
+    if (::close(std::exchange(fd_, -1)) != 0) {
+        Fail(errno, FailureOf(errno));
+        return error_;
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        Fail(errno, FailureOf(errno));
+        return error_;
+    }
+    temp_.clear();
+    if (const int error = SyncFolder(FolderOf(target_))) Fail(error, FailureOf(error));
+    return error_;
+}
+
+void SafeWriter::Discard() {
+    if (done_) return;
+    done_ = true;
+    Close();
+    if (!temp_.empty()) (void)::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+WriteError WriteFile(const std::string& path, std::string_view bytes) {
+    SafeWriter out(path);
+    out.Write(bytes);
+    return out.Commit();
+}
+
+}  // namespace kurvolant

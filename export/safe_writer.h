@@ -1,0 +1,90 @@
+#pragma once
+// Every file the program writes goes through here: it is either complete and on disk under its
+// name, or left exactly as it was. Plain C++ on POSIX without Qt, so that encoders can stream.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kurvolant {
+
+// Why a write failed, grouped as the user is told; kOther carries only the system's reason.
+enum class WriteFailure {
+    kNone,
+    kDiskFull,       // ENOSPC
+    kNoPermission,   // EACCES, EPERM
+    kReadOnly,       // EROFS
+    kNoFolder,       // ENOENT, ENOTDIR: the folder is missing, or a part of the path is no folder
+    kTooLarge,       // EFBIG
+    kQuotaExceeded,  // EDQUOT
+    kNotAFile,       // the target is a block device or socket (no errno)
+    kOther,
+};
+
+// The group of an errno value.
+WriteFailure FailureOf(int error_number);
+
+// The first failure of a write, or none (false).
+struct WriteError {
+    WriteFailure failure = WriteFailure::kNone;
+    int error_number = 0;  // errno of the step that failed; 0 for kNotAFile
+
+    explicit operator bool() const { return failure != WriteFailure::kNone; }
+    // English, one line, whatever the locale: strerror's text in the C locale.
+    std::string Text() const;
+    // The system's text in the current locale (English where it has no translation).
+    std::string SystemText() const;
+};
+
+// One file being written. The target's name is resolved through symbolic links (a chain too;
+// a dangling link names the file to create). A regular or absent target gets a temporary file
+// in its folder (mode as a new file gets, an existing file's permission bits kept) that replaces
+// it on Commit(); a character device or a FIFO is written directly (opening a FIFO waits for
+// its reader), and a reader that leaves gives EPIPE, not SIGPIPE. Not thread-safe.
+class SafeWriter {
+public:
+    // Starts writing path. Never throws: a failure to start is kept, and Commit() reports it.
+    explicit SafeWriter(const std::string& path);
+    // Writes directly to the standard output, whatever it is.
+    static SafeWriter StandardOutput();
+
+    SafeWriter(SafeWriter&& other) noexcept;
+    SafeWriter& operator=(SafeWriter&&) = delete;
+    SafeWriter(const SafeWriter&) = delete;
+    SafeWriter& operator=(const SafeWriter&) = delete;
+    // Discards what has not been committed.
+    ~SafeWriter();
+
+    // Appends bytes, the whole of them; false once anything has failed (later writes do nothing).
+    bool Write(const void* data, std::size_t size);
+    bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+
+    // Finishes: no error only when every byte has reached the disk under the target's name (for
+    // a device or FIFO: was written). On an error the target is as before and no temporary file
+    // is left; the one exception is a failed sync of the folder after the rename, when the
+    // target already holds the whole new file but its name may not yet be on disk. A second
+    // Commit(), or one after Discard(), reports EBADF.
+    WriteError Commit();
+    // Gives up: the temporary file is removed, the target is as before.
+    void Discard();
+
+    // The first failure so far.
+    const WriteError& Error() const { return error_; }
+
+private:
+    SafeWriter() = default;
+    void Fail(int error_number, WriteFailure failure);
+    void Close();
+
+    int fd_ = -1;
+    bool direct_ = false;  // a device, FIFO or the standard output: no temporary file
+    bool done_ = false;    // committed or discarded
+    std::string target_;   // the resolved name that gets replaced
+    std::string temp_;     // the temporary file while it exists
+    WriteError error_;
+};
+
+// The whole of bytes to path through a SafeWriter.
+WriteError WriteFile(const std::string& path, std::string_view bytes);
+
+}  // namespace kurvolant
