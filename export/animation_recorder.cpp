@@ -1,0 +1,54 @@
+#include "export/animation_recorder.h"
+
+#include <QSize>
+#include <string>
+
+#include "render/paint_pass.h"
+
+namespace kurvolant {
+
+FramePlan PlanAnimation(const AnimationSettings& s) {
+    FramePlan plan;
+    plan.ticks = s.ticks ? *s.ticks : WholeRollTicks(s.a, s.b, s.width);
+    plan.pass_step = s.fps == 100 ? 1 : 2;
+    return plan;
+}
+
+RecordOutcome RecordAnimation(const AnimationSettings& s, AnimationFormat format, int fd,
+                              const AnimationProgress& progress) {
+    const FramePlan plan = PlanAnimation(s);
+    const int total = plan.Frames();
+    const auto go_on = [&](int done) { return !progress || progress(done, total); };
+    if (!go_on(0)) return RecordOutcome::Cancelled;
+
+    const std::string a = std::to_string(s.a), b = std::to_string(s.b), d = std::to_string(s.d);
+    PassInputs in{a, b, d, s.draw_curve, s.draw_ellipse, false, s.width, s.height};
+    in.scale = s.scale;
+    RollState state;
+    state.StartRoll(s.trace_width > 0 ? s.trace_width : s.width);
+    FrameRenderer renderer;
+
+    // The first paint, as after a reset while stopped; the encoder learns the frame's size.
+    renderer.Paint(state, in);
+    const QImage& frame = renderer.Frame();
+    const auto encoder = OpenEncoder(format, fd, frame.size(), s.fps);
+    QRect changed = renderer.Damage();
+    int done = 0;
+    for (int pass = 0;; ++pass) {
+        if (pass > 0) {
+            state.TickRoll();
+            in.timer_enabled = true;
+            renderer.Paint(state, in);
+            changed |= renderer.Damage();
+        }
+        if (pass % plan.pass_step != 0) continue;
+        encoder->Add(frame, changed);
+        changed = QRect();
+        if (!go_on(++done)) return RecordOutcome::Cancelled;
+        if (done == total) break;
+    }
+    encoder->Finish();
+    return RecordOutcome::Done;
+}
+
+}  // namespace kurvolant
