@@ -4,7 +4,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 #include <cstring>
@@ -12,6 +11,7 @@ extern "C" {
 #include <string>
 
 #include "export/fd_output.h"
+#include "export/yuv420.h"
 
 namespace kurvolant {
 
@@ -91,7 +91,7 @@ public:
         codec_->time_base = {1, fps};
         codec_->framerate = {fps, 1};
         codec_->sample_aspect_ratio = {1, 1};
-        // The conversion below uses BT.709 in limited range; say so, for players that look.
+        // The conversion uses BT.709 in limited range; say so, for players that look.
         codec_->color_range = AVCOL_RANGE_MPEG;
         codec_->colorspace = AVCOL_SPC_BT709;
         codec_->color_primaries = AVCOL_PRI_BT709;
@@ -114,20 +114,12 @@ public:
         picture_->width = w;
         picture_->height = h;
         Check(av_frame_get_buffer(picture_, 0), "frame");
-        scaler_ = sws_getContext(size.width(), size.height(), AV_PIX_FMT_RGB32, size.width(),
-                                 size.height(), AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
-                                 nullptr);
-        if (!scaler_) throw EncodeError("no colour conversion");
-        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-        sws_setColorspaceDetails(scaler_, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-
         Check(avformat_write_header(format_, nullptr), "header");
     }
 
     ~VideoEncoder() override {
         // Unfinished: whatever the muxer still holds must not reach the file.
         out_.Abandon();
-        sws_freeContext(scaler_);
         av_packet_free(&packet_);
         av_frame_free(&picture_);
         avcodec_free_context(&codec_);
@@ -136,13 +128,16 @@ public:
         avio_context_free(&io_);
     }
 
-    void Add(const QImage& frame, const QRect&) override {
-        // The encoder may still hold the last picture; it then gets a copy, not a changed one.
+    void Add(const QImage& frame, const QRect& changed) override {
+        // The encoder may still hold the last picture; it then gets a copy, not a changed one,
+        // and the copy keeps the last picture's pixels, so only the changed blocks are redone.
         Check(av_frame_make_writable(picture_), "frame");
-        const std::uint8_t* source[1] = {frame.constBits()};
-        const int stride[1] = {static_cast<int>(frame.bytesPerLine())};
-        sws_scale(scaler_, source, stride, 0, size_.height(), picture_->data, picture_->linesize);
-        PadToEven();
+        const Yuv420Planes planes{
+            {picture_->data[0], picture_->data[1], picture_->data[2]},
+            {picture_->linesize[0], picture_->linesize[1], picture_->linesize[2]},
+            QSize(picture_->width, picture_->height)};
+        const QRect whole(0, 0, picture_->width, picture_->height);
+        converter_.Convert(frame, frames_ == 0 ? whole : changed, planes);
         picture_->pts = frames_++;
         Send(picture_);
     }
@@ -155,22 +150,6 @@ public:
     }
 
 private:
-    // The extra row or column of an odd size repeats the picture's edge.
-    void PadToEven() {
-        const int w = size_.width(), h = size_.height();
-        if (h < picture_->height) {
-            std::uint8_t* luma = picture_->data[0];
-            const int pitch = picture_->linesize[0];
-            std::memcpy(luma + h * pitch, luma + (h - 1) * pitch, static_cast<std::size_t>(w));
-        }
-        if (w < picture_->width) {
-            for (int y = 0; y < picture_->height; ++y) {
-                std::uint8_t* row = picture_->data[0] + y * picture_->linesize[0];
-                row[w] = row[w - 1];
-            }
-        }
-    }
-
     void Send(AVFrame* picture) {
         Check(avcodec_send_frame(codec_, picture), "encoding");
         for (;;) {
@@ -192,13 +171,13 @@ private:
 
     FdOutput out_;
     QSize size_;
+    Yuv420Converter converter_;
     AVFormatContext* format_ = nullptr;
     AVIOContext* io_ = nullptr;
     AVStream* stream_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     AVFrame* picture_ = nullptr;
     AVPacket* packet_ = nullptr;
-    SwsContext* scaler_ = nullptr;
     std::int64_t frames_ = 0;
 };
 
