@@ -16,6 +16,12 @@ FramePlan PlanAnimation(const AnimationSettings& s) {
 
 RecordOutcome RecordAnimation(const AnimationSettings& s, AnimationFormat format, int fd,
                               const AnimationProgress& progress) {
+    return RecordAnimation(
+        s, [&](QSize size) { return OpenEncoder(format, fd, size, s.fps); }, progress);
+}
+
+RecordOutcome RecordAnimation(const AnimationSettings& s, const EncoderFactory& open,
+                              const AnimationProgress& progress) {
     const FramePlan plan = PlanAnimation(s);
     const int total = plan.Frames();
     const auto go_on = [&](int done) { return !progress || progress(done, total); };
@@ -31,7 +37,7 @@ RecordOutcome RecordAnimation(const AnimationSettings& s, AnimationFormat format
     // The first paint, as after a reset while stopped; the encoder learns the frame's size.
     renderer.Paint(state, in);
     const QImage& frame = renderer.Frame();
-    const auto encoder = OpenEncoder(format, fd, frame.size(), s.fps);
+    const auto encoder = open(frame.size());
     QRect changed = renderer.Damage();
     int done = 0;
     for (int pass = 0;; ++pass) {

@@ -2,7 +2,9 @@
 // A roll recorded as an animation: the window's passes after "Zurücksetzen" and "Simulation",
 // played on a state and frame of their own and streamed frame by frame into an encoder.
 
+#include <QSize>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "export/frame_encoder.h"
@@ -36,6 +38,14 @@ FramePlan PlanAnimation(const AnimationSettings& settings);
 using AnimationProgress = std::function<bool(int done, int total)>;
 
 enum class RecordOutcome { Done, Cancelled };
+
+// Opens the encoder for frames of the given size (device pixels).
+using EncoderFactory = std::function<std::unique_ptr<FrameEncoder>(QSize)>;
+
+// Records into the encoder that open makes once the first frame's size is known. On Cancelled
+// the encoder has been destroyed unfinished. Throws FrameError, and what the encoder throws.
+RecordOutcome RecordAnimation(const AnimationSettings& settings, const EncoderFactory& open,
+                              const AnimationProgress& progress = {});
 
 // Records into fd (seekable, at offset 0, left open) in format. On Cancelled nothing more has been
 // written to fd after the callback said so, and the file is incomplete. Throws FrameError when a

@@ -58,9 +58,38 @@ std::string GifReason(int error) {
     return std::string("GIF: ") + (reason ? reason : "unknown error");
 }
 
+// giflib hands out its data a sub-block (at most 255 bytes) at a time: gathered here, it
+// reaches the file in large writes.
+class BufferedOutput {
+public:
+    explicit BufferedOutput(int fd) : out_(fd) { buffer_.reserve(kSize); }
+
+    bool Write(const GifByteType* bytes, int size) {
+        if (buffer_.size() + static_cast<std::size_t>(size) > kSize && !Flush()) return false;
+        buffer_.insert(buffer_.end(), bytes, bytes + size);
+        return true;
+    }
+    bool Flush() {
+        const bool ok = out_.Write(buffer_.data(), buffer_.size());
+        buffer_.clear();
+        return ok;
+    }
+    // What is still buffered is dropped too.
+    void Abandon() {
+        out_.Abandon();
+        buffer_.clear();
+    }
+    const std::string& Error() const { return out_.Error(); }
+
+private:
+    static constexpr std::size_t kSize = 1 << 16;
+    FdOutput out_;
+    std::vector<GifByteType> buffer_;
+};
+
 int WriteToFd(GifFileType* gif, const GifByteType* bytes, int size) {
-    auto* out = static_cast<FdOutput*>(gif->UserData);
-    return out->Write(bytes, static_cast<std::size_t>(size)) ? size : 0;
+    auto* out = static_cast<BufferedOutput*>(gif->UserData);
+    return out->Write(bytes, size) ? size : 0;
 }
 
 class GifEncoder final : public FrameEncoder {
@@ -133,7 +162,7 @@ public:
         int error = 0;
         const int closed = EGifCloseFile(gif_, &error);
         gif_ = nullptr;
-        if (closed != GIF_OK || !out_.Error().empty()) Throw(error);
+        if (closed != GIF_OK || !out_.Flush()) Throw(error);
     }
 
 private:
@@ -156,7 +185,7 @@ private:
         throw EncodeError(GifReason(gif_error));
     }
 
-    FdOutput out_;
+    BufferedOutput out_;
     QSize size_;
     GifFileType* gif_ = nullptr;
     Palette palette_;

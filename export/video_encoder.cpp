@@ -47,7 +47,7 @@ struct Recipe {
 };
 
 const Recipe& RecipeFor(AnimationFormat format) {
-    static const Recipe kMp4{"mp4", "libx264", {{"preset", "veryfast"}, {"crf", "18"}}};
+    static const Recipe kMp4{"mp4", "libx264", {{"preset", "ultrafast"}, {"crf", "18"}}};
     static const Recipe kWebM{
         "webm",
         "libvpx-vp9",
