@@ -1,15 +1,19 @@
 #include "export/animation_recorder.h"
 
 #include <QSize>
+#include <algorithm>
 #include <string>
 
+#include "render/frame_style.h"
 #include "render/paint_pass.h"
 
 namespace kurvolant {
 
 FramePlan PlanAnimation(const AnimationSettings& s) {
+    // The pass reads the values clamped; the roll's length must see the same ones.
+    const int a = std::clamp(s.a, kAxisMin, kParamMax), b = std::clamp(s.b, kAxisMin, kParamMax);
     FramePlan plan;
-    plan.ticks = s.ticks ? *s.ticks : WholeRollTicks(s.a, s.b, s.width);
+    plan.ticks = s.ticks ? std::max(*s.ticks, 0) : WholeRollTicks(a, b, std::max(s.width, 0));
     plan.pass_step = s.fps == 100 ? 1 : 2;
     return plan;
 }

@@ -14,7 +14,7 @@ namespace kurvolant {
 
 // What is recorded: the window's values and check boxes, its drawing area and the length.
 struct AnimationSettings {
-    int a = 100;  // 25..160
+    int a = 100;  // 25..160; values outside are clamped, as the pass clamps the fields
     int b = 70;   // 25..160
     int d = 50;   // 0..160
     bool draw_curve = true;
@@ -23,8 +23,8 @@ struct AnimationSettings {
     int height = 497;
     double scale = 1.0;   // device pixels per logical pixel
     int trace_width = 0;  // the width the trace storage was sized for at the start; 0: width
-    // Ticks after the first paint; none: the whole roll, up to and including the pass that
-    // restarts it.
+    // Ticks after the first paint (at least 0); none: the whole roll, up to and including the
+    // pass that restarts it.
     std::optional<int> ticks;
     // 50: every second pass is a frame; 100: every pass (videos only).
     int fps = 50;

@@ -151,6 +151,19 @@ TEST(WholeRoll, EndsAtThePassThatRestartsTheRoll) {
     }
 }
 
+// Values beyond the fields' ranges are read as the pass reads them; no length is negative.
+TEST(WholeRoll, PlanSeesTheValuesThePassSees) {
+    AnimationSettings s;
+    s.a = 0;
+    s.b = 500;
+    EXPECT_EQ(PlanAnimation(s).ticks, WholeRollTicks(25, 160, 1006));
+    s.ticks = -5;
+    EXPECT_EQ(PlanAnimation(s).Frames(), 1);
+    s.ticks = 7;
+    s.fps = 100;
+    EXPECT_EQ(PlanAnimation(s).Frames(), 8);
+}
+
 // Frame k of a GIF is the PNG export after 2k ticks, pixel for pixel: at the start, after the
 // first tick's pair, around the first run-off or wrap and at the end.
 TEST_F(AnimationTest, GifFrameKIsThePngAfterTwoKTicks) {
