@@ -20,12 +20,14 @@ ensure_packages() {
     "${apt[@]}" update -qq && "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# What building the program needs, and Qt's own texts in German that it loads.
+# What building the program needs, and Qt's own texts in German that it loads; FFmpeg's libraries
+# and giflib write the animations.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core
-    qt6-translations-l10n)
+    qt6-translations-l10n libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libgif-dev)
 
-# What the tests need beyond the test frameworks: Qt's SVG renderer to check the scalable icon.
-APP_TEST_PACKAGES=(qt6-svg-dev)
+# What the tests need beyond the test frameworks: Qt's SVG renderer to check the scalable icon,
+# FFmpeg's tools to decode and probe the animations.
+APP_TEST_PACKAGES=(qt6-svg-dev ffmpeg)
 
 # What packing the .deb needs (dpkg-shlibdeps reads the binary through file) and checking it.
 PACKAGE_PACKAGES=(dpkg-dev file)

@@ -1,0 +1,42 @@
+#pragma once
+// Animation frames streamed into a file, one encoder per format, writing to an open descriptor.
+// Frames pass through one at a time; nothing keeps more than the encoder's own look-ahead.
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+namespace kurvolant {
+
+// Encoding or writing failed; the message names what, in English.
+class EncodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// .gif: exact colours, 20 ms a frame, looping; .mp4: H.264 in yuv420p; .webm: VP9.
+enum class AnimationFormat { Gif, Mp4, WebM };
+
+// The format a file name asks for by its extension (any case); none for other names.
+std::optional<AnimationFormat> AnimationFormatFor(std::string_view file);
+
+class FrameEncoder {
+public:
+    virtual ~FrameEncoder() = default;
+    // The next frame, Format_RGB32 in the size the encoder was opened with. changed covers every
+    // pixel that differs from the previous frame (the first frame is taken whole).
+    virtual void Add(const QImage& frame, const QRect& changed) = 0;
+    // Ends the stream: what is still buffered and the file's closing parts are written. An
+    // encoder destroyed without it (a cancel or a failure) writes nothing more.
+    virtual void Finish() = 0;
+};
+
+// An encoder writing to fd (seekable, at offset 0; it stays open and the caller's) at fps frames
+// per second: GIF only at 50, videos at 50 or 100. Throws EncodeError.
+std::unique_ptr<FrameEncoder> OpenEncoder(AnimationFormat format, int fd, QSize size, int fps);
+
+}  // namespace kurvolant
