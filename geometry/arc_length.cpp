@@ -6,7 +6,7 @@
 
 #include "geometry/angles.h"
 #include "geometry/arc_quadrature.h"
-#include "geometry/quadrature_sine.h"
+#include "geometry/trig.h"
 
 namespace kurvolant {
 
@@ -64,7 +64,7 @@ ArcQuadrature IntegrateArc(int a, int b, double t) {
         }
         // The integrand in the shifted variable v = u + pi/2: a*sqrt(1 - e2 sin^2 v) is the speed.
         for (std::size_t i = 0; i < kChunkNodes; ++i) {
-            const double s = QuadratureSine(nodes[i]);
+            const double s = Sin(nodes[i]);
             values[i] = std::sqrt(1.0 - s * s * e2);
         }
         for (int p = 0; p < filled; ++p) {

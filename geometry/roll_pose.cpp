@@ -4,6 +4,7 @@
 
 #include "geometry/angles.h"
 #include "geometry/arc_length.h"
+#include "geometry/trig.h"
 
 namespace kurvolant {
 
@@ -24,14 +25,14 @@ bool InBranchWindow(double t) {
 RollPose ComputeRollPose(int a, int b, double t, int H) {
     RollPose p;
     p.flag = InBranchWindow(t);
-    const double st = std::sin(t);
-    const double ct = std::cos(t);
+    const double st = Sin(t);
+    const double ct = Cos(t);
     // Never a division by zero: no double is an odd multiple of pi/2.
-    p.phi = std::atan((a * st) / (b * ct));
+    p.phi = Atan((a * st) / (b * ct));
     // Inside the windows cos t < 0; the half turn supplies what the principal arctangent lacks.
     p.psi = p.flag ? p.phi - kHalfPi : p.phi + kHalfPi;
-    p.spsi = std::sin(p.psi);
-    p.cpsi = std::cos(p.psi);
+    p.spsi = Sin(p.psi);
+    p.cpsi = Cos(p.psi);
     p.L = ArcLength(a, b, t);
     p.xc = a * ct;
     p.yc = b * st;
@@ -53,7 +54,7 @@ FramePoints ComputeFramePoints(int a, int b, int d, double t, int H) {
 
     double s = 0.0;
     for (int i = 0; i < kOutlineVertices; ++i) {
-        f.outline_exact[i] = BodyToScreen(f.pose, a * std::cos(s), b * std::sin(s));
+        f.outline_exact[i] = BodyToScreen(f.pose, a * Cos(s), b * Sin(s));
         f.outline[i] = RoundToPixel(f.outline_exact[i]);
         s = s + kOutlineStep;
     }

@@ -41,3 +41,7 @@ X_SESSION_PACKAGES=(xvfb openbox x11-utils xdotool wmctrl imagemagick x11-xserve
 # What the Wayland end-to-end test needs: a compositor that runs headless and takes screenshots,
 # and Qt's Wayland platform.
 WAYLAND_PACKAGES=(weston qt6-wayland)
+
+# What the WebAssembly stage needs: Debian's emscripten (its system libraries come prebuilt, so it
+# works offline), and node to run what it builds.
+WASM_PACKAGES=(cmake make emscripten nodejs)
