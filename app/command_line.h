@@ -55,8 +55,8 @@ inline constexpr OptionSpec kOptions[] = {
     {"no-curve", "", "", "leave out the trace", OptionGroup::kPicture},
     {"no-ellipse", "", "", "leave out the ellipse, its spoke and markers", OptionGroup::kPicture},
     {"export", "", "FILE",
-     "write the frame to FILE without a display, PNG or SVG by its\n"
-     "extension; FILE - writes to standard output",
+     "write the frame to FILE without a display, PNG or SVG by\n"
+     "its extension; FILE - writes to standard output",
      OptionGroup::kExport, ValueKind::kFile},
     {"format", "", "FORMAT", "png or svg, whatever FILE's extension", OptionGroup::kExport,
      ValueKind::kFormat},
