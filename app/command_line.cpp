@@ -89,8 +89,7 @@ std::optional<int> Integer(std::string_view text, double lo, double hi) {
     if (text.starts_with('+')) text.remove_prefix(1);
     long long v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lo ||
-        v > hi) {
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) {
         return std::nullopt;
     }
     return static_cast<int>(v);
@@ -223,10 +222,10 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
             }
             case ValueKind::kSize: {
                 const auto x = value.find('x');
-                const auto w = x == value.npos ? std::nullopt
-                                               : Integer(value.substr(0, x), o.lo, o.hi);
-                const auto h = x == value.npos ? std::nullopt
-                                               : Integer(value.substr(x + 1), o.lo, o.hi);
+                const auto w =
+                    x == value.npos ? std::nullopt : Integer(value.substr(0, x), o.lo, o.hi);
+                const auto h =
+                    x == value.npos ? std::nullopt : Integer(value.substr(x + 1), o.lo, o.hi);
                 if (!w || !h) return Failed(fault);
                 p.width = *w;
                 p.height = *h;
@@ -308,8 +307,8 @@ std::string HelpText(std::span<const OptionSpec> options) {
                  nl = meaning.find('\n', nl + 1)) {
                 meaning.insert(nl + 1, indent);
             }
-            text += "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') + meaning +
-                    "\n";
+            text +=
+                "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') + meaning + "\n";
         }
     }
     return text;
@@ -325,8 +324,7 @@ std::string ErrorText(const std::string& error) {
     return "kurvolant: " + error + "\nTry 'kurvolant --help' for more information.\n";
 }
 
-bool LacksDisplay(const CommandLine& line,
-                  const std::function<const char*(const char*)>& get_env) {
+bool LacksDisplay(const CommandLine& line, const std::function<const char*(const char*)>& get_env) {
     const auto set = [&get_env](const char* name) {
         const char* v = get_env(name);
         return v && *v;

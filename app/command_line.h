@@ -46,10 +46,8 @@ struct OptionSpec {
 
 // Every option of the program, in the order --help lists them within their groups.
 inline constexpr OptionSpec kOptions[] = {
-    {"a", "", "A", "semi-axis a", OptionGroup::kPicture, ValueKind::kInteger, kAxisMin,
-     kParamMax},
-    {"b", "", "B", "semi-axis b", OptionGroup::kPicture, ValueKind::kInteger, kAxisMin,
-     kParamMax},
+    {"a", "", "A", "semi-axis a", OptionGroup::kPicture, ValueKind::kInteger, kAxisMin, kParamMax},
+    {"b", "", "B", "semi-axis b", OptionGroup::kPicture, ValueKind::kInteger, kAxisMin, kParamMax},
     {"d", "", "D", "offset d of the tracing point", OptionGroup::kPicture, ValueKind::kInteger,
      kOffsetMin, kParamMax},
     {"no-curve", "", "", "leave out the trace", OptionGroup::kPicture},
@@ -64,8 +62,8 @@ inline constexpr OptionSpec kOptions[] = {
      kTicksLo, kTicksHi},
     {"size", "", "WxH", "drawing area in pixels", OptionGroup::kExport, ValueKind::kSize, kSizeLo,
      kSizeHi},
-    {"scale", "", "S", "device pixels per pixel of a PNG", OptionGroup::kExport,
-     ValueKind::kNumber, kScaleLo, kScaleHi},
+    {"scale", "", "S", "device pixels per pixel of a PNG", OptionGroup::kExport, ValueKind::kNumber,
+     kScaleLo, kScaleHi},
     {"platform", "", "NAME", "the display system: xcb, wayland, offscreen, ...", OptionGroup::kQt,
      ValueKind::kText},
     {"display", "", "DISPLAY", "the X display to open the window on", OptionGroup::kQt,
@@ -78,8 +76,8 @@ inline constexpr OptionSpec kOptions[] = {
 
 struct CommandLine {
     Mode mode = Mode::kWindow;
-    std::string error;     // kError: one line naming the option and what it accepts
-    FrameValues values;    // kWindow: the fields' and check boxes' start
+    std::string error;      // kError: one line naming the option and what it accepts
+    FrameValues values;     // kWindow: the fields' and check boxes' start
     ExportOptions picture;  // kExport: the whole export, values included
     // kWindow: Qt's options as its application object takes them ("-platform", "xcb", ...).
     std::vector<std::string> qt_args;
@@ -103,8 +101,7 @@ std::string ErrorText(const std::string& error);
 // Whether the window would find no display: neither DISPLAY nor WAYLAND_DISPLAY set, no -display
 // given, and the platform (-platform, else QT_QPA_PLATFORM) one that needs them: X11, Wayland
 // or Qt's default. get_env reads the environment.
-bool LacksDisplay(const CommandLine& line,
-                  const std::function<const char*(const char*)>& get_env);
+bool LacksDisplay(const CommandLine& line, const std::function<const char*(const char*)>& get_env);
 
 // The one line (with its newline) printed instead of opening a window without a display.
 std::string NoDisplayText();

@@ -87,8 +87,7 @@ Field MakeField(QWidget* panel, const char* name, const QString& caption, int lo
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start)
-    : QWidget(parent) {
+TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start) : QWidget(parent) {
     setObjectName("Form1");
     setWindowTitle("Kurvolant");
     setWindowIcon(AppIcon());
@@ -123,8 +122,9 @@ void TForm1::BuildControls(const FrameValues& start) {
                               QStringLiteral("Halbachse a der Ellipse"));
     const Field b = MakeField(Panel1, "2", "Halbachse b", kAxisMin, kParamMax, start.b,
                               QStringLiteral("Halbachse b der Ellipse"));
-    const Field d = MakeField(Panel1, "3", "Verschiebung", kOffsetMin, kParamMax, start.d,
-                              QStringLiteral("Abstand d des zeichnenden Punkts P vom Mittelpunkt M"));
+    const Field d =
+        MakeField(Panel1, "3", "Verschiebung", kOffsetMin, kParamMax, start.d,
+                  QStringLiteral("Abstand d des zeichnenden Punkts P vom Mittelpunkt M"));
     Label1 = a.label, Edit1 = a.edit, UpDown1 = a.updown;
     Label2 = b.label, Edit2 = b.edit, UpDown2 = b.updown;
     Label3 = d.label, Edit3 = d.edit, UpDown3 = d.updown;

@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QCursor>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,10 +15,10 @@
 #include <QStandardPaths>
 #include <QStyle>
 
-#include "window/error_report.h"
-#include "window/paint_box.h"
 #include "export/picture_file.h"
 #include "render/svg_writer.h"
+#include "window/error_report.h"
+#include "window/paint_box.h"
 
 namespace kurvolant {
 

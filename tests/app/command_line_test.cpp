@@ -63,10 +63,9 @@ TEST(CommandLine, ExportTakesEverySettingAtItsLimits) {
     EXPECT_EQ(d.scale, 1.0);
     EXPECT_TRUE(d.draw_curve && d.draw_ellipse);
 
-    const CommandLine all =
-        Parse({"--a", "25", "--b=160", "--d", "0", "--ticks", "10000", "--size", "4096x100",
-               "--scale", "1.5", "--no-curve", "--no-ellipse", "--export=Bild.SVG",
-               "-platform", "xcb"});
+    const CommandLine all = Parse({"--a", "25", "--b=160", "--d", "0", "--ticks", "10000", "--size",
+                                   "4096x100", "--scale", "1.5", "--no-curve", "--no-ellipse",
+                                   "--export=Bild.SVG", "-platform", "xcb"});
     ASSERT_EQ(all.mode, Mode::kExport) << all.error;
     const ExportOptions& o = all.picture;
     EXPECT_EQ(o.file, "Bild.SVG");

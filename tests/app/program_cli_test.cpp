@@ -49,21 +49,20 @@ void ProgramCliTest::PrintsAndExitsWithoutADisplay_data() {
     const QString none;
     QTest::newRow("help") << QStringList{"--help"} << 0 << usage << none;
     QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << none;
-    QTest::newRow("help after an export") << QStringList{"--export", "x.png", "--help"} << 0
-                                          << usage << none;
+    QTest::newRow("help after an export")
+        << QStringList{"--export", "x.png", "--help"} << 0 << usage << none;
     QTest::newRow("version") << QStringList{"--version"} << 0 << version << none;
     QTest::newRow("-v") << QStringList{"-v"} << 0 << version << none;
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << none
-                                    << FromStd(ErrorText("unknown option '--bogus'"));
-    QTest::newRow("value out of range") << QStringList{"--a", "161"} << 2 << none
-                                        << FromStd(ErrorText(
-                                               "--a must be an integer from 25 to 160"));
+    QTest::newRow("unknown option")
+        << QStringList{"--bogus"} << 2 << none << FromStd(ErrorText("unknown option '--bogus'"));
+    QTest::newRow("value out of range")
+        << QStringList{"--a", "161"} << 2 << none
+        << FromStd(ErrorText("--a must be an integer from 25 to 160"));
     QTest::newRow("stray argument") << QStringList{"picture.png"} << 2 << none
                                     << FromStd(ErrorText("unexpected argument 'picture.png'"));
     QTest::newRow("standard output without a format")
         << QStringList{"--export", "-"} << 2 << none
-        << FromStd(
-               ErrorText("--export - writes to standard output and needs --format png|svg"));
+        << FromStd(ErrorText("--export - writes to standard output and needs --format png|svg"));
     // The window, with nothing to show it on: one line instead of Qt's abort.
     QTest::newRow("window") << QStringList{} << 1 << none << FromStd(NoDisplayText());
     QTest::newRow("window with values")
