@@ -179,8 +179,9 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
         if (!o.short_name.empty()) names.prepend(Q(o.short_name));
         parser.addOption(QCommandLineOption(names, Q(o.meaning), Q(o.value_name)));
     }
+    // One character per byte and back: file names come out byte for byte, whatever the locale.
     QStringList words{QStringLiteral("kurvolant")};
-    for (const std::string& a : args) words << QString::fromLocal8Bit(a.data(), a.size());
+    for (const std::string& a : args) words << QString::fromLatin1(a.data(), a.size());
     const bool parsed = parser.parse(words);
 
     if (parser.isSet(QStringLiteral("help"))) return OnlyMode(Mode::kHelp);
@@ -191,7 +192,7 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
     }
     if (!parser.positionalArguments().isEmpty()) {
         return Failed("unexpected argument '" +
-                      parser.positionalArguments().constFirst().toStdString() + "'");
+                      parser.positionalArguments().constFirst().toLatin1().toStdString() + "'");
     }
 
     CommandLine line;
@@ -206,7 +207,7 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
         }
         const QStringList values = parser.values(name);  // none for a switch
         const std::string value =
-            values.isEmpty() ? std::string() : values.constLast().toLocal8Bit().toStdString();
+            values.isEmpty() ? std::string() : values.constLast().toLatin1().toStdString();
         const std::string fault = Written(o) + " must be " + Accepts(o);
         const std::string_view n = o.name;
         switch (o.kind) {

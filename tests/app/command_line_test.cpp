@@ -87,6 +87,9 @@ TEST(CommandLine, ExportTakesEverySettingAtItsLimits) {
         {{"--export", "bild.png", "--format", "svg"}, "bild.png", PictureFormat::Svg},
         {{"--export", "bild", "--format", "png"}, "bild", PictureFormat::Png},
         {{"--export", "a.svg/bild.png"}, "a.svg/bild.png", PictureFormat::Png},
+        // A file name is taken byte for byte, UTF-8 or not.
+        {{"--export", "B\xC3\xA4r.png"}, "B\xC3\xA4r.png", PictureFormat::Png},
+        {{"--export=\xFF\xFE.svg"}, "\xFF\xFE.svg", PictureFormat::Svg},
     };
     for (const auto& c : formats) {
         SCOPED_TRACE(Joined(c.args));
