@@ -167,7 +167,8 @@ TEST_F(ExportRunTest, StandardOutputAndDevicesGetTheFilesBytes) {
     const Result no_format = RunProgram({"--export", "-"});
     EXPECT_EQ(no_format.exit_code, 2);
     EXPECT_EQ(no_format.err,
-              "kurvolant: --export - (standard output) needs --format png or --format svg\n");
+              "kurvolant: --export - writes to standard output and needs --format png|svg\n"
+              "Try 'kurvolant --help' for more information.\n");
     EXPECT_TRUE(no_format.out.isEmpty());
 }
 
