@@ -5,17 +5,21 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
 #include <algorithm>
 
+#include "export/animation_file.h"
 #include "export/picture_file.h"
 #include "render/svg_writer.h"
+#include "window/animation_saving.h"
 #include "window/error_report.h"
 #include "window/paint_box.h"
 #include "window/save_error_text.h"
@@ -30,6 +34,19 @@ QString AskWithDialog(QWidget* parent, const QString& caption, const QString& su
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     dialog.selectFile(suggested);
+    // Another type chosen: its extension becomes the default and replaces that of the name.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(f);
+        if (!m.hasMatch()) return;
+        const QString ext = m.captured(1);
+        dialog.setDefaultSuffix(ext);
+        const QStringList chosen = dialog.selectedFiles();
+        if (!chosen.isEmpty()) {
+            const QFileInfo file(chosen.constFirst());
+            if (!file.suffix().isEmpty()) dialog.selectFile(file.completeBaseName() + '.' + ext);
+        }
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -57,7 +74,11 @@ FrameMenu::FrameMenu(PaintBox* area)
                            area->style()->standardIcon(QStyle::SP_DialogSaveButton)),
           QStringLiteral("Kurve als SVG speichern …"))),
       copy_image_(menu_->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")),
-                                   QStringLiteral("Bild kopieren"))) {
+                                   QStringLiteral("Bild kopieren"))),
+      save_animation_(
+          menu_->addAction(QIcon::fromTheme(QStringLiteral("video-x-generic"),
+                                            area->style()->standardIcon(QStyle::SP_MediaPlay)),
+                           QStringLiteral("Animation speichern …"))) {
     menu_->setObjectName(QStringLiteral("FrameMenu"));
     ask_file_name = [area](const QString& caption, const QString& suggested, const QString& filter,
                            const QString& suffix) {
@@ -70,6 +91,12 @@ FrameMenu::FrameMenu(PaintBox* area)
     connect(save_image_, &QAction::triggered, this, reported(&FrameMenu::SaveImage));
     connect(save_svg_, &QAction::triggered, this, reported(&FrameMenu::SaveSvg));
     connect(copy_image_, &QAction::triggered, this, reported(&FrameMenu::CopyImage));
+    connect(save_animation_, &QAction::triggered, this, reported(&FrameMenu::SaveAnimation));
+    // Also while the menu is closed: the window carries the action for its shortcut.
+    save_animation_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    save_animation_->setShortcutContext(Qt::WindowShortcut);
+    save_animation_->setShortcutVisibleInContextMenu(true);
+    area->window()->addAction(save_animation_);
 
     area->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(area, &QWidget::customContextMenuRequested, this,
@@ -154,6 +181,47 @@ void FrameMenu::SaveSvg() {
 
 void FrameMenu::CopyImage() {
     QGuiApplication::clipboard()->setImage(area_->Frame());
+}
+
+}  // namespace kurvolant
+
+namespace kurvolant {
+
+void FrameMenu::SaveAnimation() {
+    if (saving_) return;  // one at a time; its dialog is open
+    // What the window shows now, replayed from the start on a state of its own.
+    const Scene scene = ShownScene();
+    AnimationSettings settings;
+    settings.a = scene.a;
+    settings.b = scene.b;
+    settings.d = scene.d;
+    settings.draw_curve = inputs_.draw_curve;
+    settings.draw_ellipse = inputs_.draw_ellipse;
+    settings.width = inputs_.width;
+    settings.height = inputs_.height;
+    settings.scale = inputs_.scale;
+    settings.trace_width = state_ ? state_->StartWidth() : 0;
+
+    const QString path = ask_file_name(
+        QStringLiteral("Animation speichern"), SuggestedPath(scene, QStringLiteral("gif")),
+        QStringLiteral("GIF-Animationen (*.gif);;MP4-Videos (*.mp4);;WebM-Videos (*.webm)"),
+        QStringLiteral("gif"));
+    if (path.isEmpty()) return;
+    const auto format = AnimationFormatFor(path.toStdString());
+    if (!format) {
+        ShowSaveError(area_->window(), path,
+                      QStringLiteral("Eine Animation endet auf .gif, .mp4 oder .webm."));
+        return;
+    }
+    saving_ = new AnimationSaving(area_->window(), settings, *format, path);
+    save_animation_->setEnabled(false);
+    saving_->finished = [this](const QString& file, const AnimationFileResult& result) {
+        saving_->deleteLater();
+        saving_ = nullptr;
+        save_animation_->setEnabled(true);
+        const QString reason = AnimationFailureText(result);
+        if (!reason.isEmpty()) ShowSaveError(area_->window(), file, reason);
+    };
 }
 
 }  // namespace kurvolant

@@ -1,9 +1,11 @@
 #pragma once
-// The drawing area's context menu: save the frame as PNG, the scene as SVG, copy the frame.
+// The drawing area's context menu: save the frame as PNG, the scene as SVG, copy the frame, save
+// the roll as an animation (GIF, MP4, WebM; Ctrl+Shift+A).
 // It opens on a right click into the area and on the Menu key or Shift+F10 in its window.
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "render/paint_pass.h"
 #include "render/scene.h"
 #include "sim/roll_state.h"
+#include "window/animation_saving.h"
 
 class QAction;
 class QMenu;
@@ -39,6 +42,9 @@ public:
     QAction* SaveImageAction() const { return save_image_; }
     QAction* SaveSvgAction() const { return save_svg_; }
     QAction* CopyImageAction() const { return copy_image_; }
+    QAction* SaveAnimationAction() const { return save_animation_; }
+    // The animation being saved; null when none is.
+    AnimationSaving* Saving() const { return saving_; }
 
     // Shows the menu at a global position.
     void Popup(QPoint global);
@@ -53,6 +59,7 @@ private:
     void SaveImage();
     void SaveSvg();
     void CopyImage();
+    void SaveAnimation();
     // Asks for a name and writes bytes there; a failure is shown in a message box.
     void Save(const QString& caption, const QString& filter, const QString& suffix,
               const QString& suggested, const std::function<QByteArray()>& bytes);
@@ -63,6 +70,8 @@ private:
     QAction* save_image_;
     QAction* save_svg_;
     QAction* copy_image_;
+    QAction* save_animation_;
+    QPointer<AnimationSaving> saving_;
 
     // The last pass.
     const RollState* state_ = nullptr;
