@@ -1,91 +1,316 @@
 #include "app/command_line.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
 
 #include "app/build_info.h"
-#include "export/export_options.h"
 
 namespace kurvolant {
 namespace {
 
-std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+QString Q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string_view Dashes(const OptionSpec& o) {
+    return o.group == OptionGroup::kQt ? "-" : "--";
+}
+
+// As the user reads it: "--a", "-platform".
+std::string Written(const OptionSpec& o) {
+    return std::string(Dashes(o)) + std::string(o.name);
+}
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::string Range(const OptionSpec& o) {
+    return "from " + Number(o.lo) + " to " + Number(o.hi);
+}
+
+// What the option's value may be, as the help and the errors say it.
+std::string Accepts(const OptionSpec& o) {
+    switch (o.kind) {
+        case ValueKind::kInteger:
+            return "an integer " + Range(o);
+        case ValueKind::kSize:
+            return "WIDTHxHEIGHT, each an integer " + Range(o);
+        case ValueKind::kNumber:
+            return "a number " + Range(o);
+        case ValueKind::kFile:
+            return "a file name ending in .png or .svg, or --format png|svg";
+        case ValueKind::kFormat:
+            return "png or svg";
+        case ValueKind::kText:
+            return std::string(o.value_name);
+        case ValueKind::kNone:
+            break;
+    }
+    return "no value";
+}
+
+// The range as --help gives it, short.
+std::string HelpRange(const OptionSpec& o) {
+    switch (o.kind) {
+        case ValueKind::kInteger:
+        case ValueKind::kNumber:
+            return Number(o.lo) + " to " + Number(o.hi);
+        case ValueKind::kSize:
+            return Number(o.lo) + " to " + Number(o.hi) + " each";
+        default:
+            return {};
+    }
+}
+
+// The default of an option with a value that has one, as the help shows it.
+std::optional<std::string> Default(const OptionSpec& o) {
+    const ExportOptions d;
+    const std::string_view n = o.name;
+    if (n == "a") return std::to_string(d.a);
+    if (n == "b") return std::to_string(d.b);
+    if (n == "d") return std::to_string(d.d);
+    if (n == "ticks") return std::to_string(d.ticks);
+    if (n == "size") return std::to_string(d.width) + "x" + std::to_string(d.height);
+    if (n == "scale") return Number(d.scale);
+    return std::nullopt;
+}
+
+// The whole text as a decimal integer in lo..hi; a '+' may lead.
+std::optional<int> Integer(std::string_view text, double lo, double hi) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) {
+        return std::nullopt;
+    }
+    return static_cast<int>(v);
+}
+
+// A plain decimal number (digits with at most one point) in lo..hi.
+std::optional<double> Decimal(std::string_view text, double lo, double hi) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    double v = 0.0;
+    const auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !(v >= lo && v <= hi)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<PictureFormat> FormatOfName(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "png") return PictureFormat::Png;
+    if (lower == "svg") return PictureFormat::Svg;
+    return std::nullopt;
+}
+
+std::optional<PictureFormat> FormatOfFile(std::string_view file) {
+    const auto dot = file.rfind('.');
+    if (dot == std::string_view::npos || file.find('/', dot) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return FormatOfName(file.substr(dot + 1));
+}
+
+const OptionSpec* Find(std::span<const OptionSpec> options, std::string_view name) {
+    const auto it = std::find_if(options.begin(), options.end(), [name](const OptionSpec& o) {
+        return o.name == name || (!o.short_name.empty() && o.short_name == name);
+    });
+    return it == options.end() ? nullptr : &*it;
+}
+
+// QCommandLineParser's own texts name no option the way the rest of the errors do: the first
+// fault of the arguments, walked as the parser walks them.
+std::string FirstSyntaxFault(std::span<const std::string> args,
+                             std::span<const OptionSpec> options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--") break;
+        if (arg.size() < 2 || arg[0] != '-') continue;  // an argument: reported later
+        const std::string_view body = arg.substr(arg.starts_with("--") ? 2 : 1);
+        const std::size_t eq = body.find('=');
+        const OptionSpec* o = Find(options, body.substr(0, eq));
+        if (!o) return "unknown option '" + std::string(arg.substr(0, arg.find('='))) + "'";
+        if (o->value_name.empty()) {
+            if (eq != std::string_view::npos) return Written(*o) + " takes no value";
+        } else if (eq == std::string_view::npos && ++i == args.size()) {
+            return Written(*o) + " needs a value: " + Accepts(*o);
+        }
+    }
+    return {};
+}
+
+CommandLine OnlyMode(Mode mode) {
+    CommandLine line;
+    line.mode = mode;
+    return line;
+}
+
+CommandLine Failed(std::string error) {
+    CommandLine line;
+    line.mode = Mode::kError;
+    line.error = std::move(error);
+    return line;
 }
 
 }  // namespace
 
-CommandLine ParseCommandLine(std::span<const std::string_view> args,
+CommandLine ParseCommandLine(std::span<const std::string> args,
                              std::span<const OptionSpec> options) {
-    CommandLine line;
-    auto fail = [&line](std::string message) {
-        line.mode = Mode::kError;
-        line.error = std::move(message);
-        line.values.clear();
-        return line;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (!arg.starts_with("--") || arg == "--") {
-            return fail("unexpected argument " + Quoted(arg));
-        }
-        const std::size_t eq = arg.find('=');
-        const std::string_view name = arg.substr(0, eq);
-        const auto known = std::find_if(options.begin(), options.end(),
-                                        [name](const OptionSpec& o) { return o.name == name; });
-        if (known == options.end()) return fail("unknown option " + Quoted(name));
-        if (known->value_name.empty()) {
-            if (eq != std::string_view::npos) {
-                return fail("option " + Quoted(name) + " takes no value");
-            }
-        } else if (eq != std::string_view::npos) {
-            line.values.emplace_back(known->name, arg.substr(eq + 1));
-        } else if (i + 1 < args.size()) {
-            line.values.emplace_back(known->name, args[++i]);
-        } else {
-            return fail("option " + Quoted(name) + " needs a value (" +
-                        std::string(known->value_name) + ")");
-        }
-        if (known->mode == Mode::kHelp || known->mode == Mode::kVersion) {
-            line.mode = known->mode;
-            return line;
-        }
-        // A mode with settings of its own takes the options after it too.
-        if (known->mode != Mode::kWindow) line.mode = known->mode;
+    QCommandLineParser parser;
+    // Qt's own options are single-dash words ("-platform"), not bundles of letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const OptionSpec& o : options) {
+        QStringList names{Q(o.name)};
+        if (!o.short_name.empty()) names.prepend(Q(o.short_name));
+        parser.addOption(QCommandLineOption(names, Q(o.meaning), Q(o.value_name)));
     }
+    // One character per byte and back: file names come out byte for byte, whatever the locale.
+    QStringList words{QStringLiteral("kurvolant")};
+    for (const std::string& a : args) words << QString::fromLatin1(a.data(), a.size());
+    const bool parsed = parser.parse(words);
+
+    if (parser.isSet(QStringLiteral("help"))) return OnlyMode(Mode::kHelp);
+    if (parser.isSet(QStringLiteral("version"))) return OnlyMode(Mode::kVersion);
+    if (!parsed) {
+        const std::string fault = FirstSyntaxFault(args, options);
+        return Failed(fault.empty() ? parser.errorText().toStdString() : fault);
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return Failed("unexpected argument '" +
+                      parser.positionalArguments().constFirst().toLatin1().toStdString() + "'");
+    }
+
+    CommandLine line;
+    ExportOptions& p = line.picture;
+    bool exporting = false;
+    std::optional<PictureFormat> format;
+    for (const OptionSpec& o : options) {
+        const QString name = Q(o.name);
+        if (!parser.isSet(name)) continue;
+        if (o.group == OptionGroup::kExport && !parser.isSet(QStringLiteral("export"))) {
+            return Failed(Written(o) + " is only taken together with --export FILE");
+        }
+        const QStringList values = parser.values(name);  // none for a switch
+        const std::string value =
+            values.isEmpty() ? std::string() : values.constLast().toLatin1().toStdString();
+        const std::string fault = Written(o) + " must be " + Accepts(o);
+        const std::string_view n = o.name;
+        switch (o.kind) {
+            case ValueKind::kNone:
+                if (n == "no-curve") p.draw_curve = false;
+                if (n == "no-ellipse") p.draw_ellipse = false;
+                break;
+            case ValueKind::kInteger: {
+                const auto v = Integer(value, o.lo, o.hi);
+                if (!v) return Failed(fault);
+                (n == "a" ? p.a : n == "b" ? p.b : n == "d" ? p.d : p.ticks) = *v;
+                break;
+            }
+            case ValueKind::kSize: {
+                const auto x = value.find('x');
+                const auto w =
+                    x == value.npos ? std::nullopt : Integer(value.substr(0, x), o.lo, o.hi);
+                const auto h =
+                    x == value.npos ? std::nullopt : Integer(value.substr(x + 1), o.lo, o.hi);
+                if (!w || !h) return Failed(fault);
+                p.width = *w;
+                p.height = *h;
+                break;
+            }
+            case ValueKind::kNumber: {
+                const auto v = Decimal(value, o.lo, o.hi);
+                if (!v) return Failed(fault);
+                p.scale = *v;
+                break;
+            }
+            case ValueKind::kFile:
+                if (value.empty()) return Failed(Written(o) + " needs a file name, or -");
+                p.file = value;
+                exporting = true;
+                break;
+            case ValueKind::kFormat:
+                format = FormatOfName(value);
+                if (!format) return Failed(fault);
+                break;
+            case ValueKind::kText:
+                line.qt_args.push_back("-" + std::string(o.name));
+                line.qt_args.push_back(value);
+                break;
+        }
+    }
+
+    if (exporting) {
+        if (p.file == "-" && !format) {
+            return Failed("--export - writes to standard output and needs --format png|svg");
+        }
+        if (!format) format = FormatOfFile(p.file);
+        if (!format) return Failed("--export needs " + Accepts(*Find(options, "export")));
+        p.format = *format;
+        line.mode = Mode::kExport;
+        line.qt_args.clear();  // the export draws on no display
+    }
+    line.values = {p.a, p.b, p.d, p.draw_curve, p.draw_ellipse};
     return line;
 }
 
-std::string UsageText(std::span<const OptionSpec> options) {
-    std::string text =
-        "Usage: kurvolant [OPTION]...\n"
-        "Shows an ellipse rolling without slipping along a line and the roulette that a point\n"
-        "on its axis traces. Without options it opens the window.\n"
-        "\n"
-        "Options:\n";
+std::string HelpText(std::span<const OptionSpec> options) {
+    struct Group {
+        OptionGroup group;
+        const char* title;
+    };
+    constexpr Group kGroups[] = {
+        {OptionGroup::kPicture, "The picture, in the window or exported:"},
+        {OptionGroup::kExport, "Pictures without a display (only with --export):"},
+        {OptionGroup::kQt, "Qt's own options for the window:"},
+        {OptionGroup::kProgram, "Other options:"},
+    };
     std::vector<std::string> heads;
     std::size_t width = 0;
     for (const OptionSpec& o : options) {
-        std::string head(o.name);
+        std::string head = o.short_name.empty() ? "" : "-" + std::string(o.short_name) + ", ";
+        head += Written(o);
         if (!o.value_name.empty()) head += " " + std::string(o.value_name);
         width = std::max(width, head.size());
         heads.push_back(std::move(head));
     }
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        text += "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') +
-                std::string(options[i].help) + "\n";
-    }
-    return text;
-}
 
-std::string ProgramUsageText() {
-    std::string text = UsageText() +
-                       "\n"
-                       "Pictures without a display (the other options need --export):\n";
-    std::size_t width = 0;
-    for (const OptionHelp& o : kExportHelp) width = std::max(width, o.option.size());
-    for (const OptionHelp& o : kExportHelp) {
-        text += "  " + std::string(o.option) + std::string(width - o.option.size() + 2, ' ') +
-                std::string(o.meaning) + "\n";
+    std::string text =
+        "Usage: kurvolant [OPTION]...\n"
+        "       kurvolant --export FILE [OPTION]...\n"
+        "Shows an ellipse rolling without slipping along a line and the roulette that a\n"
+        "point on its axis traces. Without --export it opens the window, its fields and\n"
+        "check boxes set from the options.\n";
+    for (const Group& g : kGroups) {
+        text += "\n" + std::string(g.title) + "\n";
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            const OptionSpec& o = options[i];
+            if (o.group != g.group) continue;
+            std::string meaning(o.meaning);
+            if (const std::string range = HelpRange(o); !range.empty()) meaning += ", " + range;
+            if (const auto d = Default(o)) meaning += " (default " + *d + ")";
+            const std::string indent(width + 4, ' ');
+            for (std::size_t nl = meaning.find('\n'); nl != std::string::npos;
+                 nl = meaning.find('\n', nl + 1)) {
+                meaning.insert(nl + 1, indent);
+            }
+            text +=
+                "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') + meaning + "\n";
+        }
     }
     return text;
 }
@@ -94,6 +319,39 @@ std::string VersionText() {
     return "kurvolant " + std::string(kVersion) +
            "\n"
            "Copyright (c) 2026 The Kurvolant developers; MIT License.\n";
+}
+
+std::string ErrorText(const std::string& error) {
+    return "kurvolant: " + error + "\nTry 'kurvolant --help' for more information.\n";
+}
+
+bool LacksDisplay(const CommandLine& line, const std::function<const char*(const char*)>& get_env) {
+    const auto set = [&get_env](const char* name) {
+        const char* v = get_env(name);
+        return v && *v;
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return false;
+    std::string platform;
+    for (std::size_t i = 0; i + 1 < line.qt_args.size(); i += 2) {
+        if (line.qt_args[i] == "-display") return false;
+        if (line.qt_args[i] == "-platform") platform = line.qt_args[i + 1];
+    }
+    if (platform.empty() && set("QT_QPA_PLATFORM")) platform = get_env("QT_QPA_PLATFORM");
+    // "name:arguments;fallback;...": any one that needs no display (offscreen, vnc, eglfs) will
+    // do without one.
+    std::string_view rest = platform;
+    do {
+        const std::string_view candidate = rest.substr(0, rest.find(';'));
+        const std::string_view name = candidate.substr(0, candidate.find(':'));
+        if (!name.empty() && name != "xcb" && !name.starts_with("wayland")) return false;
+        rest.remove_prefix(std::min(rest.size(), candidate.size() + 1));
+    } while (!rest.empty());
+    return true;
+}
+
+std::string NoDisplayText() {
+    return "kurvolant: the window needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
+           "without one, write a picture: kurvolant --export FILE.png [OPTION]...\n";
 }
 
 }  // namespace kurvolant

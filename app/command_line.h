@@ -1,57 +1,109 @@
 #pragma once
-// The program's command line: the options it knows (one table), parsing and the texts it prints.
-// Plain C++ without Qt, so that it runs before any application object or display exists.
+// The program's command line: one table of options for the window and the export, parsed by
+// QCommandLineParser before any application object exists, and the texts it prints.
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "export/export_options.h"
+#include "render/frame_style.h"
 
 namespace kurvolant {
 
 // What the program does after parsing.
 enum class Mode {
-    kWindow,   // open the window, as without arguments
-    kHelp,     // print the usage to stdout, exit 0
-    kVersion,  // print the version to stdout, exit 0
-    kError,    // print the error and the usage to stderr, exit 2
+    kWindow,   // open the window with the values given
+    kExport,   // write a picture without a display
+    kHelp,     // print HelpText() to stdout, exit 0
+    kVersion,  // print VersionText() to stdout, exit 0
+    kError,    // print ErrorText(error) to stderr, exit 2
 };
 
-// One option. An option with a value_name takes a value ("--name VALUE" or "--name=VALUE").
-// One with a mode other than kWindow selects that mode; kHelp and kVersion end the parsing.
+// Which part of the program an option sets; --help lists them in these groups.
+enum class OptionGroup {
+    kPicture,  // the frame's values, for the window and the export alike
+    kExport,   // only together with --export
+    kQt,       // Qt's own, handed to the window's application object
+    kProgram,  // help and version
+};
+
+// How an option's value is read; lo and hi bound kInteger, kSize (each side) and kNumber.
+enum class ValueKind { kNone, kInteger, kSize, kNumber, kFile, kFormat, kText };
+
 struct OptionSpec {
-    std::string_view name;  // with its leading "--"
-    std::string_view value_name;
-    std::string_view help;
-    Mode mode = Mode::kWindow;
+    std::string_view name;        // without dashes; written "--name", Qt's own "-name"
+    std::string_view short_name;  // "-x" as well, or empty
+    std::string_view value_name;  // empty for a switch
+    std::string_view meaning;     // for --help; '\n' starts a further line
+    OptionGroup group;
+    ValueKind kind = ValueKind::kNone;
+    double lo = 0;
+    double hi = 0;
 };
 
-// Every option of the program, in the order the usage lists them.
+// Every option of the program, in the order --help lists them within their groups.
 inline constexpr OptionSpec kOptions[] = {
-    {"--help", "", "print this help and exit", Mode::kHelp},
-    {"--version", "", "print the version and exit", Mode::kVersion},
+    {"a", "", "A", "semi-axis a", OptionGroup::kPicture, ValueKind::kInteger, kAxisMin, kParamMax},
+    {"b", "", "B", "semi-axis b", OptionGroup::kPicture, ValueKind::kInteger, kAxisMin, kParamMax},
+    {"d", "", "D", "offset d of the tracing point", OptionGroup::kPicture, ValueKind::kInteger,
+     kOffsetMin, kParamMax},
+    {"no-curve", "", "", "leave out the trace", OptionGroup::kPicture},
+    {"no-ellipse", "", "", "leave out the ellipse, its spoke and markers", OptionGroup::kPicture},
+    {"export", "", "FILE",
+     "write the frame to FILE without a display, PNG or SVG by\n"
+     "its extension; FILE - writes to standard output",
+     OptionGroup::kExport, ValueKind::kFile},
+    {"format", "", "FORMAT", "png or svg, whatever FILE's extension", OptionGroup::kExport,
+     ValueKind::kFormat},
+    {"ticks", "", "N", "timer ticks before the frame", OptionGroup::kExport, ValueKind::kInteger,
+     kTicksLo, kTicksHi},
+    {"size", "", "WxH", "drawing area in pixels", OptionGroup::kExport, ValueKind::kSize, kSizeLo,
+     kSizeHi},
+    {"scale", "", "S", "device pixels per pixel of a PNG", OptionGroup::kExport, ValueKind::kNumber,
+     kScaleLo, kScaleHi},
+    {"platform", "", "NAME", "the display system: xcb, wayland, offscreen, ...", OptionGroup::kQt,
+     ValueKind::kText},
+    {"display", "", "DISPLAY", "the X display to open the window on", OptionGroup::kQt,
+     ValueKind::kText},
+    {"style", "", "STYLE", "the widget style, for example Fusion", OptionGroup::kQt,
+     ValueKind::kText},
+    {"help", "h", "", "print this help and exit", OptionGroup::kProgram},
+    {"version", "v", "", "print the version and exit", OptionGroup::kProgram},
 };
 
 struct CommandLine {
     Mode mode = Mode::kWindow;
-    std::string error;  // kError only: one line saying what is wrong
-    // The value options given, in their order, as (name, value).
-    std::vector<std::pair<std::string_view, std::string>> values;
+    std::string error;      // kError: one line naming the option and what it accepts
+    FrameValues values;     // kWindow: the fields' and check boxes' start
+    ExportOptions picture;  // kExport: the whole export, values included
+    // kWindow: Qt's options as its application object takes them ("-platform", "xcb", ...).
+    std::vector<std::string> qt_args;
 };
 
-// Parses the arguments after the program name against options, left to right; the first
-// unknown option, stray argument or missing value makes it kError.
-CommandLine ParseCommandLine(std::span<const std::string_view> args,
+// Parses the arguments after the program name. Options take their value as the next argument
+// or after '='; one or two leading dashes are the same; a repeated option keeps its last value.
+// -h/--help anywhere wins, then -v/--version; then the first fault found is the error.
+CommandLine ParseCommandLine(std::span<const std::string> args,
                              std::span<const OptionSpec> options = kOptions);
 
-// The usage: synopsis, a line on what the program does and the options' table.
-std::string UsageText(std::span<const OptionSpec> options = kOptions);
-
-// What --help prints: UsageText() and the options of a headless export (export/export_options.h).
-std::string ProgramUsageText();
+// The usage: synopsis, what the program does, and every option with its range and default.
+std::string HelpText(std::span<const OptionSpec> options = kOptions);
 
 // "kurvolant VERSION" and the copyright, one line each.
 std::string VersionText();
+
+// What an error prints: "kurvolant: ERROR" and a line pointing to --help.
+std::string ErrorText(const std::string& error);
+
+// Whether the window would find no display: neither DISPLAY nor WAYLAND_DISPLAY set, no -display
+// given, and the platform (-platform, else QT_QPA_PLATFORM) one that needs them: X11, Wayland
+// or Qt's default. get_env reads the environment.
+bool LacksDisplay(const CommandLine& line, const std::function<const char*(const char*)>& get_env);
+
+// The one line (with its newline) printed instead of opening a window without a display.
+std::string NoDisplayText();
 
 }  // namespace kurvolant

@@ -1,41 +1,53 @@
 // Kurvolant: an ellipse rolling along a ground line, with the roulette of a point on its axis.
 
 #include <cstdio>
-#include <string_view>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/app_setup.h"
 #include "app/close_on_signal.h"
 #include "app/command_line.h"
-#include "window/error_report.h"
-#include "export/export_options.h"
 #include "export/export_run.h"
+#include "window/error_report.h"
 #include "window/form1.h"
 
 int main(int argc, char** argv) {
-    // A headless export needs no window and no display.
-    if (kurvolant::WantsExport(argc, argv)) return kurvolant::RunExport(argc, argv);
-    // Parsed before any application object exists: printing needs no display.
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    // Parsed before any application object exists: printing and exporting need no display.
+    const std::vector<std::string> args(argv + 1, argv + argc);
     const kurvolant::CommandLine line = kurvolant::ParseCommandLine(args);
     switch (line.mode) {
         case kurvolant::Mode::kHelp:
-            std::fputs(kurvolant::ProgramUsageText().c_str(), stdout);
+            std::fputs(kurvolant::HelpText().c_str(), stdout);
             return 0;
         case kurvolant::Mode::kVersion:
             std::fputs(kurvolant::VersionText().c_str(), stdout);
             return 0;
         case kurvolant::Mode::kError:
-            std::fprintf(stderr, "kurvolant: %s\n%s", line.error.c_str(),
-                         kurvolant::ProgramUsageText().c_str());
+            std::fputs(kurvolant::ErrorText(line.error).c_str(), stderr);
             return 2;
+        case kurvolant::Mode::kExport:
+            return kurvolant::RunExport(line.picture, argv[0]);
         case kurvolant::Mode::kWindow:
             break;
     }
+    // Qt would abort with a core dump.
+    if (kurvolant::LacksDisplay(line, [](const char* name) { return std::getenv(name); })) {
+        std::fputs(kurvolant::NoDisplayText().c_str(), stderr);
+        return 1;
+    }
 
-    kurvolant::Application app(argc, argv);
+    // Qt's own options, in the form its application object reads them.
+    std::vector<std::string> qt_args{argv[0]};
+    qt_args.insert(qt_args.end(), line.qt_args.begin(), line.qt_args.end());
+    std::vector<char*> qt_argv;
+    for (std::string& a : qt_args) qt_argv.push_back(a.data());
+    int qt_argc = static_cast<int>(qt_argv.size());
+    qt_argv.push_back(nullptr);
+
+    kurvolant::Application app(qt_argc, qt_argv.data());
     kurvolant::SetUpApplication(app);
-    kurvolant::TForm1 form(nullptr, kurvolant::TForm1::Placement::FitScreen);
+    kurvolant::TForm1 form(nullptr, kurvolant::TForm1::Placement::FitScreen, line.values);
     kurvolant::CloseOnTerminationSignals(&form);
     form.show();
     return kurvolant::Application::exec();

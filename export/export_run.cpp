@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
-#include <vector>
 
 #include "export/picture_file.h"
 #include "export/safe_writer.h"
@@ -21,6 +19,16 @@ namespace {
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "kurvolant: %s\n", message.c_str());
     return code;
+}
+
+QtMessageHandler g_qt_default_handler = nullptr;
+
+// Without XDG_RUNTIME_DIR (root, ssh, cron) Qt notes at start-up that it makes up a runtime
+// folder; the export uses none, and a successful export says nothing.
+void QuietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
+    g_qt_default_handler(type, context, message);
 }
 
 }  // namespace
@@ -54,12 +62,7 @@ ExportedFrame RenderExport(const ExportOptions& o) {
     return out;
 }
 
-int RunExport(int argc, char** argv) {
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    const auto parsed = ParseExportOptions(args);
-    if (const auto* error = std::get_if<std::string>(&parsed)) return Fail(2, *error);
-    const auto& options = std::get<ExportOptions>(parsed);
-
+int RunExport(const ExportOptions& options, char* program) {
     // Taken before Qt starts: a closed standard output must fail here, not hand its number to
     // whatever Qt opens first.
     const bool to_stdout = options.file == kStandardOutputName;
@@ -73,8 +76,10 @@ int RunExport(int argc, char** argv) {
 
     // No display is needed or used; Qt's own options are not taken from this command line.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_qt_default_handler = qInstallMessageHandler(QuietAboutRuntimeFolder);
     int qt_argc = 1;
-    QGuiApplication app(qt_argc, argv);
+    char* qt_argv[] = {program, nullptr};
+    QGuiApplication app(qt_argc, qt_argv);
 
     QByteArray bytes;
     try {

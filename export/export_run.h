@@ -19,9 +19,9 @@ struct ExportedFrame {
 // Needs a QGuiApplication. Throws FrameError when the image cannot be had.
 ExportedFrame RenderExport(const ExportOptions& options);
 
-// The whole command: parses argv, renders on the offscreen platform, writes the file. Returns
-// the exit code: 0 done, 1 the picture could not be made or written, 2 a bad command line; each
-// failure prints one line to stderr.
-int RunExport(int argc, char** argv);
+// The whole command: renders on the offscreen platform and writes the file; program is argv[0].
+// Returns the exit code: 0 done (nothing printed), 1 the picture could not be made or written
+// (one line on stderr).
+int RunExport(const ExportOptions& options, char* program);
 
 }  // namespace kurvolant

@@ -97,10 +97,14 @@ int CreateTemp(const std::string& target, std::string& temp) {
 void KeepAttributes(int fd, const struct stat& old) {
     struct stat now {};
     if (::fstat(fd, &now) != 0) return;
-    if ((now.st_mode & 0777) != (old.st_mode & 0777)) (void)::fchmod(fd, old.st_mode & 0777);
+    // A refusal of either is no failure of the write (see above); hardened builds insist that
+    // the results are looked at.
+    bool kept = true;
+    if ((now.st_mode & 0777) != (old.st_mode & 0777)) kept = ::fchmod(fd, old.st_mode & 0777) == 0;
     if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-        (void)::fchown(fd, old.st_uid, old.st_gid);
+        kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 && kept;
     }
+    static_cast<void>(kept);
 }
 
 int SyncFd(int fd) {

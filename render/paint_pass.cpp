@@ -108,7 +108,7 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
 
     const int a = ReadParam(in.text_a, kAxisMin, kParamMax);
     const int b = ReadParam(in.text_b, kAxisMin, kParamMax);
-    const int d = ReadParam(in.text_d, 0, kParamMax);
+    const int d = ReadParam(in.text_d, kOffsetMin, kParamMax);
 
     const int y0 = H - kGroundBand;
     const int ground_row = canvas.Scaled(y0);

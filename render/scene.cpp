@@ -16,7 +16,7 @@ Scene SceneWithoutTrace(const PassInputs& in, double t, TracePoint* tracer) {
     s.height = in.height;
     s.a = ReadParam(in.text_a, kAxisMin, kParamMax);
     s.b = ReadParam(in.text_b, kAxisMin, kParamMax);
-    s.d = ReadParam(in.text_d, 0, kParamMax);
+    s.d = ReadParam(in.text_d, kOffsetMin, kParamMax);
     s.draw_curve = in.draw_curve;
     s.draw_ellipse = in.draw_ellipse;
 

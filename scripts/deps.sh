@@ -34,9 +34,10 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils)
 
 # What the window's end-to-end test and benchmark need: a private X server, a window manager
-# to deliver the close request, tools to find and click the window and to read its pixels, and
-# xrdb to set a desktop's scale.
-X_SESSION_PACKAGES=(xvfb openbox x11-utils xdotool wmctrl imagemagick x11-xserver-utils)
+# to deliver the close request, tools to find and click the window and to read its pixels,
+# xrdb to set a desktop's scale, and Qt's GTK platform theme to run it under a dark theme.
+X_SESSION_PACKAGES=(xvfb openbox x11-utils xdotool wmctrl imagemagick x11-xserver-utils
+    qt6-gtk-platformtheme)
 
 # What the Wayland end-to-end test needs: a compositor that runs headless and takes screenshots,
 # and Qt's Wayland platform.

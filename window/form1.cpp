@@ -64,9 +64,9 @@ struct Field {
     UpDown* updown;
 };
 
-// Placed by LayOutControls.
+// Placed by LayOutControls. The tooltip says what the value is and its range.
 Field MakeField(QWidget* panel, const char* name, const QString& caption, int lo, int hi,
-                int position) {
+                int position, const QString& meaning) {
     Field f{new QLabel(caption, panel), new QLineEdit(panel), new UpDown(panel)};
     f.label->setObjectName(QStringLiteral("Label%1").arg(name));
     f.label->adjustSize();  // labels size themselves to their text
@@ -75,6 +75,7 @@ Field MakeField(QWidget* panel, const char* name, const QString& caption, int lo
     f.edit->setObjectName(QStringLiteral("Edit%1").arg(name));
     f.edit->setText(QString::number(position));
     f.edit->setAccessibleName(caption);
+    f.edit->setToolTip(QStringLiteral("%1: %2 bis %3 Pixel").arg(meaning).arg(lo).arg(hi));
 
     f.updown->setObjectName(QStringLiteral("UpDown%1").arg(name));
     f.updown->SetRange(lo, hi);
@@ -85,7 +86,7 @@ Field MakeField(QWidget* panel, const char* name, const QString& caption, int lo
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent, Placement placement) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start) : QWidget(parent) {
     setObjectName("Form1");
     setWindowTitle("Kurvolant");
     setWindowIcon(AppIcon());
@@ -95,13 +96,13 @@ TForm1::TForm1(QWidget* parent, Placement placement) : QWidget(parent) {
     SetBackground(this, Qt::white);
     setFixedSize(kClientWidth, kClientHeight);
 
-    BuildControls();
+    BuildControls(start);
     // The drawing area has its final width before the trace store is sized from it.
     if (placement == Placement::FitScreen) FitToScreen();
     FormCreate();
 }
 
-void TForm1::BuildControls() {
+void TForm1::BuildControls(const FrameValues& start) {
     PaintBox1 = new PaintBox(this);
     PaintBox1->setObjectName("PaintBox1");
     FrameMenu1 = new FrameMenu(PaintBox1);
@@ -110,20 +111,29 @@ void TForm1::BuildControls() {
     Panel1->setObjectName("Panel1");
     Panel1->setFont(SansFont({"Verdana"}, 13));
     SetBackground(Panel1, QColor(0xF0, 0xF0, 0xF0));
+    // The strip keeps its light grey under any theme, so the texts on it (labels, check boxes)
+    // keep the design's dark window text; the fields and buttons follow the theme.
+    QPalette strip = Panel1->palette();
+    strip.setColor(QPalette::WindowText, Qt::black);
+    Panel1->setPalette(strip);
 
-    const Field a = MakeField(Panel1, "1", "Halbachse a", 25, 160, 100);
-    const Field b = MakeField(Panel1, "2", "Halbachse b", 25, 160, 70);
-    const Field d = MakeField(Panel1, "3", "Verschiebung", 0, 160, 50);
+    const Field a = MakeField(Panel1, "1", "Halbachse a", kAxisMin, kParamMax, start.a,
+                              QStringLiteral("Halbachse a der Ellipse"));
+    const Field b = MakeField(Panel1, "2", "Halbachse b", kAxisMin, kParamMax, start.b,
+                              QStringLiteral("Halbachse b der Ellipse"));
+    const Field d =
+        MakeField(Panel1, "3", "Verschiebung", kOffsetMin, kParamMax, start.d,
+                  QStringLiteral("Abstand d des zeichnenden Punkts P vom Mittelpunkt M"));
     Label1 = a.label, Edit1 = a.edit, UpDown1 = a.updown;
     Label2 = b.label, Edit2 = b.edit, UpDown2 = b.updown;
     Label3 = d.label, Edit3 = d.edit, UpDown3 = d.updown;
 
     CheckBox1 = new QCheckBox("Kurve zeichnen", Panel1);
     CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->setChecked(true);
+    CheckBox1->setChecked(start.draw_curve);
     CheckBox3 = new QCheckBox("Ellipse zeichnen", Panel1);
     CheckBox3->setObjectName("CheckBox3");
-    CheckBox3->setChecked(true);
+    CheckBox3->setChecked(start.draw_ellipse);
 
     Button1 = new QPushButton("Simulation", Panel1);
     Button1->setObjectName("Button1");

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "render/frame_style.h"
 #include "sim/roll_state.h"
 
 class QCheckBox;
@@ -27,7 +28,10 @@ public:
     // Either way the frame is centred in the available area when the window is first shown.
     enum class Placement { Design, FitScreen };
 
-    explicit TForm1(QWidget* parent = nullptr, Placement placement = Placement::Design);
+    // start: the fields' texts, spinners' positions and check boxes' states the window starts
+    // with (in range; by default the design's).
+    explicit TForm1(QWidget* parent = nullptr, Placement placement = Placement::Design,
+                    const FrameValues& start = {});
 
     // Controls, named as the handlers and tests know them.
     QWidget* Panel1;
@@ -70,7 +74,7 @@ protected:
 private:
     // The drawing pass behind every handler; a tick's frame may wait for the next tick.
     void Pass(bool tick);
-    void BuildControls();
+    void BuildControls(const FrameValues& start);
     void LayOutControls();
     void FitToScreen();
     void Centre();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -78,8 +79,33 @@ FrameMenu::FrameMenu(PaintBox* area)
       save_animation_(
           menu_->addAction(QIcon::fromTheme(QStringLiteral("video-x-generic"),
                                             area->style()->standardIcon(QStyle::SP_MediaPlay)),
-                           QStringLiteral("Animation speichern …"))) {
+                           QStringLiteral("Animation speichern …"))),
+      about_(new QAction(QIcon::fromTheme(QStringLiteral("help-about")),
+                         QStringLiteral("Über Kurvolant"), menu_)),
+      quit_(new QAction(QIcon::fromTheme(QStringLiteral("application-exit")),
+                        QStringLiteral("Beenden"), menu_)) {
     menu_->setObjectName(QStringLiteral("FrameMenu"));
+    menu_->addSeparator();
+    menu_->addAction(about_);
+    menu_->addSeparator();
+    menu_->addAction(quit_);
+    // In the window too, so that the shortcuts work without the menu. A field takes Ctrl+C
+    // before a window shortcut does (it overrides the standard copy key), so it still copies
+    // its own text.
+    const std::pair<QAction*, QKeySequence> keys[] = {
+        {save_image_, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {save_svg_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {copy_image_, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {save_animation_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+        {about_, QKeySequence(Qt::Key_F1)},
+        {quit_, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const auto& [action, key] : keys) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        area->window()->addAction(action);
+    }
     ask_file_name = [area](const QString& caption, const QString& suggested, const QString& filter,
                            const QString& suffix) {
         return AskWithDialog(area->window(), caption, suggested, filter, suffix);
@@ -92,11 +118,8 @@ FrameMenu::FrameMenu(PaintBox* area)
     connect(save_svg_, &QAction::triggered, this, reported(&FrameMenu::SaveSvg));
     connect(copy_image_, &QAction::triggered, this, reported(&FrameMenu::CopyImage));
     connect(save_animation_, &QAction::triggered, this, reported(&FrameMenu::SaveAnimation));
-    // Also while the menu is closed: the window carries the action for its shortcut.
-    save_animation_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
-    save_animation_->setShortcutContext(Qt::WindowShortcut);
-    save_animation_->setShortcutVisibleInContextMenu(true);
-    area->window()->addAction(save_animation_);
+    connect(about_, &QAction::triggered, this, reported(&FrameMenu::ShowAbout));
+    connect(quit_, &QAction::triggered, area->window(), &QWidget::close);
 
     area->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(area, &QWidget::customContextMenuRequested, this,
@@ -141,9 +164,21 @@ void FrameMenu::PopupFromKeyboard() {
     Popup(area_->mapToGlobal(area_->rect().contains(local) ? local : area_->rect().center()));
 }
 
-QString FrameMenu::SuggestedPath(const Scene& scene, const QString& suffix) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+QString FrameMenu::UsableFolder(const QStringList& folders) {
+    QString existing;
+    for (const QString& folder : folders) {
+        const QFileInfo info(folder);
+        if (folder.isEmpty() || !info.isDir()) continue;
+        if (info.isWritable()) return info.absoluteFilePath();
+        if (existing.isEmpty()) existing = info.absoluteFilePath();
+    }
+    return existing.isEmpty() ? QDir::rootPath() : existing;
+}
+
+QString FrameMenu::SuggestedPath(const Scene& scene, const QString& suffix) const {
+    const QString folder = UsableFolder(
+        {last_folder_, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+         QDir::homePath(), QDir::currentPath()});
     const QString name = QStringLiteral("kurvolant-a%1-b%2-d%3.%4")
                              .arg(scene.a)
                              .arg(scene.b)
@@ -159,9 +194,13 @@ void FrameMenu::Save(const QString& caption, const QString& filter, const QStrin
     const QByteArray data = bytes();
     if (data.isEmpty()) {
         ShowSaveError(area_->window(), path, QStringLiteral("Das Bild ließ sich nicht kodieren."));
-    } else if (const WriteError error = WritePictureFile(path, data)) {
-        ShowSaveError(area_->window(), path, SaveErrorText(error));
+        return;
     }
+    if (const WriteError error = WritePictureFile(path, data)) {
+        ShowSaveError(area_->window(), path, SaveErrorText(error));
+        return;
+    }
+    last_folder_ = QFileInfo(path).absolutePath();
 }
 
 void FrameMenu::SaveImage() {
@@ -181,6 +220,25 @@ void FrameMenu::SaveSvg() {
 
 void FrameMenu::CopyImage() {
     QGuiApplication::clipboard()->setImage(area_->Frame());
+}
+
+void FrameMenu::ShowAbout() {
+    // Shown without a nested event loop: the handler returns at once, the animation goes on.
+    auto* box = new QMessageBox(
+        QMessageBox::NoIcon, QStringLiteral("Über Kurvolant"),
+        QStringLiteral("<p><b>Kurvolant %1</b></p>"
+                       "<p>Eine Ellipse mit den Halbachsen a und b rollt ohne zu gleiten auf "
+                       "einer Geraden. Der Punkt P auf ihrer ersten Achse, im Abstand d vom "
+                       "Mittelpunkt M, zeichnet dabei seine Rollkurve; F ist ein Brennpunkt.</p>"
+                       "<p>Copyright © 2026 The Kurvolant developers.<br>"
+                       "Freie Software unter der MIT-Lizenz.</p>")
+            .arg(QCoreApplication::applicationVersion().toHtmlEscaped()),
+        QMessageBox::Ok, area_->window());
+    box->setObjectName(QStringLiteral("AboutBox"));
+    box->setIconPixmap(area_->window()->windowIcon().pixmap(64, 64));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->show();
 }
 
 }  // namespace kurvolant
@@ -220,7 +278,11 @@ void FrameMenu::SaveAnimation() {
         saving_ = nullptr;
         save_animation_->setEnabled(true);
         const QString reason = AnimationFailureText(result);
-        if (!reason.isEmpty()) ShowSaveError(area_->window(), file, reason);
+        if (!reason.isEmpty()) {
+            ShowSaveError(area_->window(), file, reason);
+        } else if (result.status == AnimationFileResult::Status::kDone) {
+            last_folder_ = QFileInfo(file).absolutePath();
+        }
     };
 }
 

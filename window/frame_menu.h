@@ -1,12 +1,14 @@
 #pragma once
 // The drawing area's context menu: save the frame as PNG, the scene as SVG, copy the frame, save
-// the roll as an animation (GIF, MP4, WebM; Ctrl+Shift+A).
-// It opens on a right click into the area and on the Menu key or Shift+F10 in its window.
+// the roll as an animation (GIF, MP4, WebM), the about box and quitting. It opens on a right
+// click into the area and on the Menu key or Shift+F10 in its window; its entries' shortcuts
+// work anywhere in the window, except that a field keeps Ctrl+C for its own text.
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -45,6 +47,8 @@ public:
     QAction* SaveAnimationAction() const { return save_animation_; }
     // The animation being saved; null when none is.
     AnimationSaving* Saving() const { return saving_; }
+    QAction* AboutAction() const { return about_; }
+    QAction* QuitAction() const { return quit_; }
 
     // Shows the menu at a global position.
     void Popup(QPoint global);
@@ -52,14 +56,19 @@ public:
     // The scene of the frame shown (the last noted pass).
     Scene ShownScene() const;
 
-    // e.g. <pictures folder>/kurvolant-a100-b70-d50.png; the home folder when there is none.
-    static QString SuggestedPath(const Scene& scene, const QString& suffix);
+    // e.g. <folder>/kurvolant-a100-b70-d50.png, the folder the first usable of: the one last
+    // saved to during this run, the pictures folder, the home folder, the working folder.
+    QString SuggestedPath(const Scene& scene, const QString& suffix) const;
+
+    // The first folder that exists and is writable, else the first that exists, else the root.
+    static QString UsableFolder(const QStringList& folders);
 
 private:
     void SaveImage();
     void SaveSvg();
     void CopyImage();
     void SaveAnimation();
+    void ShowAbout();
     // Asks for a name and writes bytes there; a failure is shown in a message box.
     void Save(const QString& caption, const QString& filter, const QString& suffix,
               const QString& suggested, const std::function<QByteArray()>& bytes);
@@ -72,6 +81,9 @@ private:
     QAction* copy_image_;
     QAction* save_animation_;
     QPointer<AnimationSaving> saving_;
+    QAction* about_;
+    QAction* quit_;
+    QString last_folder_;  // of the last file saved, empty before
 
     // The last pass.
     const RollState* state_ = nullptr;

@@ -1,110 +1,242 @@
 #include "app/command_line.h"
-#include "export/export_options.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 namespace kurvolant {
 namespace {
 
-CommandLine Parse(std::vector<std::string_view> args,
-                  std::span<const OptionSpec> options = kOptions) {
-    return ParseCommandLine(args, options);
+CommandLine Parse(const std::vector<std::string>& args) {
+    return ParseCommandLine(args);
 }
 
-TEST(CommandLine, ModesOfTheProgramsOptions) {
+std::string Joined(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& a : args) line += "[" + a + "] ";
+    return line;
+}
+
+TEST(CommandLine, WindowTakesThePictureValuesAndQtsOwnOptions) {
     struct Case {
-        std::vector<std::string_view> args;
-        Mode mode;
+        std::vector<std::string> args;
+        FrameValues values;
+        std::vector<std::string> qt_args;
     };
     const Case cases[] = {
-        {{}, Mode::kWindow},
-        {{"--help"}, Mode::kHelp},
-        {{"--version"}, Mode::kVersion},
-        // The first option that selects a mode wins and ends the parsing.
-        {{"--version", "--help"}, Mode::kVersion},
-        {{"--help", "--bogus"}, Mode::kHelp},
-        {{"--bogus", "--help"}, Mode::kError},
+        {{}, {100, 70, 50, true, true}, {}},
+        {{"--a", "120", "--b=40", "-d", "0", "--no-curve", "--no-ellipse"},
+         {120, 40, 0, false, false},
+         {}},
+        {{"--a", "+25", "--b", "160", "--d", "160"}, {25, 160, 160, true, true}, {}},
+        // The last of a repeated option counts.
+        {{"--a", "30", "--a=31", "--no-ellipse"}, {31, 70, 50, true, false}, {}},
+        // Qt's options, single-dash words with or without '=', in the form Qt takes them.
+        {{"-platform", "offscreen"}, {}, {"-platform", "offscreen"}},
+        {{"-platform=xcb", "--a", "60", "-display=:5", "-style", "Fusion"},
+         {60, 70, 50, true, true},
+         {"-platform", "xcb", "-display", ":5", "-style", "Fusion"}},
+        {{"--platform", "wayland", "-platform", "xcb"}, {}, {"-platform", "xcb"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
         const CommandLine line = Parse(c.args);
-        EXPECT_EQ(line.mode, c.mode) << testing::PrintToString(c.args);
-        EXPECT_EQ(line.error.empty(), c.mode != Mode::kError) << line.error;
-        EXPECT_TRUE(line.values.empty());
+        ASSERT_EQ(line.mode, Mode::kWindow) << line.error;
+        EXPECT_EQ(std::tie(line.values.a, line.values.b, line.values.d, line.values.draw_curve,
+                           line.values.draw_ellipse),
+                  std::tie(c.values.a, c.values.b, c.values.d, c.values.draw_curve,
+                           c.values.draw_ellipse));
+        EXPECT_EQ(line.qt_args, c.qt_args);
     }
 }
 
-TEST(CommandLine, ErrorsNameTheOffendingArgument) {
-    struct Case {
-        std::vector<std::string_view> args;
-        std::string error;
+TEST(CommandLine, ExportTakesEverySettingAtItsLimits) {
+    const CommandLine defaults = Parse({"--export", "out.png"});
+    ASSERT_EQ(defaults.mode, Mode::kExport) << defaults.error;
+    const ExportOptions& d = defaults.picture;
+    EXPECT_EQ(d.file, "out.png");
+    EXPECT_EQ(d.format, PictureFormat::Png);
+    EXPECT_EQ(std::tie(d.a, d.b, d.d, d.ticks, d.width, d.height),
+              std::tuple(100, 70, 50, 0, 1006, 497));
+    EXPECT_EQ(d.scale, 1.0);
+    EXPECT_TRUE(d.draw_curve && d.draw_ellipse);
+
+    const CommandLine all = Parse({"--a", "25", "--b=160", "--d", "0", "--ticks", "10000", "--size",
+                                   "4096x100", "--scale", "1.5", "--no-curve", "--no-ellipse",
+                                   "--export=Bild.SVG", "-platform", "xcb"});
+    ASSERT_EQ(all.mode, Mode::kExport) << all.error;
+    const ExportOptions& o = all.picture;
+    EXPECT_EQ(o.file, "Bild.SVG");
+    EXPECT_EQ(o.format, PictureFormat::Svg);
+    EXPECT_EQ(std::tie(o.a, o.b, o.d, o.ticks, o.width, o.height),
+              std::tuple(25, 160, 0, 10000, 4096, 100));
+    EXPECT_EQ(o.scale, 1.5);
+    EXPECT_FALSE(o.draw_curve || o.draw_ellipse);
+    EXPECT_TRUE(all.qt_args.empty());  // the export opens no display
+
+    // --format wins over the name's extension, and makes "-" (standard output) possible.
+    const struct {
+        std::vector<std::string> args;
+        std::string file;
+        PictureFormat format;
+    } formats[] = {
+        {{"--export", "-", "--format", "svg"}, "-", PictureFormat::Svg},
+        {{"--format=PNG", "--export", "-"}, "-", PictureFormat::Png},
+        {{"--export", "bild.png", "--format", "svg"}, "bild.png", PictureFormat::Svg},
+        {{"--export", "bild", "--format", "png"}, "bild", PictureFormat::Png},
+        {{"--export", "a.svg/bild.png"}, "a.svg/bild.png", PictureFormat::Png},
+        // A file name is taken byte for byte, UTF-8 or not.
+        {{"--export", "B\xC3\xA4r.png"}, "B\xC3\xA4r.png", PictureFormat::Png},
+        {{"--export=\xFF\xFE.svg"}, "\xFF\xFE.svg", PictureFormat::Svg},
     };
-    const Case cases[] = {
-        {{"--bogus"}, "unknown option '--bogus'"},
-        {{"--bogus=1"}, "unknown option '--bogus'"},
-        {{"--hel"}, "unknown option '--hel'"},
-        {{"-h"}, "unexpected argument '-h'"},
-        {{"file.png"}, "unexpected argument 'file.png'"},
-        {{"--"}, "unexpected argument '--'"},
-        {{""}, "unexpected argument ''"},
-        {{"--help=yes"}, "option '--help' takes no value"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : formats) {
+        SCOPED_TRACE(Joined(c.args));
         const CommandLine line = Parse(c.args);
-        EXPECT_EQ(line.mode, Mode::kError) << testing::PrintToString(c.args);
+        ASSERT_EQ(line.mode, Mode::kExport) << line.error;
+        EXPECT_EQ(line.picture.file, c.file);
+        EXPECT_EQ(line.picture.format, c.format);
+    }
+}
+
+TEST(CommandLine, HelpWinsWhereverItIsThenVersion) {
+    const struct {
+        std::vector<std::string> args;
+        Mode mode;
+    } cases[] = {
+        {{"-h"}, Mode::kHelp},
+        {{"--help"}, Mode::kHelp},
+        {{"--export", "x.png", "--help"}, Mode::kHelp},
+        {{"--bogus", "-h"}, Mode::kHelp},
+        {{"--version", "--help"}, Mode::kHelp},
+        {{"-v"}, Mode::kVersion},
+        {{"--a", "999", "--version"}, Mode::kVersion},
+        // Taken as --a's value, which it is not.
+        {{"--a", "--help"}, Mode::kError},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Parse(c.args).mode, c.mode) << Joined(c.args);
+    }
+}
+
+TEST(CommandLine, EachFaultIsOneLineNamingTheOptionAndWhatItAccepts) {
+    const std::string a = "--a must be an integer from 25 to 160";
+    const std::string ticks = "--ticks must be an integer from 0 to 10000";
+    const std::string size = "--size must be WIDTHxHEIGHT, each an integer from 100 to 4096";
+    const std::string scale = "--scale must be a number from 1 to 4";
+    const std::string file =
+        "--export needs a file name ending in .png or .svg, or --format png|svg";
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-bogus=1"}, "unknown option '-bogus'"},
+        {{"-hv"}, "unknown option '-hv'"},
+        {{"-reverse"}, "unknown option '-reverse'"},
+        {{"picture.png"}, "unexpected argument 'picture.png'"},
+        {{"--", "--a"}, "unexpected argument '--a'"},
+        {{""}, "unexpected argument ''"},
+        {{"--a", "100", "--a"}, "--a needs a value: an integer from 25 to 160"},
+        {{"-platform"}, "-platform needs a value: NAME"},
+        {{"--no-curve=yes"}, "--no-curve takes no value"},
+        {{"--a", "24"}, a},
+        {{"--a", "161"}, a},
+        {{"--a", "100.5"}, a},
+        {{"--a", "1e2"}, a},
+        {{"--a", " 100"}, a},
+        {{"--a", "99999999999999999999"}, a},
+        {{"--a="}, a},
+        {{"--a", "--help"}, a},
+        {{"--b", "abc"}, "--b must be an integer from 25 to 160"},
+        {{"--d", "-1"}, "--d must be an integer from 0 to 160"},
+        {{"--export", "x.png", "--ticks", "10001"}, ticks},
+        {{"--export", "x.png", "--ticks", "-3"}, ticks},
+        {{"--export", "x.png", "--size", "1006"}, size},
+        {{"--export", "x.png", "--size", "99x497"}, size},
+        {{"--export", "x.png", "--size", "1006x4097"}, size},
+        {{"--export", "x.png", "--size", "1006X497"}, size},
+        {{"--export", "x.png", "--scale", "0.5"}, scale},
+        {{"--export", "x.png", "--scale", "4.01"}, scale},
+        {{"--export", "x.png", "--scale", "nan"}, scale},
+        {{"--export", "x.png", "--scale", "-2"}, scale},
+        {{"--export", "x.png", "--format", "jpg"}, "--format must be png or svg"},
+        {{"--export", "bild.jpg"}, file},
+        {{"--export", "png"}, file},
+        {{"--export", "-"}, "--export - writes to standard output and needs --format png|svg"},
+        {{"--export", ""}, "--export needs a file name, or -"},
+        {{"--export"}, "--export needs a value: " + file.substr(15)},
+        // The export's own settings mean nothing to the window.
+        {{"--ticks", "5"}, "--ticks is only taken together with --export FILE"},
+        {{"--a", "30", "--format", "svg"}, "--format is only taken together with --export FILE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.mode, Mode::kError);
         EXPECT_EQ(line.error, c.error);
     }
+    EXPECT_EQ(ErrorText("--d must be an integer from 0 to 160"),
+              "kurvolant: --d must be an integer from 0 to 160\n"
+              "Try 'kurvolant --help' for more information.\n");
 }
 
-// Options that take values, as a mode with its own settings will have them.
-constexpr OptionSpec kWithValues[] = {
-    {"--out", "FILE", "write to FILE"},
-    {"--size", "WxH", "the picture's size"},
-    {"--quiet", "", "say nothing"},
-    {"--help", "", "print this help and exit", Mode::kHelp},
-};
-
-TEST(CommandLine, ValuesComeSeparateOrAfterAnEqualsSign) {
-    const CommandLine line = Parse(
-        {"--out", "a.png", "--quiet", "--size=20x10", "--out=", "--size", "--x"}, kWithValues);
-    ASSERT_EQ(line.mode, Mode::kWindow) << line.error;
-    using Value = std::pair<std::string_view, std::string>;
-    // The value after a separate name is taken as it is, even when it looks like an option.
-    const std::vector<Value> expected{
-        {"--out", "a.png"}, {"--size", "20x10"}, {"--out", ""}, {"--size", "--x"}};
-    EXPECT_EQ(line.values, expected);
-
-    const CommandLine with_help = Parse({"--size=1x1", "--help"}, kWithValues);
-    EXPECT_EQ(with_help.mode, Mode::kHelp);
+// The help is made from the table: every option the parser takes, with the ranges it checks.
+TEST(CommandLine, HelpListsEveryOptionWithItsRangeAndDefault) {
+    const std::string help = HelpText();
+    EXPECT_TRUE(help.starts_with("Usage: kurvolant [OPTION]...\n")) << help;
+    for (const OptionSpec& o : kOptions) {
+        const std::string dashes = o.group == OptionGroup::kQt ? "-" : "--";
+        std::string head = dashes + std::string(o.name);
+        if (!o.value_name.empty()) head += " " + std::string(o.value_name);
+        if (!o.short_name.empty()) head = "-" + std::string(o.short_name) + ", " + head;
+        EXPECT_NE(help.find("\n  " + head + " "), std::string::npos) << head << "\n" << help;
+    }
+    for (const char* line : {"  semi-axis a, 25 to 160 (default 100)\n",
+                             "  offset d of the tracing point, 0 to 160 (default 50)\n",
+                             "  drawing area in pixels, 100 to 4096 each (default 1006x497)\n",
+                             " 1 to 4 (default 1)\n"}) {
+        EXPECT_NE(help.find(line), std::string::npos) << line;
+    }
+    // It fits a terminal of 80 columns.
+    for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
+    }
 }
 
-TEST(CommandLine, AMissingValueIsAnErrorAndKeepsNoValues) {
-    const CommandLine line = Parse({"--out", "a.png", "--size"}, kWithValues);
-    EXPECT_EQ(line.mode, Mode::kError);
-    EXPECT_EQ(line.error, "option '--size' needs a value (WxH)");
-    EXPECT_TRUE(line.values.empty());
-}
-
-TEST(CommandLine, UsageListsEveryOptionInAlignedColumns) {
-    const std::string usage = UsageText(kWithValues);
-    EXPECT_TRUE(usage.starts_with("Usage: kurvolant [OPTION]...\n")) << usage;
-    EXPECT_NE(usage.find("\n  --out FILE  write to FILE\n"), std::string::npos) << usage;
-    EXPECT_NE(usage.find("\n  --size WxH  the picture's size\n"), std::string::npos) << usage;
-    EXPECT_NE(usage.find("\n  --quiet     say nothing\n"), std::string::npos) << usage;
-    EXPECT_TRUE(usage.ends_with("\n  --help      print this help and exit\n")) << usage;
-
-    const std::string program = UsageText();
-    EXPECT_NE(program.find("\n  --help     print this help and exit\n"), std::string::npos);
-    EXPECT_NE(program.find("\n  --version  print the version and exit\n"), std::string::npos);
-}
-
-TEST(CommandLine, HelpAlsoListsTheExportOptions) {
-    const std::string help = ProgramUsageText();
-    EXPECT_TRUE(help.starts_with(UsageText())) << help;
-    for (const OptionHelp& o : kExportHelp) {
-        EXPECT_NE(help.find("\n  " + std::string(o.option) + " "), std::string::npos) << o.option;
+TEST(CommandLine, TheWindowLacksADisplayOnlyWhenItsPlatformNeedsOne) {
+    const struct {
+        std::map<std::string, std::string> env;
+        std::vector<std::string> args;
+        bool lacks;
+    } cases[] = {
+        {{}, {}, true},
+        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, {}, true},
+        {{{"DISPLAY", ":0"}}, {}, false},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false},
+        {{}, {"-display", ":3"}, false},
+        {{}, {"-platform", "offscreen"}, false},
+        {{}, {"-platform=vnc:size=800x600"}, false},
+        {{}, {"-platform", "xcb"}, true},
+        {{}, {"-platform", "wayland-egl"}, true},
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "wayland;xcb"}}, {}, true},
+        {{{"QT_QPA_PLATFORM", "xcb;offscreen"}}, {}, false},
+        // The command line's platform wins over the environment's, as in Qt.
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, {"-platform", "xcb"}, true},
+        {{{"QT_QPA_PLATFORM", "xcb"}}, {"-platform", "minimal"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Joined(c.args) + "env " + std::to_string(c.env.size()));
+        const CommandLine line = Parse(c.args);
+        ASSERT_EQ(line.mode, Mode::kWindow) << line.error;
+        const auto get_env = [&c](const char* name) -> const char* {
+            const auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(LacksDisplay(line, get_env), c.lacks);
     }
 }
 

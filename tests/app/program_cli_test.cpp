@@ -1,11 +1,13 @@
 // The built program's command line, run as a user would, with no display to open a window on.
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/command_line.h"
-#include "export/export_options.h"
 
 namespace kurvolant {
 
@@ -15,8 +17,26 @@ class ProgramCliTest : public QObject {
 private slots:
     void PrintsAndExitsWithoutADisplay_data();
     void PrintsAndExitsWithoutADisplay();
+    void ExportSaysNothingWhenItSucceeds();
+    void QtsOwnOptionsReachQt();
     void ManualPageDescribesEveryOption();
 };
+
+namespace {
+
+QString FromStd(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// No display and nothing that names one; XDG_RUNTIME_DIR unset as for root, ssh or cron.
+QProcessEnvironment WithoutDisplay() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        env.remove(name);
+    return env;
+}
+
+}  // namespace
 
 void ProgramCliTest::PrintsAndExitsWithoutADisplay_data() {
     QTest::addColumn<QStringList>("args");
@@ -25,17 +45,28 @@ void ProgramCliTest::PrintsAndExitsWithoutADisplay_data() {
     QTest::addColumn<QString>("err");  // stderr starts with this
 
     const QString usage = "Usage: kurvolant [OPTION]...\n";
+    const QString version = "kurvolant " KURVOLANT_PROJECT_VERSION "\nCopyright";
     const QString none;
     QTest::newRow("help") << QStringList{"--help"} << 0 << usage << none;
-    QTest::newRow("version") << QStringList{"--version"} << 0
-                             << QString("kurvolant " KURVOLANT_PROJECT_VERSION "\nCopyright")
-                             << none;
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << usage << none;
+    QTest::newRow("help after an export")
+        << QStringList{"--export", "x.png", "--help"} << 0 << usage << none;
+    QTest::newRow("version") << QStringList{"--version"} << 0 << version << none;
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << none;
     QTest::newRow("unknown option")
-        << QStringList{"--bogus"} << 2 << none << "kurvolant: unknown option '--bogus'\n" + usage;
+        << QStringList{"--bogus"} << 2 << none << FromStd(ErrorText("unknown option '--bogus'"));
+    QTest::newRow("value out of range")
+        << QStringList{"--a", "161"} << 2 << none
+        << FromStd(ErrorText("--a must be an integer from 25 to 160"));
     QTest::newRow("stray argument") << QStringList{"picture.png"} << 2 << none
-                                    << "kurvolant: unexpected argument 'picture.png'\n" + usage;
-    QTest::newRow("toolkit option") << QStringList{"-platform", "offscreen"} << 2 << none
-                                    << "kurvolant: unexpected argument '-platform'\n" + usage;
+                                    << FromStd(ErrorText("unexpected argument 'picture.png'"));
+    QTest::newRow("standard output without a format")
+        << QStringList{"--export", "-"} << 2 << none
+        << FromStd(ErrorText("--export - writes to standard output and needs --format png|svg"));
+    // The window, with nothing to show it on: one line instead of Qt's abort.
+    QTest::newRow("window") << QStringList{} << 1 << none << FromStd(NoDisplayText());
+    QTest::newRow("window with values")
+        << QStringList{"--a", "120", "-style", "Fusion"} << 1 << none << FromStd(NoDisplayText());
 }
 
 void ProgramCliTest::PrintsAndExitsWithoutADisplay() {
@@ -44,10 +75,8 @@ void ProgramCliTest::PrintsAndExitsWithoutADisplay() {
     QFETCH(QString, out);
     QFETCH(QString, err);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
     QProcess program;
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(WithoutDisplay());
     program.start(KURVOLANT_PATH, args);
     QVERIFY(program.waitForFinished(10000));
     const QString stdout_text = QString::fromUtf8(program.readAllStandardOutput());
@@ -56,10 +85,46 @@ void ProgramCliTest::PrintsAndExitsWithoutADisplay() {
     QCOMPARE(program.exitCode(), code);
     QVERIFY2(stdout_text.startsWith(out), qPrintable(stdout_text));
     QVERIFY2(stderr_text.startsWith(err), qPrintable(stderr_text));
+    if (code != 0) QCOMPARE(stderr_text, err);  // the whole of it
     // A stream that gets nothing stays empty: the error goes to stderr only, and the rest to
     // stdout only.
     QCOMPARE(stdout_text.isEmpty(), out.isEmpty());
     QCOMPARE(stderr_text.isEmpty(), err.isEmpty());
+}
+
+void ProgramCliTest::ExportSaysNothingWhenItSucceeds() {
+    const QTemporaryDir dir;
+    const QString file = dir.filePath("frame.png");
+    QProcess program;
+    program.setProcessEnvironment(WithoutDisplay());
+    program.setWorkingDirectory(dir.path());
+    program.start(KURVOLANT_PATH, {"--export", file, "--a", "120", "--size", "300x200"});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QImage(file).size(), QSize(300, 200));
+}
+
+// -platform=offscreen lets the window start without a display, and -style=bogus reaches Qt's
+// application object, which names it; the window then runs until it is ended.
+void ProgramCliTest::QtsOwnOptionsReachQt() {
+    QProcess program;
+    program.setProcessEnvironment(WithoutDisplay());
+    program.start(KURVOLANT_PATH, {"-platform=offscreen", "-style=bogus", "--a", "120"});
+    QByteArray err;
+    const bool named = QTest::qWaitFor(
+        [&] {
+            program.waitForReadyRead(100);
+            err += program.readAllStandardError();
+            return err.contains("style override 'bogus'") ||
+                   program.state() == QProcess::NotRunning;
+        },
+        30000);
+    QVERIFY2(named && err.contains("style override 'bogus'"), err.constData());
+    QCOMPARE(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(10000);
 }
 
 void ProgramCliTest::ManualPageDescribesEveryOption() {
@@ -69,18 +134,13 @@ void ProgramCliTest::ManualPageDescribesEveryOption() {
     QVERIFY(text.contains(".TH KURVOLANT 1 ") &&
             text.contains("\"Kurvolant " KURVOLANT_PROJECT_VERSION "\""));
     for (const OptionSpec& option : kOptions) {
-        // troff writes each dash of an option as "\-".
-        QString name = QString::fromUtf8(option.name.data(), option.name.size());
+        // troff writes each dash of an option as "\-"; the option starts a bold item line.
+        QString name = (option.group == OptionGroup::kQt ? "-" : "--") +
+                       QString::fromUtf8(option.name.data(), option.name.size());
         name.replace("-", "\\-");
-        QVERIFY2(text.contains("\n.B " + name + "\n") || text.contains("\n.BI " + name + " "),
-                 qPrintable(name));
-    }
-    for (const OptionHelp& option : kExportHelp) {
-        const std::string_view word = option.option.substr(0, option.option.find(' '));
-        QString name = QString::fromUtf8(word.data(), word.size());
-        name.replace("-", "\\-");
-        QVERIFY2(text.contains("\n.B " + name + "\n") || text.contains("\n.BI " + name + " "),
-                 qPrintable(name));
+        const QRegularExpression item("\n\\.B[IR]? (?:[^\n]* )?" +
+                                      QRegularExpression::escape(name) + "[ \n]");
+        QVERIFY2(text.contains(item), qPrintable(name));
     }
 }
 

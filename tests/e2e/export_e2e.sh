@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End to end: pictures out of the real program. The export command line without any display,
 # then, in a private X server, the drawing area's context menu saving a PNG (right click) and an
-# SVG (Shift+F10) through the file dialog, the name typed in as a user would.
+# SVG (Shift+F10) through the file dialog, the name typed in as a user would; last the window
+# started with values under a dark desktop theme (Qt's GTK platform theme), its first frame the
+# export of the same values and its strip legible.
 # Usage: tests/e2e/export_e2e.sh BUILD_DIR. Screenshots, files and logs stay in BUILD_DIR/e2e-export/.
 set -euo pipefail
 
@@ -36,12 +38,13 @@ svg_is_whole() {
     head -n 1 "$1" | grep -q '^<?xml version="1.0"' && [ "$(tail -n 1 "$1")" = "</svg>" ] &&
         svg_has "$1" '^<svg xmlns="http://www.w3.org/2000/svg" version="1.1" '
 }
-# error_is EXPECTED CMD...: exit code 2 and exactly that one line as the last of stderr.
+# error_is EXPECTED CMD...: exit code 2, and on stderr exactly that line and the pointer to --help.
 error_is() {
     local expected=$1 rc=0
     shift
     headless "$@" 2>"$out/stderr.txt" || rc=$?
-    [ "$rc" -eq 2 ] && [ "$(tail -n 1 "$out/stderr.txt")" = "$expected" ]
+    [ "$rc" -eq 2 ] &&
+        [ "$(cat "$out/stderr.txt")" = "$expected"$'\n'"Try 'kurvolant --help' for more information." ]
 }
 
 check "--export writes the start frame as PNG without a display" headless --export "$out/cli-start.png"
@@ -63,8 +66,9 @@ check "  and no file is left" [ ! -e "$out/x.png" ]
 
 require "an X server with a window manager starts" xs_start "$out"
 # A home of its own: the dialog starts there, and a name typed wrongly cannot land elsewhere.
+# The display comes as Qt's own option, not from the environment.
 mkdir -p "$out/home"
-HOME=$out/home "$program" >"$out/program.log" 2>&1 &
+HOME=$out/home env -u DISPLAY "$program" -display "$DISPLAY" >"$out/program.log" 2>&1 &
 app_pid=$!
 window=$(xs_find_window Kurvolant 20 || true)
 require "the window titled Kurvolant appears" [ -n "$window" ]
@@ -134,6 +138,37 @@ check "  with the scene of the frame: ellipse, trace, markers" svg_has "$out/sav
     '<polyline id="trace"' '<text [^>]*>M</text>'
 area_shot after-svg
 check "saving changed nothing in the window" same_pixels "$out/after-svg.png" "$out/stopped.png"
+
+check_closes "$window"
+
+# --- The window with values, under a dark desktop theme ----------------------------------
+
+values=(--a 130 --b 40 --d 150 --no-curve)
+check "--export with values writes their start frame" headless --export "$out/cli-values.png" "${values[@]}"
+# Qt's GTK platform theme (qt6-gtk-platformtheme) gives Qt GTK's dark palette.
+QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark "$program" -platform=xcb -style=Fusion \
+    "${values[@]}" >"$out/program-dark.log" 2>&1 &
+app_pid=$!
+window=$(xs_find_window Kurvolant 20 || true)
+require "the window with values appears" [ -n "$window" ]
+shown_values() { area_shot values && same_pixels "$out/values.png" "$out/cli-values.png"; }
+check "its first frame is the command line's PNG of the same values, pixel for pixel" \
+    xs_wait 10 shown_values
+
+# grey SHOT GEOMETRY least|mean: the region's least or mean grey level, 0 (black) to 100.
+grey() {
+    local fx=minima
+    [ "$3" = mean ] && fx=mean
+    convert "$out/$1.png" -crop "$2" +repage -colorspace Gray -format "%[fx:int(100*$fx)]" info:
+}
+dark_text() { [ "$(grey dark "$1" least)" -lt 30 ]; }
+labels_dark() { dark_text 80x16+16+517 && dark_text 80x16+200+517 && dark_text 88x16+384+517; }
+check_boxes_dark() { dark_text 110x17+596+507 && dark_text 110x17+596+526; }
+shot dark
+check "the strip keeps its light grey" [ "$(convert "$out/dark.png" -format '%[pixel:p{5,500}]' info:)" = "srgb(240,240,240)" ]
+check "the labels are dark on it" labels_dark
+check "so are the check boxes' texts" check_boxes_dark
+check "the fields follow the dark theme" [ "$(grey dark 10x10+332+521 mean)" -lt 30 ]
 
 check_closes "$window"
 

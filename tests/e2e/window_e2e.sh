@@ -82,6 +82,11 @@ app_pid=$!
 window=$(xs_find_window Kurvolant 20 || true)
 require "the window titled Kurvolant appears" [ -n "$window" ]
 check "its client area is 1006x560" [ "$(client_size)" = 1006x560 ]
+# Docks tie the window to its launcher by its class, the desktop entry's StartupWMClass.
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../data/org.kurvolant.Kurvolant.desktop")
+check "its WM_CLASS is \"kurvolant\", \"$startup_class\", as the desktop entry says" \
+    grep -qxF "WM_CLASS(STRING) = \"kurvolant\", \"$startup_class\"" \
+    <<<"$(timeout 10 xprop -id "$window" WM_CLASS)"
 
 # The start frame: the ellipse a=100, b=70 stands on the ground with its centre M at (135,347).
 require "the start frame is shown" shot_until start 10 ground_line_drawn

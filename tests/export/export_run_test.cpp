@@ -167,11 +167,13 @@ TEST_F(ExportRunTest, StandardOutputAndDevicesGetTheFilesBytes) {
     const Result no_format = RunProgram({"--export", "-"});
     EXPECT_EQ(no_format.exit_code, 2);
     EXPECT_EQ(no_format.err,
-              "kurvolant: --export - (standard output) needs --format png or --format svg\n");
+              "kurvolant: --export - writes to standard output and needs --format png|svg\n"
+              "Try 'kurvolant --help' for more information.\n");
     EXPECT_TRUE(no_format.out.isEmpty());
 }
 
 TEST_F(ExportRunTest, FailuresSayWhyInOneLineAndLeaveNoFile) {
+    const QString help_pointer = "Try 'kurvolant --help' for more information.\n";
     QFile plain(dir.filePath("plain-file"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
@@ -182,13 +184,14 @@ TEST_F(ExportRunTest, FailuresSayWhyInOneLineAndLeaveNoFile) {
     } cases[] = {
         {{"--export", dir.filePath("x.png"), "--a", "200"},
          2,
-         "kurvolant: --a must be an integer from 25 to 160\n"},
+         "kurvolant: --a must be an integer from 25 to 160\n" + help_pointer},
         {{"--export", dir.filePath("x.png"), "--ticks", "ten"},
          2,
-         "kurvolant: --ticks must be an integer from 0 to 10000\n"},
+         "kurvolant: --ticks must be an integer from 0 to 10000\n" + help_pointer},
         {{"--export", dir.filePath("x.gif")},
          2,
-         "kurvolant: --export needs a file name ending in .png or .svg\n"},
+         "kurvolant: --export needs a file name ending in .png or .svg, or --format png|svg\n" +
+             help_pointer},
         // Root ignores permissions; a missing folder and a file in place of one fail for it too.
         {{"--export", dir.filePath("missing/x.png")},
          1,

@@ -101,6 +101,14 @@ echo "window icons: $icons"
 for size in 16 22 24 32 48 64 128; do
     check "the window icon has the ${size}-pixel picture" grep -qF "Icon ($size x $size)" <<<"$icons"
 done
+# Docks tie a window to its launcher by its X11 class: the desktop entry's StartupWMClass.
+# (On Wayland the app id is the desktop entry's ID, see tests/app/app_setup_test.cpp.)
+wm_class=$(timeout 10 xprop -id "$window" WM_CLASS || true)
+echo "window class: $wm_class"
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+check "the desktop entry names a window class" [ -n "$startup_class" ]
+check "the window's WM_CLASS is the desktop entry's StartupWMClass" \
+    grep -qE "^WM_CLASS\(STRING\) = \"[^\"]*\", \"$startup_class\"\$" <<<"$wm_class"
 check_closes "$window"
 
 finish

@@ -7,17 +7,19 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <functional>
 #include <memory>
 #include <utility>
 
+#include "export/export_run.h"
+#include "geometry/angles.h"
+#include "geometry/roll_pose.h"
 #include "window/error_report.h"
 #include "window/paint_box.h"
 #include "window/timer.h"
 #include "window/up_down.h"
-#include "geometry/angles.h"
-#include "geometry/roll_pose.h"
 
 namespace kurvolant {
 
@@ -404,6 +406,85 @@ private slots:
 
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QTRY_VERIFY(T() > kHalfPi + 0.25);
+    }
+
+    // The command line's values: in the fields, spinners and check boxes, and the first frame is
+    // the one the export draws from the same values.
+    void startValuesAreShownAndDrawnAsTheExportDrawsThem() {
+        const FrameValues start{120, 40, 150, false, true};
+        form = std::make_unique<TForm1>(nullptr, TForm1::Placement::Design, start);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->Edit1->text(), QString("120"));
+        QCOMPARE(form->Edit2->text(), QString("40"));
+        QCOMPARE(form->Edit3->text(), QString("150"));
+        QCOMPARE(form->UpDown1->Position(), 120);
+        QCOMPARE(form->UpDown2->Position(), 40);
+        QCOMPARE(form->UpDown3->Position(), 150);
+        QVERIFY(!form->CheckBox1->isChecked());
+        QVERIFY(form->CheckBox3->isChecked());
+
+        ExportOptions options;
+        options.a = 120, options.b = 40, options.d = 150, options.draw_curve = false;
+        const QImage exported = RenderExport(options).image.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(form->PaintBox1->Frame().convertToFormat(QImage::Format_RGB32), exported);
+
+        form = std::make_unique<TForm1>(nullptr, TForm1::Placement::Design,
+                                        FrameValues{100, 70, 50, true, false});
+        QVERIFY(form->CheckBox1->isChecked());
+        QVERIFY(!form->CheckBox3->isChecked());
+    }
+
+    void fieldsTellTheirRangesInTooltips() {
+        QCOMPARE(form->Edit1->toolTip(), QString("Halbachse a der Ellipse: 25 bis 160 Pixel"));
+        QCOMPARE(form->Edit2->toolTip(), QString("Halbachse b der Ellipse: 25 bis 160 Pixel"));
+        QCOMPARE(form->Edit3->toolTip(),
+                 QString("Abstand d des zeichnenden Punkts P vom Mittelpunkt M: 0 bis 160 Pixel"));
+    }
+
+    // The strip keeps its light grey under a dark theme: its labels and check-box texts must stay
+    // dark on it, while the fields take the theme's colours.
+    void stripTextsStayLegibleUnderADarkTheme() {
+        // Put back even when a check fails, for the tests after this one.
+        const struct Restore {
+            QPalette palette = QApplication::palette();
+            ~Restore() { QApplication::setPalette(palette); }
+        } restore;
+        QPalette dark = restore.palette;
+        dark.setColor(QPalette::Window, QColor(0x2A, 0x2A, 0x2A));
+        dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+        dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+        dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+        dark.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
+        dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+        QApplication::setPalette(dark);
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+        QWidget* const texts[] = {form->Label1, form->Label2, form->Label3, form->CheckBox1,
+                                  form->CheckBox3};
+        for (QWidget* w : texts) {
+            const QImage image = w->grab().toImage();
+            QRect text = w->rect();
+            if (auto* box = qobject_cast<QCheckBox*>(w)) {  // without the indicator
+                QStyleOptionButton option;
+                option.initFrom(box);
+                text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            }
+            int darkest = 255;
+            for (int y = text.top(); y <= text.bottom(); ++y) {
+                for (int x = text.left(); x <= text.right(); ++x)
+                    darkest = std::min(darkest, qGray(image.pixel(x, y)));
+            }
+            QVERIFY2(darkest < 80, qPrintable(w->objectName()));
+            QCOMPARE(image.pixel(text.right(), text.top()), 0xFFF0F0F0u);
+        }
+        for (QLineEdit* edit : {form->Edit1, form->Edit2, form->Edit3}) {
+            QCOMPARE(edit->palette().color(QPalette::Base), dark.color(QPalette::Base));
+            QCOMPARE(edit->palette().color(QPalette::Text), dark.color(QPalette::Text));
+        }
+        form.reset();
     }
 
     void missingImageIsReportedAndTheWindowGoesOn() {

@@ -3,8 +3,10 @@
 #include <gif_lib.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -113,10 +115,20 @@ private slots:
     }
 
     void opensOnRightClickMenuKeyAndShiftF10() {
-        const QStringList texts = {"Bild speichern …", "Kurve als SVG speichern …", "Bild kopieren",
-                                   "Animation speichern …"};
+        // Separators have no text.
+        const QStringList texts = {"Bild speichern …\tCtrl+S",
+                                   "Kurve als SVG speichern …\tCtrl+Shift+S",
+                                   "Bild kopieren\tCtrl+C",
+                                   "Animation speichern …\tCtrl+Shift+A",
+                                   "\t",
+                                   "Über Kurvolant\tF1",
+                                   "\t",
+                                   "Beenden\tCtrl+Q"};
         QStringList shown;
-        for (QAction* a : Menu()->actions()) shown << a->text();
+        for (QAction* a : Menu()->actions()) {
+            QVERIFY(a->isShortcutVisibleInContextMenu() || a->isSeparator());
+            shown << a->text() + "\t" + a->shortcut().toString();
+        }
         QCOMPARE(shown, texts);
         QVERIFY(!Frames()->SaveImageAction()->icon().isNull());
         QVERIFY(!Frames()->SaveSvgAction()->icon().isNull());
@@ -137,6 +149,82 @@ private slots:
         QVERIFY(QTest::qWaitFor([this] { return Menu()->isVisible(); }, 2000));
         QCOMPARE(Menu()->pos(), form->PaintBox1->mapToGlobal(QPoint(300, 200)));
         Menu()->hide();
+    }
+
+    // Each kind of shortcut, from anywhere in the window; only a focused field keeps Ctrl+C for
+    // its own text. None of them runs a pass.
+    void shortcutsWorkInTheWindowButAFieldKeepsCtrlC() {
+        QApplication::setApplicationVersion("9.8.7");
+        PaintCounter counter;
+        form->PaintBox1->installEventFilter(&counter);
+        const int count = Count();
+        QClipboard* clipboard = QGuiApplication::clipboard();
+
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);  // its text selected
+        clipboard->clear();
+        QTest::keyClick(form->Edit1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QString("100"));
+        QVERIFY(clipboard->image().isNull());
+
+        form->CheckBox1->setFocus();
+        QTest::keyClick(form->CheckBox1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(Pixels(clipboard->image()), Pixels(Frame()));
+
+        QTest::keyClick(form->Edit2, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(form->Edit2, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(asked.size(), std::size_t{2});
+        QCOMPARE(asked[0].caption, QString("Bild speichern"));
+        QCOMPARE(asked[1].caption, QString("Kurve als SVG speichern"));
+
+        QTest::keyClick(form->Edit3, Qt::Key_F1);
+        auto* about = form->findChild<QMessageBox*>("AboutBox");
+        QVERIFY(about && about->isVisible());
+        QCOMPARE(about->windowTitle(), QString("Über Kurvolant"));
+        for (const char* part : {"Kurvolant 9.8.7", "rollt", "Rollkurve", "MIT-Lizenz"})
+            QVERIFY2(about->text().contains(part), part);
+        about->close();
+
+        form->PaintBox1->removeEventFilter(&counter);
+        QCOMPARE(Count() - count, counter.paints);
+        QCOMPARE(form->Edit1->text(), QString("100"));
+
+        QTest::keyClick(form->Edit1, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form->isVisible());
+        QVERIFY(!form->Timer1->Enabled());
+    }
+
+    void saveDialogStartsInTheFolderLastSavedTo() {
+        QVERIFY(QDir(dir->path()).mkdir("eigene"));
+        answer = dir->filePath("eigene/erstes.png");
+        Frames()->SaveImageAction()->trigger();
+        QVERIFY(QFile::exists(answer));
+        answer.clear();
+        Frames()->SaveSvgAction()->trigger();
+        QCOMPARE(asked.size(), std::size_t{2});
+        QCOMPARE(asked[1].suggested, dir->filePath("eigene/kurvolant-a100-b70-d50.svg"));
+
+        // A folder that has gone since is passed over.
+        QVERIFY(QDir(dir->filePath("eigene")).removeRecursively());
+        Frames()->SaveImageAction()->trigger();
+        QVERIFY(QFileInfo(asked[2].suggested).dir().exists());
+    }
+
+    // No home and no pictures folder (a user without one, a removed one): the dialog still
+    // starts in a folder that exists.
+    void saveDialogStartsInAnExistingFolderWithoutHome() {
+        const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+        const QString missing = dir->filePath("no-home");
+        qputenv("HOME", missing.toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir->filePath("no-config").toUtf8());
+        Frames()->SaveImageAction()->trigger();
+        qputenv("HOME", home);
+        config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+        QCOMPARE(asked.size(), std::size_t{1});
+        const QString folder = QFileInfo(asked[0].suggested).path();
+        QVERIFY2(QFileInfo(folder).isDir() && !folder.startsWith(missing), qPrintable(folder));
+
+        QCOMPARE(FrameMenu::UsableFolder({missing, "", dir->path(), "/"}), dir->path());
+        QCOMPARE(FrameMenu::UsableFolder({missing}), QDir::rootPath());
     }
 
     // Repaints while the menu comes and goes are ordinary passes: one trace point each, no other
