@@ -41,13 +41,14 @@ std::string Range(const OptionSpec& o) {
 std::string Accepts(const OptionSpec& o) {
     switch (o.kind) {
         case ValueKind::kInteger:
+            if (o.name == "fps") return "50 or 100";
             return "an integer " + Range(o);
         case ValueKind::kSize:
             return "WIDTHxHEIGHT, each an integer " + Range(o);
         case ValueKind::kNumber:
             return "a number " + Range(o);
         case ValueKind::kFile:
-            return "a file name ending in .png or .svg, or --format png|svg";
+            return "a file name ending in .png, .svg, .gif, .mp4 or .webm, or --format png|svg";
         case ValueKind::kFormat:
             return "png or svg";
         case ValueKind::kText:
@@ -62,6 +63,8 @@ std::string Accepts(const OptionSpec& o) {
 std::string HelpRange(const OptionSpec& o) {
     switch (o.kind) {
         case ValueKind::kInteger:
+            if (o.name == "fps") return {};  // the meaning says it
+            return Number(o.lo) + " to " + Number(o.hi);
         case ValueKind::kNumber:
             return Number(o.lo) + " to " + Number(o.hi);
         case ValueKind::kSize:
@@ -81,6 +84,7 @@ std::optional<std::string> Default(const OptionSpec& o) {
     if (n == "ticks") return std::to_string(d.ticks);
     if (n == "size") return std::to_string(d.width) + "x" + std::to_string(d.height);
     if (n == "scale") return Number(d.scale);
+    if (n == "fps") return std::to_string(d.fps);
     return std::nullopt;
 }
 
@@ -217,8 +221,13 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
                 break;
             case ValueKind::kInteger: {
                 const auto v = Integer(value, o.lo, o.hi);
-                if (!v) return Failed(fault);
-                (n == "a" ? p.a : n == "b" ? p.b : n == "d" ? p.d : p.ticks) = *v;
+                if (!v || (n == "fps" && *v != kFpsLo && *v != kFpsHi)) return Failed(fault);
+                (n == "a"     ? p.a
+                 : n == "b"   ? p.b
+                 : n == "d"   ? p.d
+                 : n == "fps" ? p.fps
+                              : p.ticks) = *v;
+                p.ticks_given |= n == "ticks";
                 break;
             }
             case ValueKind::kSize: {
@@ -259,8 +268,18 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
             return Failed("--export - writes to standard output and needs --format png|svg");
         }
         if (!format) format = FormatOfFile(p.file);
-        if (!format) return Failed("--export needs " + Accepts(*Find(options, "export")));
-        p.format = *format;
+        if (!format) p.animation = AnimationFormatFor(p.file);
+        if (!format && !p.animation) {
+            return Failed("--export needs " + Accepts(*Find(options, "export")));
+        }
+        if (format) p.format = *format;
+        if (parser.isSet(QStringLiteral("fps"))) {
+            if (!p.animation)
+                return Failed("--fps is only taken for an animation (.gif, .mp4, .webm)");
+            if (*p.animation == AnimationFormat::Gif && p.fps != kFpsLo) {
+                return Failed("--fps 100 needs a video (.mp4 or .webm); a GIF plays at 50");
+            }
+        }
         line.mode = Mode::kExport;
         line.qt_args.clear();  // the export draws on no display
     }

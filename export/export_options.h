@@ -1,8 +1,10 @@
 #pragma once
 // What a headless export draws and where it writes it; the command line (app/) fills it in.
 
+#include <optional>
 #include <string>
 
+#include "export/frame_encoder.h"
 #include "render/frame_style.h"
 
 namespace kurvolant {
@@ -19,6 +21,11 @@ struct ExportOptions {
     int b = FrameValues{}.b;
     int d = FrameValues{}.d;
     int ticks = 0;  // timer ticks after the first paint
+    // An animation (by FILE's extension) instead of a picture: the whole roll, or ticks ticks
+    // when ticks_given; fps frames per second (100 only for a video).
+    std::optional<AnimationFormat> animation;
+    bool ticks_given = false;
+    int fps = 50;
     int width = 1006;
     int height = 497;
     double scale = 1.0;  // device pixels per logical pixel of the PNG
@@ -30,5 +37,6 @@ struct ExportOptions {
 inline constexpr int kTicksLo = 0, kTicksHi = 10000;
 inline constexpr int kSizeLo = 100, kSizeHi = 4096;
 inline constexpr double kScaleLo = 1.0, kScaleHi = 4.0;
+inline constexpr int kFpsLo = 50, kFpsHi = 100;  // nothing between
 
 }  // namespace kurvolant

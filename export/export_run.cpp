@@ -1,5 +1,7 @@
 #include "export/export_run.h"
 
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <cstdio>
 #include <optional>
@@ -7,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "export/animation_file.h"
 #include "export/picture_file.h"
 #include "export/safe_writer.h"
 #include "render/paint_pass.h"
@@ -29,6 +32,52 @@ void QuietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context,
                              const QString& message) {
     if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
     g_qt_default_handler(type, context, message);
+}
+
+// The roll as an animation. On a terminal the frames done show on stderr, rewritten in place.
+int RunAnimationExport(const ExportOptions& o) {
+    AnimationSettings settings;
+    settings.a = o.a;
+    settings.b = o.b;
+    settings.d = o.d;
+    settings.draw_curve = o.draw_curve;
+    settings.draw_ellipse = o.draw_ellipse;
+    settings.width = o.width;
+    settings.height = o.height;
+    settings.scale = o.scale;
+    if (o.ticks_given) settings.ticks = o.ticks;
+    settings.fps = o.fps;
+
+    AnimationProgress progress;
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    if (terminal) {
+        progress = [last = -1](int done, int total) mutable {
+            const int percent = total > 0 ? done * 100 / total : 100;
+            if (percent != last || done == total) {
+                std::fprintf(stderr, "\rkurvolant: frame %d of %d (%d%%)", done, total, percent);
+                std::fflush(stderr);
+                last = percent;
+            }
+            return true;
+        };
+    }
+    const AnimationFileResult result = SaveAnimationFile(settings, *o.animation, o.file, progress);
+    if (terminal) std::fputc('\n', stderr);
+    switch (result.status) {
+        case AnimationFileResult::Status::kDone:
+        case AnimationFileResult::Status::kCancelled:
+            return 0;
+        case AnimationFileResult::Status::kNoFrame:
+            return Fail(1, "no image of " + std::to_string(o.width) + "x" +
+                               std::to_string(o.height) + " pixels at scale " +
+                               QString::number(o.scale).toStdString() + " could be made");
+        case AnimationFileResult::Status::kEncodeFailed:
+            return Fail(1, "could not encode the animation: " + result.text);
+        case AnimationFileResult::Status::kWriteFailed:
+        case AnimationFileResult::Status::kNotSeekable:
+            break;
+    }
+    return Fail(1, "cannot write " + o.file + ": " + result.text);
 }
 
 }  // namespace
@@ -80,6 +129,7 @@ int RunExport(const ExportOptions& options, char* program) {
     int qt_argc = 1;
     char* qt_argv[] = {program, nullptr};
     QGuiApplication app(qt_argc, qt_argv);
+    if (options.animation) return RunAnimationExport(options);
 
     QByteArray bytes;
     try {

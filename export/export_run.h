@@ -1,6 +1,6 @@
 #pragma once
 // `kurvolant --export FILE ...`: the frame after N ticks of an animated run from the start,
-// rendered without a display and written as PNG or SVG.
+// rendered without a display and written as PNG or SVG; or the roll as GIF, MP4 or WebM.
 
 #include <QImage>
 
@@ -20,8 +20,8 @@ struct ExportedFrame {
 ExportedFrame RenderExport(const ExportOptions& options);
 
 // The whole command: renders on the offscreen platform and writes the file; program is argv[0].
-// Returns the exit code: 0 done (nothing printed), 1 the picture could not be made or written
-// (one line on stderr).
+// Returns the exit code: 0 done (nothing printed, but an animation's progress on a terminal),
+// 1 the picture could not be made or written (one line on stderr).
 int RunExport(const ExportOptions& options, char* program);
 
 }  // namespace kurvolant

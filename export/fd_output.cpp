@@ -41,7 +41,8 @@ std::int64_t FdOutput::Seek(std::int64_t offset, int whence) {
 }
 
 void FdOutput::Fail(const char* what) {
-    error_ = std::string(what) + ": " + std::strerror(errno);
+    error_number_ = errno;
+    error_ = std::string(what) + ": " + std::strerror(error_number_);
 }
 
 }  // namespace kurvolant

@@ -24,6 +24,8 @@ public:
 
     // The first failure, in the system's words; empty while all went well.
     const std::string& Error() const { return error_; }
+    // Its errno; 0 while all went well.
+    int ErrorNumber() const { return error_number_; }
 
 private:
     void Fail(const char* what);
@@ -31,6 +33,7 @@ private:
     int fd_;
     bool abandoned_ = false;
     std::string error_;
+    int error_number_ = 0;
 };
 
 }  // namespace kurvolant

@@ -8,14 +8,22 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace kurvolant {
 
-// Encoding or writing failed; the message names what, in English.
+// Encoding or writing failed; the message names what, in English. A refused write also keeps
+// the system's errno, so that the window can tell its reason in its own words.
 class EncodeError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EncodeError(const std::string& what, int error_number = 0)
+        : std::runtime_error(what), error_number_(error_number) {}
+    // errno of the write or seek that failed; 0 when encoding itself failed.
+    int ErrorNumber() const { return error_number_; }
+
+private:
+    int error_number_;
 };
 
 // .gif: exact colours, 20 ms a frame, looping; .mp4: H.264 in yuv420p; .webm: VP9.

@@ -80,6 +80,7 @@ public:
         buffer_.clear();
     }
     const std::string& Error() const { return out_.Error(); }
+    int ErrorNumber() const { return out_.ErrorNumber(); }
 
 private:
     static constexpr std::size_t kSize = 1 << 16;
@@ -181,7 +182,7 @@ private:
     }
 
     [[noreturn]] void Throw(int gif_error) {
-        if (!out_.Error().empty()) throw EncodeError(out_.Error());
+        if (!out_.Error().empty()) throw EncodeError(out_.Error(), out_.ErrorNumber());
         throw EncodeError(GifReason(gif_error));
     }
 

@@ -68,6 +68,11 @@ public:
     // Gives up: the temporary file is removed, the target is as before.
     void Discard();
 
+    // The open descriptor for a writer that streams by itself (an encoder), at the end of what
+    // was written; -1 once anything failed or after Commit()/Discard(). Its own write failures
+    // are not seen here: after one, Discard() (a regular target then stays as it was).
+    int Descriptor() const { return error_ || done_ ? -1 : fd_; }
+
     // The first failure so far.
     const WriteError& Error() const { return error_; }
 

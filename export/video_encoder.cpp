@@ -146,7 +146,7 @@ public:
         Send(nullptr);
         Check(av_write_trailer(format_), "trailer");
         avio_flush(io_);
-        if (!out_.Error().empty()) throw EncodeError(out_.Error());
+        if (!out_.Error().empty()) throw EncodeError(out_.Error(), out_.ErrorNumber());
     }
 
 private:
@@ -165,7 +165,7 @@ private:
 
     void Check(int result, const char* what) {
         if (result >= 0) return;
-        if (!out_.Error().empty()) throw EncodeError(out_.Error());
+        if (!out_.Error().empty()) throw EncodeError(out_.Error(), out_.ErrorNumber());
         throw EncodeError(std::string(what) + ": " + AvReason(result));
     }
 

@@ -18,6 +18,7 @@ void RollState::StartRoll(int w0) {
     trace_points_.assign(static_cast<std::size_t>(w0 + kTraceSlack), TracePoint{});
     trace_points_.shrink_to_fit();
     trace_limit_ = w0 + kLimitSlack;
+    start_width_ = w0;
     trace_count_ = 0;
 }
 

@@ -34,6 +34,8 @@ public:
     double RollParam() const { return roll_param_; }
     std::int32_t TraceCount() const { return trace_count_; }
     std::int32_t TraceLimit() const { return trace_limit_; }
+    // The width the storage was sized for by StartRoll (a recording replays with the same).
+    int StartWidth() const { return start_width_; }
     // The points in use, oldest first.
     std::span<const TracePoint> Trace() const { return {trace_points_.data(), Used()}; }
     // The whole storage, used or not.
@@ -46,6 +48,7 @@ private:
     std::vector<TracePoint> trace_points_;
     std::int32_t trace_count_ = 0;
     std::int32_t trace_limit_ = 0;
+    int start_width_ = 0;
 };
 
 }  // namespace kurvolant

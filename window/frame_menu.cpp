@@ -11,13 +11,16 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
 #include <algorithm>
 
+#include "export/animation_file.h"
 #include "export/picture_file.h"
 #include "render/svg_writer.h"
+#include "window/animation_saving.h"
 #include "window/error_report.h"
 #include "window/paint_box.h"
 #include "window/save_error_text.h"
@@ -32,6 +35,19 @@ QString AskWithDialog(QWidget* parent, const QString& caption, const QString& su
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     dialog.selectFile(suggested);
+    // Another type chosen: its extension becomes the default and replaces that of the name.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(f);
+        if (!m.hasMatch()) return;
+        const QString ext = m.captured(1);
+        dialog.setDefaultSuffix(ext);
+        const QStringList chosen = dialog.selectedFiles();
+        if (!chosen.isEmpty()) {
+            const QFileInfo file(chosen.constFirst());
+            if (!file.suffix().isEmpty()) dialog.selectFile(file.completeBaseName() + '.' + ext);
+        }
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -60,6 +76,10 @@ FrameMenu::FrameMenu(PaintBox* area)
           QStringLiteral("Kurve als SVG speichern …"))),
       copy_image_(menu_->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")),
                                    QStringLiteral("Bild kopieren"))),
+      save_animation_(
+          menu_->addAction(QIcon::fromTheme(QStringLiteral("video-x-generic"),
+                                            area->style()->standardIcon(QStyle::SP_MediaPlay)),
+                           QStringLiteral("Animation speichern …"))),
       about_(new QAction(QIcon::fromTheme(QStringLiteral("help-about")),
                          QStringLiteral("Über Kurvolant"), menu_)),
       quit_(new QAction(QIcon::fromTheme(QStringLiteral("application-exit")),
@@ -76,6 +96,7 @@ FrameMenu::FrameMenu(PaintBox* area)
         {save_image_, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {save_svg_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {copy_image_, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {save_animation_, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
         {about_, QKeySequence(Qt::Key_F1)},
         {quit_, QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
@@ -96,6 +117,7 @@ FrameMenu::FrameMenu(PaintBox* area)
     connect(save_image_, &QAction::triggered, this, reported(&FrameMenu::SaveImage));
     connect(save_svg_, &QAction::triggered, this, reported(&FrameMenu::SaveSvg));
     connect(copy_image_, &QAction::triggered, this, reported(&FrameMenu::CopyImage));
+    connect(save_animation_, &QAction::triggered, this, reported(&FrameMenu::SaveAnimation));
     connect(about_, &QAction::triggered, this, reported(&FrameMenu::ShowAbout));
     connect(quit_, &QAction::triggered, area->window(), &QWidget::close);
 
@@ -217,6 +239,51 @@ void FrameMenu::ShowAbout() {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->show();
+}
+
+}  // namespace kurvolant
+
+namespace kurvolant {
+
+void FrameMenu::SaveAnimation() {
+    if (saving_) return;  // one at a time; its dialog is open
+    // What the window shows now, replayed from the start on a state of its own.
+    const Scene scene = ShownScene();
+    AnimationSettings settings;
+    settings.a = scene.a;
+    settings.b = scene.b;
+    settings.d = scene.d;
+    settings.draw_curve = inputs_.draw_curve;
+    settings.draw_ellipse = inputs_.draw_ellipse;
+    settings.width = inputs_.width;
+    settings.height = inputs_.height;
+    settings.scale = inputs_.scale;
+    settings.trace_width = state_ ? state_->StartWidth() : 0;
+
+    const QString path = ask_file_name(
+        QStringLiteral("Animation speichern"), SuggestedPath(scene, QStringLiteral("gif")),
+        QStringLiteral("GIF-Animationen (*.gif);;MP4-Videos (*.mp4);;WebM-Videos (*.webm)"),
+        QStringLiteral("gif"));
+    if (path.isEmpty()) return;
+    const auto format = AnimationFormatFor(path.toStdString());
+    if (!format) {
+        ShowSaveError(area_->window(), path,
+                      QStringLiteral("Eine Animation endet auf .gif, .mp4 oder .webm."));
+        return;
+    }
+    saving_ = new AnimationSaving(area_->window(), settings, *format, path);
+    save_animation_->setEnabled(false);
+    saving_->finished = [this](const QString& file, const AnimationFileResult& result) {
+        saving_->deleteLater();
+        saving_ = nullptr;
+        save_animation_->setEnabled(true);
+        const QString reason = AnimationFailureText(result);
+        if (!reason.isEmpty()) {
+            ShowSaveError(area_->window(), file, reason);
+        } else if (result.status == AnimationFileResult::Status::kDone) {
+            last_folder_ = QFileInfo(file).absolutePath();
+        }
+    };
 }
 
 }  // namespace kurvolant

@@ -1,11 +1,12 @@
 #pragma once
-// The drawing area's context menu: save the frame as PNG, the scene as SVG, copy the frame, the
-// about box and quitting. It opens on a right click into the area and on the Menu key or
-// Shift+F10 in its window; its entries' shortcuts work anywhere in the window, except that a
-// field keeps Ctrl+C for its own text.
+// The drawing area's context menu: save the frame as PNG, the scene as SVG, copy the frame, save
+// the roll as an animation (GIF, MP4, WebM), the about box and quitting. It opens on a right
+// click into the area and on the Menu key or Shift+F10 in its window; its entries' shortcuts
+// work anywhere in the window, except that a field keeps Ctrl+C for its own text.
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "render/paint_pass.h"
 #include "render/scene.h"
 #include "sim/roll_state.h"
+#include "window/animation_saving.h"
 
 class QAction;
 class QMenu;
@@ -42,6 +44,9 @@ public:
     QAction* SaveImageAction() const { return save_image_; }
     QAction* SaveSvgAction() const { return save_svg_; }
     QAction* CopyImageAction() const { return copy_image_; }
+    QAction* SaveAnimationAction() const { return save_animation_; }
+    // The animation being saved; null when none is.
+    AnimationSaving* Saving() const { return saving_; }
     QAction* AboutAction() const { return about_; }
     QAction* QuitAction() const { return quit_; }
 
@@ -62,6 +67,7 @@ private:
     void SaveImage();
     void SaveSvg();
     void CopyImage();
+    void SaveAnimation();
     void ShowAbout();
     // Asks for a name and writes bytes there; a failure is shown in a message box.
     void Save(const QString& caption, const QString& filter, const QString& suffix,
@@ -73,6 +79,8 @@ private:
     QAction* save_image_;
     QAction* save_svg_;
     QAction* copy_image_;
+    QAction* save_animation_;
+    QPointer<AnimationSaving> saving_;
     QAction* about_;
     QAction* quit_;
     QString last_folder_;  // of the last file saved, empty before

@@ -97,7 +97,47 @@ TEST(CommandLine, ExportTakesEverySettingAtItsLimits) {
         ASSERT_EQ(line.mode, Mode::kExport) << line.error;
         EXPECT_EQ(line.picture.file, c.file);
         EXPECT_EQ(line.picture.format, c.format);
+        EXPECT_FALSE(line.picture.animation);
     }
+}
+
+// An animation by the file's extension: the whole roll unless --ticks, 50 frames per second
+// unless a video asks for 100.
+TEST(CommandLine, AnimationsByTheirExtension) {
+    const struct {
+        std::vector<std::string> args;
+        AnimationFormat format;
+        bool ticks_given;
+        int ticks;
+        int fps;
+    } cases[] = {
+        {{"--export", "roll.gif"}, AnimationFormat::Gif, false, 0, 50},
+        {{"--export", "ROLL.GIF", "--fps", "50", "--ticks", "0"},
+         AnimationFormat::Gif,
+         true,
+         0,
+         50},
+        {{"--export", "roll.mp4", "--fps=100", "--ticks", "400"},
+         AnimationFormat::Mp4,
+         true,
+         400,
+         100},
+        {{"--export", "roll.webm", "--a", "40"}, AnimationFormat::WebM, false, 0, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const CommandLine line = Parse(c.args);
+        ASSERT_EQ(line.mode, Mode::kExport) << line.error;
+        ASSERT_TRUE(line.picture.animation);
+        EXPECT_EQ(*line.picture.animation, c.format);
+        EXPECT_EQ(line.picture.ticks_given, c.ticks_given);
+        EXPECT_EQ(line.picture.ticks, c.ticks);
+        EXPECT_EQ(line.picture.fps, c.fps);
+    }
+    // --format names a picture, whatever the extension.
+    const CommandLine png = Parse({"--export", "roll.gif", "--format", "png"});
+    ASSERT_EQ(png.mode, Mode::kExport) << png.error;
+    EXPECT_FALSE(png.picture.animation);
 }
 
 TEST(CommandLine, HelpWinsWhereverItIsThenVersion) {
@@ -126,7 +166,7 @@ TEST(CommandLine, EachFaultIsOneLineNamingTheOptionAndWhatItAccepts) {
     const std::string size = "--size must be WIDTHxHEIGHT, each an integer from 100 to 4096";
     const std::string scale = "--scale must be a number from 1 to 4";
     const std::string file =
-        "--export needs a file name ending in .png or .svg, or --format png|svg";
+        "--export needs a file name ending in .png, .svg, .gif, .mp4 or .webm, or --format png|svg";
     const struct {
         std::vector<std::string> args;
         std::string error;
@@ -170,6 +210,14 @@ TEST(CommandLine, EachFaultIsOneLineNamingTheOptionAndWhatItAccepts) {
         // The export's own settings mean nothing to the window.
         {{"--ticks", "5"}, "--ticks is only taken together with --export FILE"},
         {{"--a", "30", "--format", "svg"}, "--format is only taken together with --export FILE"},
+        {{"--fps", "50"}, "--fps is only taken together with --export FILE"},
+        // Frames per second: 50, or 100 for a video; nothing for a picture.
+        {{"--export", "x.mp4", "--fps", "75"}, "--fps must be 50 or 100"},
+        {{"--export", "x.mp4", "--fps", "25"}, "--fps must be 50 or 100"},
+        {{"--export", "x.gif", "--fps", "100"},
+         "--fps 100 needs a video (.mp4 or .webm); a GIF plays at 50"},
+        {{"--export", "x.png", "--fps", "50"},
+         "--fps is only taken for an animation (.gif, .mp4, .webm)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Joined(c.args));

@@ -1,6 +1,8 @@
 // The built program's command line, run as a user would, with no display to open a window on.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +20,7 @@ private slots:
     void PrintsAndExitsWithoutADisplay_data();
     void PrintsAndExitsWithoutADisplay();
     void ExportSaysNothingWhenItSucceeds();
+    void AnimationExportExitCodes();
     void QtsOwnOptionsReachQt();
     void ManualPageDescribesEveryOption();
 };
@@ -104,6 +107,33 @@ void ProgramCliTest::ExportSaysNothingWhenItSucceeds() {
     QCOMPARE(program.readAllStandardError(), QByteArray());
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
     QCOMPARE(QImage(file).size(), QSize(300, 200));
+}
+
+// An animation: quiet when stderr is no terminal, 1 for a target it cannot write or seek in, 2 for
+// a bad --fps; no file is left after a failure.
+void ProgramCliTest::AnimationExportExitCodes() {
+    const QTemporaryDir dir;
+    const auto run = [&dir](const QStringList& args, QByteArray& err) {
+        QProcess program;
+        program.setProcessEnvironment(WithoutDisplay());
+        program.setWorkingDirectory(dir.path());
+        program.start(KURVOLANT_PATH, args);
+        if (!program.waitForFinished(60000)) return -1;
+        err = program.readAllStandardError();
+        return program.exitCode();
+    };
+    QByteArray err;
+    QCOMPARE(run({"--export", "roll.webm", "--ticks", "20", "--size", "200x100"}, err), 0);
+    QCOMPARE(err, QByteArray());
+    QVERIFY(QFileInfo(dir.filePath("roll.webm")).size() > 0);
+
+    QCOMPARE(run({"--export", "roll.gif", "--fps", "100"}, err), 2);
+    QVERIFY(err.startsWith("kurvolant: --fps 100 needs a video"));
+    QCOMPARE(run({"--export", "missing/roll.gif", "--ticks", "4"}, err), 1);
+    QCOMPARE(err,
+             QByteArray("kurvolant: cannot write missing/roll.gif: No such file or directory\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"roll.webm"});
 }
 
 // -platform=offscreen lets the window start without a display, and -style=bogus reaches Qt's

@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "export/animation_file.h"
 #include "export/animation_recorder.h"
 #include "geometry/roll_pose.h"
 #include "render/paint_pass.h"
@@ -344,9 +345,45 @@ TEST_F(AnimationTest, AFullDiskIsAnEncodeError) {
         } catch (const EncodeError& e) {
             EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos)
                 << e.what();
+            EXPECT_EQ(e.ErrorNumber(), ENOSPC);
         }
         ::close(fd);
     }
+}
+
+// Through the safe writer: the file appears only when done; a cancel or a failure leaves the old
+// one and no temporary file; a pipe is refused before anything is recorded.
+TEST_F(AnimationTest, SavedFileIsWholeOrAsBefore) {
+    using Status = AnimationFileResult::Status;
+    AnimationSettings s;
+    s.ticks = 20;
+    const std::string file = dir.filePath("roll.gif").toStdString();
+    const auto entries = [this] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
+    EXPECT_EQ(SaveAnimationFile(s, AnimationFormat::Gif, file).status, Status::kDone);
+    const qint64 whole = QFileInfo(QString::fromStdString(file)).size();
+    EXPECT_GT(whole, 0);
+
+    const AnimationFileResult cancelled =
+        SaveAnimationFile(s, AnimationFormat::Gif, file, [](int done, int) { return done < 5; });
+    EXPECT_EQ(cancelled.status, Status::kCancelled);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(file)).size(), whole);
+    EXPECT_EQ(entries(), QStringList{"roll.gif"});
+
+    const AnimationFileResult full = SaveAnimationFile(s, AnimationFormat::Mp4, "/dev/full");
+    EXPECT_EQ(full.status, Status::kWriteFailed);
+    EXPECT_EQ(full.write_error.failure, WriteFailure::kDiskFull);
+
+    const std::string fifo = dir.filePath("pipe.webm").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer open
+    ASSERT_GE(reader, 0);
+    const AnimationFileResult piped = SaveAnimationFile(s, AnimationFormat::WebM, fifo);
+    EXPECT_EQ(piped.status, Status::kNotSeekable);
+    char byte;
+    EXPECT_EQ(::read(reader, &byte, 1), 0);  // nothing was written
+    ::close(reader);
 }
 
 TEST(AnimationFormat, ComesFromTheExtension) {

@@ -188,9 +188,10 @@ TEST_F(ExportRunTest, FailuresSayWhyInOneLineAndLeaveNoFile) {
         {{"--export", dir.filePath("x.png"), "--ticks", "ten"},
          2,
          "kurvolant: --ticks must be an integer from 0 to 10000\n" + help_pointer},
-        {{"--export", dir.filePath("x.gif")},
+        {{"--export", dir.filePath("x.jpg")},
          2,
-         "kurvolant: --export needs a file name ending in .png or .svg, or --format png|svg\n" +
+         "kurvolant: --export needs a file name ending in .png, .svg, .gif, .mp4 or .webm, or "
+         "--format png|svg\n" +
              help_pointer},
         // Root ignores permissions; a missing folder and a file in place of one fail for it too.
         {{"--export", dir.filePath("missing/x.png")},

@@ -117,6 +117,38 @@ private slots:
         std::sort(left.begin(), left.end());
         QCOMPARE(test::Entries(disk), left);
     }
+
+    // An animation streamed onto a disk with a few KB left: the error box names the full disk,
+    // the old file stays and no temporary file is left.
+    void animationOnAFullDiskLeavesTheOldFile() {
+        const std::string disk = test::SmallDiskDir();
+        if (disk.empty()) QSKIP("runs inside tests/support/in_tmpfs.sh");
+        for (const bool over_existing : {true, false}) {
+            for (const std::string& name : test::Entries(disk)) {
+                std::filesystem::remove(disk + "/" + name);
+            }
+            const std::string target = disk + "/rolle.gif";
+            const std::string old_bytes(3000, 'o');
+            if (over_existing) std::ofstream(target, std::ios::binary) << old_bytes;
+            QVERIFY(test::LeaveRoom(disk, "fill", test::BlockSize(disk)));
+
+            answer = QString::fromStdString(target);
+            QString text;
+            AnswerTheNextBox(text);
+            form->FrameMenu1->SaveAnimationAction()->trigger();
+            QVERIFY(QTest::qWaitFor(
+                [this, &text] { return !form->FrameMenu1->Saving() && !text.isEmpty(); }, 120000));
+            QCOMPARE(text, QStringLiteral("„%1“ konnte nicht gespeichert werden:\n"
+                                          "Auf dem Datenträger ist nicht genug Platz frei.")
+                               .arg(answer));
+            std::vector<std::string> left = {"fill"};
+            if (over_existing) {
+                QVERIFY(Read(target) == old_bytes);
+                left.push_back("rolle.gif");
+            }
+            QCOMPARE(test::Entries(disk), left);
+        }
+    }
 };
 
 }  // namespace kurvolant

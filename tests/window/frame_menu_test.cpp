@@ -1,5 +1,7 @@
 #include "window/frame_menu.h"
 
+#include <gif_lib.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,7 +19,9 @@
 #include <memory>
 #include <vector>
 
+#include "export/animation_recorder.h"
 #include "tests/support/svg_doc.h"
+#include "window/animation_saving.h"
 #include "window/error_report.h"
 #include "window/form1.h"
 #include "window/paint_box.h"
@@ -112,11 +116,14 @@ private slots:
 
     void opensOnRightClickMenuKeyAndShiftF10() {
         // Separators have no text.
-        const QStringList texts = {
-            "Bild speichern …\tCtrl+S", "Kurve als SVG speichern …\tCtrl+Shift+S",
-            "Bild kopieren\tCtrl+C",    "\t",
-            "Über Kurvolant\tF1",       "\t",
-            "Beenden\tCtrl+Q"};
+        const QStringList texts = {"Bild speichern …\tCtrl+S",
+                                   "Kurve als SVG speichern …\tCtrl+Shift+S",
+                                   "Bild kopieren\tCtrl+C",
+                                   "Animation speichern …\tCtrl+Shift+A",
+                                   "\t",
+                                   "Über Kurvolant\tF1",
+                                   "\t",
+                                   "Beenden\tCtrl+Q"};
         QStringList shown;
         for (QAction* a : Menu()->actions()) {
             QVERIFY(a->isShortcutVisibleInContextMenu() || a->isSeparator());
@@ -300,7 +307,115 @@ private slots:
         answer.clear();
         Frames()->SaveImageAction()->trigger();
         Frames()->SaveSvgAction()->trigger();
-        QCOMPARE(asked.size(), std::size_t{2});
+        Frames()->SaveAnimationAction()->trigger();
+        QCOMPARE(asked.size(), std::size_t{3});
+        QVERIFY(!Frames()->Saving());
+        QVERIFY(QDir(dir->path()).isEmpty());
+    }
+
+    // The window keeps running while the roll is recorded from the start on a thread of its own;
+    // the GIF has one frame per second pass of the whole roll, at the area's device size.
+    void saveAnimationRecordsTheWholeRollWhileTheWindowRuns() {
+        form->Edit1->setText("120");
+        form->Button1Click();
+        Ticks(40);
+        answer = dir->filePath("rolle.gif");
+        QTest::keyClick(form->Edit1, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(asked.size(), std::size_t{1});
+        QCOMPARE(asked[0].caption, QString("Animation speichern"));
+        QCOMPARE(asked[0].suffix, QString("gif"));
+        QVERIFY(asked[0].suggested.endsWith("/kurvolant-a120-b70-d50.gif"));
+        QCOMPARE(asked[0].filter,
+                 QString("GIF-Animationen (*.gif);;MP4-Videos (*.mp4);;WebM-Videos (*.webm)"));
+
+        AnimationSaving* saving = Frames()->Saving();
+        QVERIFY(saving);
+        QVERIFY(saving->Dialog()->isVisible());
+        QVERIFY(saving->Dialog()->labelText().startsWith("Animation wird gespeichert …"));
+        QVERIFY(!Frames()->SaveAnimationAction()->isEnabled());  // one at a time
+        PaintCounter counter;
+        form->PaintBox1->installEventFilter(&counter);
+        const double t = T();
+        QVERIFY(QTest::qWaitFor([this] { return !Frames()->Saving(); }, 120000));
+        form->PaintBox1->removeEventFilter(&counter);
+        QVERIFY(counter.paints > 5);  // the window animated meanwhile
+        QVERIFY(T() != t);
+        QVERIFY(Frames()->SaveAnimationAction()->isEnabled());
+
+        AnimationSettings settings;
+        settings.a = 120;
+        settings.width = form->PaintBox1->width();
+        const int frames = PlanAnimation(settings).Frames();
+        int error = 0;
+        GifFileType* gif = DGifOpenFileName(answer.toLocal8Bit().constData(), &error);
+        QVERIFY(gif);
+        const bool slurped = DGifSlurp(gif) == GIF_OK;
+        const int count = gif->ImageCount;
+        const QSize size(gif->SWidth, gif->SHeight);
+        DGifCloseFile(gif, &error);
+        QVERIFY(slurped);
+        QCOMPARE(count, frames);
+        QCOMPARE(size, Frame().size());
+        QCOMPARE(
+            QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"rolle.gif"});
+    }
+
+    // "Abbrechen" leaves neither the file nor a temporary one, and the old file as it was; the
+    // stopped window's run is untouched.
+    void cancelledAnimationLeavesNothing() {
+        for (const bool over_existing : {false, true}) {
+            const QString path = dir->filePath("rolle.mp4");
+            if (over_existing) {
+                QFile old(path);
+                QVERIFY(old.open(QIODevice::WriteOnly));
+                old.write("alt");
+            }
+            answer = path;
+            const double t = T();
+            const int count = Count();
+            PaintCounter counter;
+            form->PaintBox1->installEventFilter(&counter);
+            Frames()->SaveAnimationAction()->trigger();
+            // At once: a whole roll as video takes far longer than this step.
+            AnimationSaving* saving = Frames()->Saving();
+            QVERIFY(saving);
+            auto* cancel = saving->Dialog()->findChild<QPushButton*>();
+            QVERIFY(cancel);
+            QCOMPARE(cancel->text(), QString("Abbrechen"));
+            cancel->click();
+            QVERIFY(QTest::qWaitFor([this] { return !Frames()->Saving(); }, 60000));
+            form->PaintBox1->removeEventFilter(&counter);
+            QCOMPARE(T(), t);
+            QCOMPARE(Count() - count, counter.paints);
+            const QStringList left =
+                QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            if (over_existing) {
+                QCOMPARE(left, QStringList{"rolle.mp4"});
+                QFile old(path);
+                QVERIFY(old.open(QIODevice::ReadOnly));
+                QCOMPARE(old.readAll(), QByteArray("alt"));
+            } else {
+                QVERIFY2(left.isEmpty(), qPrintable(left.join(" ")));
+            }
+        }
+    }
+
+    void failedAnimationIsShownInABox() {
+        const std::vector<std::pair<QString, QString>> cases = {
+            {dir->filePath("missing/rolle.gif"), "Der Ordner existiert nicht."},
+            {dir->filePath("rolle.avi"), "Eine Animation endet auf .gif, .mp4 oder .webm."},
+        };
+        for (const auto& [path, reason] : cases) {
+            answer = path;
+            QString caption, text;
+            AnswerTheNextBox(caption, text);
+            Frames()->SaveAnimationAction()->trigger();
+            QVERIFY(QTest::qWaitFor(
+                [this, &text] { return !Frames()->Saving() && !text.isEmpty(); }, 60000));
+            QCOMPARE(text,
+                     QStringLiteral("„%1“ konnte nicht gespeichert werden:\n%2").arg(path, reason));
+        }
         QVERIFY(QDir(dir->path()).isEmpty());
     }
 

@@ -1,0 +1,90 @@
+#include "window/animation_saving.h"
+
+#include <QMetaObject>
+#include <QProgressDialog>
+#include <QWidget>
+
+#include "window/save_error_text.h"
+
+namespace kurvolant {
+
+namespace {
+
+QString ProgressText(int done, int total) {
+    return QStringLiteral("Animation wird gespeichert …\nBild %1 von %2").arg(done).arg(total);
+}
+
+}  // namespace
+
+AnimationSaving::AnimationSaving(QWidget* window, const AnimationSettings& settings,
+                                 AnimationFormat format, const QString& path)
+    : QObject(window), dialog_(new QProgressDialog(window)), path_(path) {
+    const int total = PlanAnimation(settings).Frames();
+    dialog_->setObjectName(QStringLiteral("AnimationProgress"));
+    dialog_->setWindowTitle(QStringLiteral("Animation speichern"));
+    dialog_->setLabelText(ProgressText(0, total));
+    dialog_->setCancelButtonText(QStringLiteral("Abbrechen"));
+    dialog_->setRange(0, total);
+    // Not modal: a modal progress dialog runs the event loop inside setValue(), where the end of
+    // the recording could delete it. The window's menu offers no second recording meanwhile.
+    dialog_->setWindowModality(Qt::NonModal);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setMinimumDuration(0);
+    connect(dialog_, &QProgressDialog::canceled, this, [this] { cancel_ = true; });
+    dialog_->setValue(0);
+    dialog_->show();
+
+    const std::string file = path.toStdString();
+    thread_ = std::thread([this, settings, format, file] {
+        const AnimationFileResult result =
+            SaveAnimationFile(settings, format, file, [this](int done, int total) {
+                if (cancel_) return false;
+                QMetaObject::invokeMethod(
+                    this, [this, done, total] { Progress(done, total); }, Qt::QueuedConnection);
+                return true;
+            });
+        QMetaObject::invokeMethod(
+            this, [this, result] { Ended(result); }, Qt::QueuedConnection);
+    });
+}
+
+AnimationSaving::~AnimationSaving() {
+    cancel_ = true;
+    if (thread_.joinable()) thread_.join();
+    delete dialog_;
+}
+
+void AnimationSaving::Progress(int done, int total) {
+    if (cancel_ || !dialog_) return;
+    dialog_->setLabelText(ProgressText(done, total));
+    dialog_->setValue(done);
+}
+
+void AnimationSaving::Ended(const AnimationFileResult& result) {
+    thread_.join();
+    if (dialog_) dialog_->hide();
+    if (finished) finished(path_, result);
+}
+
+QString AnimationFailureText(const AnimationFileResult& result) {
+    using Status = AnimationFileResult::Status;
+    switch (result.status) {
+        case Status::kWriteFailed:
+            return SaveErrorText(result.write_error);
+        case Status::kNotSeekable:
+            return QStringLiteral(
+                "Eine Animation lässt sich nur in eine Datei speichern, nicht in eine Pipe.");
+        case Status::kNoFrame:
+            return QStringLiteral("Das Bild ließ sich nicht erzeugen.");
+        case Status::kEncodeFailed:
+            return QStringLiteral("Die Animation ließ sich nicht kodieren (%1).")
+                .arg(QString::fromStdString(result.text));
+        case Status::kDone:
+        case Status::kCancelled:
+            break;
+    }
+    return {};
+}
+
+}  // namespace kurvolant

@@ -1,0 +1,45 @@
+#pragma once
+// One animation being saved from the window: the recording runs on a thread of its own while a
+// German progress dialog counts its frames and offers "Abbrechen". The window's own run, state
+// and trace are never touched, and its animation goes on meanwhile.
+
+#include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "export/animation_file.h"
+
+namespace kurvolant {
+
+class AnimationSaving : public QObject {
+public:
+    // Starts recording settings into path at once and shows the dialog over window.
+    AnimationSaving(QWidget* window, const AnimationSettings& settings, AnimationFormat format,
+                    const QString& path);
+    // Cancels a recording still running and waits for its thread: the file is then as before.
+    ~AnimationSaving() override;
+
+    // Called on the GUI thread once the recording has ended, with its result. The object may be
+    // deleted from there.
+    std::function<void(const QString& path, const AnimationFileResult&)> finished;
+
+    QProgressDialog* Dialog() const { return dialog_; }
+
+private:
+    void Progress(int done, int total);
+    void Ended(const AnimationFileResult& result);
+
+    QPointer<QProgressDialog> dialog_;  // a child of the window, which may go first
+    QString path_;
+    std::atomic<bool> cancel_{false};
+    std::thread thread_;
+};
+
+// The sentence the window shows for a failed result (not for done or cancelled).
+QString AnimationFailureText(const AnimationFileResult& result);
+
+}  // namespace kurvolant
