@@ -30,6 +30,7 @@ tests/e2e/smooth_e2e.sh build
 tests/e2e/small_screen_e2e.sh build
 tests/e2e/wayland_e2e.sh build
 tests/e2e/export_e2e.sh build
+tests/e2e/animation_e2e.sh build
 tests/package/package_check.sh
 
 # Any sanitizer report aborts the test that caused it, and so fails the run.

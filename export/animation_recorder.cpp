@@ -2,12 +2,23 @@
 
 #include <QSize>
 #include <algorithm>
+#include <exception>
 #include <string>
+#include <thread>
 
+#include "export/frame_queue.h"
 #include "render/frame_style.h"
 #include "render/paint_pass.h"
 
 namespace kurvolant {
+
+namespace {
+
+// Frames drawn ahead of the encoder: enough to ride out its uneven pace, few enough that memory
+// does not grow with the roll.
+constexpr int kQueuedFrames = 3;
+
+}  // namespace
 
 FramePlan PlanAnimation(const AnimationSettings& s) {
     // The pass reads the values clamped; the roll's length must see the same ones.
@@ -28,8 +39,7 @@ RecordOutcome RecordAnimation(const AnimationSettings& s, const EncoderFactory& 
                               const AnimationProgress& progress) {
     const FramePlan plan = PlanAnimation(s);
     const int total = plan.Frames();
-    const auto go_on = [&](int done) { return !progress || progress(done, total); };
-    if (!go_on(0)) return RecordOutcome::Cancelled;
+    if (progress && !progress(0, total)) return RecordOutcome::Cancelled;
 
     const std::string a = std::to_string(s.a), b = std::to_string(s.b), d = std::to_string(s.d);
     PassInputs in{a, b, d, s.draw_curve, s.draw_ellipse, false, s.width, s.height};
@@ -41,24 +51,66 @@ RecordOutcome RecordAnimation(const AnimationSettings& s, const EncoderFactory& 
     // The first paint, as after a reset while stopped; the encoder learns the frame's size.
     renderer.Paint(state, in);
     const QImage& frame = renderer.Frame();
-    const auto encoder = open(frame.size());
-    QRect changed = renderer.Damage();
-    int done = 0;
-    for (int pass = 0;; ++pass) {
-        if (pass > 0) {
-            state.TickRoll();
-            in.timer_enabled = true;
-            renderer.Paint(state, in);
-            changed |= renderer.Damage();
+    std::unique_ptr<FrameEncoder> encoder = open(frame.size());
+
+    // The encoder runs on a thread of its own while the next passes are drawn here. It also
+    // asks about progress, between frames, so that after a cancel it writes nothing more.
+    FrameQueue queue(kQueuedFrames);
+    bool cancelled = false;
+    std::exception_ptr failure;
+    std::thread encoding([&] {
+        try {
+            for (int done = 0;;) {
+                const FrameQueue::Item item = queue.Take();
+                if (!item.frame) break;
+                encoder->Add(*item.frame, item.changed);
+                queue.Release();
+                ++done;
+                if (progress && !progress(done, total)) {
+                    cancelled = true;
+                    break;
+                }
+                if (done == total) {
+                    encoder->Finish();
+                    break;
+                }
+            }
+        } catch (...) {
+            failure = std::current_exception();
         }
-        if (pass % plan.pass_step != 0) continue;
-        encoder->Add(frame, changed);
-        changed = QRect();
-        if (!go_on(++done)) return RecordOutcome::Cancelled;
-        if (done == total) break;
+        queue.Close();
+    });
+    // Whatever ends the drawing, the encoder's thread is stopped before anything is freed.
+    struct Join {
+        FrameQueue& queue;
+        std::thread& thread;
+        ~Join() {
+            queue.Close();
+            if (thread.joinable()) thread.join();
+        }
+    };
+
+    {
+        const Join join{queue, encoding};
+        QRect changed = renderer.Damage();
+        for (int pass = 0, queued = 0; queued < total; ++pass) {
+            if (pass > 0) {
+                state.TickRoll();
+                in.timer_enabled = true;
+                renderer.Paint(state, in);
+                changed |= renderer.Damage();
+            }
+            if (pass % plan.pass_step != 0) continue;
+            if (!queue.Push(frame, changed)) break;  // the encoder stopped: cancel or failure
+            changed = QRect();
+            ++queued;
+        }
+        // The encoder takes what is queued, then ends.
+        queue.End();
+        encoding.join();
     }
-    encoder->Finish();
-    return RecordOutcome::Done;
+    if (failure) std::rethrow_exception(failure);
+    return cancelled ? RecordOutcome::Cancelled : RecordOutcome::Done;
 }
 
 }  // namespace kurvolant

@@ -33,13 +33,15 @@ struct AnimationSettings {
 // The passes and frames these settings make.
 FramePlan PlanAnimation(const AnimationSettings& settings);
 
-// Told the frames done of the total, first with none done and then after each frame; returning
-// false cancels. Called on the recording's thread.
+// Told the frames done of the total, first with none done and then after each frame is
+// encoded; returning false cancels. The first call comes from the caller's thread, the others
+// from the encoder's, one at a time.
 using AnimationProgress = std::function<bool(int done, int total)>;
 
 enum class RecordOutcome { Done, Cancelled };
 
-// Opens the encoder for frames of the given size (device pixels).
+// Opens the encoder for frames of the given size (device pixels). Called on the caller's thread;
+// the encoder is then fed and finished on a thread of its own.
 using EncoderFactory = std::function<std::unique_ptr<FrameEncoder>(QSize)>;
 
 // Records into the encoder that open makes once the first frame's size is known. On Cancelled

@@ -1,5 +1,8 @@
 #include "window/animation_saving.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QMetaObject>
 #include <QProgressDialog>
 #include <QWidget>
@@ -9,6 +12,9 @@
 namespace kurvolant {
 
 namespace {
+
+// The recording runs at a lower priority (a higher nice value) than the window.
+constexpr int kRecordingNice = 10;
 
 QString ProgressText(int done, int total) {
     return QStringLiteral("Animation wird gespeichert …\nBild %1 von %2").arg(done).arg(total);
@@ -37,6 +43,9 @@ AnimationSaving::AnimationSaving(QWidget* window, const AnimationSettings& setti
 
     const std::string file = path.toStdString();
     thread_ = std::thread([this, settings, format, file] {
+        // Below the window's own thread, as are the threads started from here (the encoder's
+        // and its library's): the window keeps its pace while the cores are busy recording.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kRecordingNice);
         const AnimationFileResult result =
             SaveAnimationFile(settings, format, file, [this](int done, int total) {
                 if (cancel_) return false;
