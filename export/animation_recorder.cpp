@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "draw/frame_style.h"
 #include "export/frame_queue.h"
-#include "render/frame_style.h"
-#include "render/paint_pass.h"
+#include "render/qt_frame.h"
 
 namespace kurvolant {
 
@@ -46,7 +46,7 @@ RecordOutcome RecordAnimation(const AnimationSettings& s, const EncoderFactory& 
     in.scale = s.scale;
     RollState state;
     state.StartRoll(s.trace_width > 0 ? s.trace_width : s.width);
-    FrameRenderer renderer;
+    QtFrameRenderer renderer;
 
     // The first paint, as after a reset while stopped; the encoder learns the frame's size.
     renderer.Paint(state, in);
