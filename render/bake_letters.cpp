@@ -44,11 +44,11 @@ std::string Source(const QString& family, const QString& font_file) {
     for (const char* letter = kBakedLetterSet; *letter; ++letter) {
         for (int size = kMinBakedPixelSize; size <= kMaxBakedPixelSize; ++size) {
             const GlyphMask& mask = cache.Get(LetterFont(family, size), QString(QChar(*letter)));
-            const QRect& e = mask.extent;
+            const Rect& e = mask.extent;
             const int count = static_cast<int>(mask.runs.size());
-            glyphs += Format("    {'%c', %d, %d, %d, %d, %d, %d, %d, %d, %d},\n", *letter, size,
-                             mask.advance, mask.height, e.x(), e.y(), e.width(), e.height(),
-                             first_run, count);
+            glyphs +=
+                Format("    {'%c', %d, %d, %d, %d, %d, %d, %d, %d, %d},\n", *letter, size,
+                       mask.advance, mask.height, e.x, e.y, e.width, e.height, first_run, count);
             runs += Format("    // %c at %d pixels\n", *letter, size);
             for (int i = 0; i < count; ++i) {
                 const GlyphMask::Run& r = mask.runs[static_cast<std::size_t>(i)];

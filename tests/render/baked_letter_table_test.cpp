@@ -1,8 +1,8 @@
 // The baked marker letters against Qt: each table entry must be exactly what QPainter draws,
 // without antialiasing, with the pinned font file at its pixel size (text cell, pixels and
-// extent), and, where the system's surface font is that same font, what the canvas drew from it.
+// extent), and, where the system's surface font is that same font, what QtLetters draw from it.
 
-#include "draw/baked_letter_table.h"
+#include "draw/baked_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "render/canvas.h"
+#include "render/qt_letters.h"
 
 namespace kurvolant {
 namespace {
@@ -110,12 +110,6 @@ protected:
         return font;
     }
 
-    static QFont SurfaceFont(int pixel_size) {
-        QFont font = DefaultSurfaceFont();
-        font.setPixelSize(pixel_size);
-        return font;
-    }
-
     // Every entry against Qt's drawing in font(size), and every letter and size there once.
     void ExpectEveryEntryAsQtDraws(QFont (*font)(int)) {
         std::set<std::pair<char, int>> seen;
@@ -139,15 +133,30 @@ TEST_F(BakedLettersTest, EveryEntryIsWhatQtDrawsWithThePinnedFont) {
     ExpectEveryEntryAsQtDraws(&PinnedFont);
 }
 
-// Frames drew their letters in the system's surface font before they were baked: where that
-// resolves to the pinned font, as on the machines this is built on, no frame may change.
-TEST_F(BakedLettersTest, TheSystemSurfaceFontDrewTheSamePixels) {
-    const QString resolved = QFontInfo(SurfaceFont(11)).family();
+// Frames drew their letters in the system's surface font (QtLetters) before they were baked:
+// where that resolves to the pinned font, as on the machines this is built on, no frame changes.
+TEST_F(BakedLettersTest, TheSystemSurfaceFontDrewTheSameMasks) {
+    const QString resolved = QFontInfo(DefaultSurfaceFont()).family();
     if (resolved != "DejaVu Sans") {
         GTEST_SKIP() << "the surface font resolves to " << resolved.toStdString()
                      << " here: frames draw other letters than it would";
     }
-    ExpectEveryEntryAsQtDraws(&SurfaceFont);
+    QtLetters system;
+    BakedLetters baked;
+    for (const char* letter = kBakedLetterSet; *letter; ++letter) {
+        for (int size = kMinBakedPixelSize; size <= kMaxBakedPixelSize; ++size) {
+            SCOPED_TRACE(::testing::Message() << *letter << " at " << size);
+            const GlyphMask& want = system.Get(*letter, size);
+            const GlyphMask& got = baked.Get(*letter, size);
+            EXPECT_EQ(got.advance, want.advance);
+            EXPECT_EQ(got.height, want.height);
+            EXPECT_EQ(got.extent, want.extent);
+            EXPECT_TRUE(std::equal(got.runs.begin(), got.runs.end(), want.runs.begin(),
+                                   want.runs.end(), [](const auto& p, const auto& q) {
+                                       return p.y == q.y && p.x0 == q.x0 && p.x1 == q.x1;
+                                   }));
+        }
+    }
 }
 
 }  // namespace
