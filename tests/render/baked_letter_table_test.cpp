@@ -2,8 +2,6 @@
 // without antialiasing, with the pinned font file at its pixel size (text cell, pixels and
 // extent), and, where the system's surface font is that same font, what QtLetters draw from it.
 
-#include "draw/baked_letters.h"
-
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -17,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "draw/baked_letters.h"
 #include "render/qt_letters.h"
 
 namespace kurvolant {
