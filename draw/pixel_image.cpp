@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -62,7 +63,15 @@ PixelImage PixelImage::Copy() const {
 
 void PixelImage::Fill(std::uint32_t value) {
     if (IsNull()) return;
-    std::fill(Bits(), Bits() + static_cast<std::size_t>(Stride()) * height_, value);
+    const std::size_t count = static_cast<std::size_t>(Stride()) * height_;
+    // A value of four equal bytes (white among them, every new frame) is a memset: the C
+    // library's is several times faster than a plain loop on large frames.
+    const std::uint32_t low = value & 0xFFu;
+    if (value == low * 0x01010101u) {
+        std::memset(Bits(), static_cast<int>(low), count * sizeof(std::uint32_t));
+        return;
+    }
+    std::fill(Bits(), Bits() + count, value);
 }
 
 }  // namespace kurvolant

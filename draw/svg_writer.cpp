@@ -5,10 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <version>
 
 #include "draw/canvas.h"
 #include "draw/frame_style.h"
@@ -21,8 +23,17 @@ namespace {
 // Shortest text that reads back as the same double.
 std::string Num(double v) {
     std::array<char, 32> buf{};
+#if defined(__cpp_lib_to_chars)
     const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v).ptr;
     return std::string(buf.data(), end);
+#else
+    // A library without floating-point to_chars (emscripten's): the fewest significant digits
+    // that read back, in printf's %g form, which can differ from to_chars in the form chosen.
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buf.data(), buf.size(), "%.*g", digits, v);
+        if (digits >= 17 || std::strtod(buf.data(), nullptr) == v) return buf.data();
+    }
+#endif
 }
 
 // A pixel index stands for the pixel's centre, half a unit inside its square.
