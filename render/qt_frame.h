@@ -6,13 +6,14 @@
 #include <QRect>
 #include <cstdint>
 
+#include "draw/baked_letters.h"
 #include "draw/paint_pass.h"
-#include "render/qt_letters.h"
 
 namespace kurvolant {
 
-// The letters of every frame the desktop paints.
-using DesktopLetters = QtLetters;
+// The letters of every frame the desktop paints: baked from the pinned font, the same on every
+// machine and in every build.
+using DesktopLetters = BakedLetters;
 
 // PaintFrame with the desktop's letters, as a QImage of its own.
 QImage PaintFrameImage(RollState& state, const PassInputs& in);

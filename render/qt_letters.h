@@ -1,6 +1,6 @@
 #pragma once
-// The marker letters as Qt draws them in the surface font on this machine: the letters of the
-// desktop's frames.
+// The marker letters as Qt draws them in the surface font on this machine: what frames drew
+// before the letters were baked, kept for tests that compare the two and for texts of any letter.
 
 #include <QFont>
 #include <array>

@@ -21,7 +21,8 @@ ensure_packages() {
 }
 
 # What building the program needs, and Qt's own texts in German that it loads; FFmpeg's libraries
-# and giflib write the animations.
+# and giflib write the animations. fonts-dejavu-core is the pinned font: the marker letters are
+# baked at build time from its DejaVuSans.ttf (KURVOLANT_LETTER_FONT in CMakeLists.txt).
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core
     qt6-translations-l10n libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libgif-dev)
 

@@ -7,22 +7,14 @@
 
 #include "geometry/roll_pose.h"
 #include "sim/roll_state.h"
+#include "tests/golden/golden_shapes.h"
 
 namespace kurvolant {
 namespace {
 
-constexpr int kWidth = 1006;
-constexpr int kHeight = 497;
+constexpr int kWidth = kGoldenWidth;
+constexpr int kHeight = kGoldenHeight;
 constexpr int kRunOffs = 2;
-
-struct Shape {
-    int a, b, d;
-};
-
-// Circles at both ends of the range, the usual ellipse both ways round, and odd ones: a long
-// thin ellipse both ways, P outside the ellipse, P at the centre.
-constexpr Shape kShapes[] = {{25, 25, 25},   {160, 160, 160}, {100, 70, 50}, {70, 100, 50},
-                             {25, 160, 160}, {160, 25, 0},    {77, 33, 101}};
 
 void PrintPass(int pass, double t, const FramePoints& f, int count, bool ran_off) {
     std::printf("%d t=%a L=%a flag=%d M=%d,%d F=%d,%d P=%d,%d trace=%a,%a count=%d runoff=%d\n",
@@ -34,7 +26,7 @@ void PrintPass(int pass, double t, const FramePoints& f, int count, bool ran_off
     std::printf("\n");
 }
 
-void PlayShape(const Shape& s) {
+void PlayShape(const GoldenShape& s) {
     std::printf("shape a=%d b=%d d=%d\n", s.a, s.b, s.d);
     RollState state;
     state.StartRoll(kWidth);
@@ -56,6 +48,6 @@ void PlayShape(const Shape& s) {
 }  // namespace kurvolant
 
 int main() {
-    for (const kurvolant::Shape& s : kurvolant::kShapes) kurvolant::PlayShape(s);
+    for (const kurvolant::GoldenShape& s : kurvolant::kGoldenShapes) kurvolant::PlayShape(s);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
