@@ -35,7 +35,7 @@
   let clockStart = 0;  // when tick 0 was due
   let ticksRun = 0;    // since clockStart
   let looping = false;
-  const stats = { ticks: 0, frames: 0, busyMs: 0, firstFrameMs: -1 };
+  const stats = { ticks: 0, frames: 0, uploaded: 0, busyMs: 0, firstFrameMs: -1 };
 
   // ---- the module ----
 
@@ -73,6 +73,7 @@
     const pixels = new Uint8ClampedArray(heap().buffer, ptr, dw * dh * 4);
     context.putImageData(new ImageData(pixels, dw, dh), x, y);
     ++stats.frames;
+    stats.uploaded += dw * dh;
     if (stats.firstFrameMs < 0) stats.firstFrameMs = performance.now();
   }
 
@@ -352,8 +353,18 @@
       if (!menu.contains(e.target)) closeMenu();
     });
     window.addEventListener('blur', closeMenu);
-    // The desktop's shortcuts for the two entries.
     document.addEventListener('keydown', (e) => {
+      // The menu key and Shift+F10 open it too, over the drawing area, unless a field has the
+      // focus (its own menu then).
+      if ((e.key === 'ContextMenu' || (e.shiftKey && e.key === 'F10')) &&
+          !(document.activeElement instanceof HTMLInputElement &&
+            document.activeElement.type === 'text')) {
+        e.preventDefault();
+        const r = canvas.getBoundingClientRect();
+        openMenu(r.left + r.width / 2, r.top + r.height / 2);
+        return;
+      }
+      // The desktop's shortcuts for the two entries.
       if (!e.ctrlKey || e.altKey || e.key.toLowerCase() !== 's') return;
       e.preventDefault();
       if (e.shiftKey) saveSvg();
@@ -383,8 +394,23 @@
     if (query.has('no-ellipse')) checks[1].checked = false;
   }
 
+  // Shown in the drawing area when the module cannot run (no WebAssembly, or the page opened
+  // as a file, where browsers refuse to load the module).
+  function cannotStart(reason) {
+    const note = document.createElement('p');
+    note.id = 'StartError';
+    note.textContent = 'Kurvolant ließ sich nicht starten: ' + reason + '. Die Seite braucht ' +
+        'einen Webbrowser mit WebAssembly und einen Webserver (scripts/web.sh --serve).';
+    form.appendChild(note);
+  }
+
   async function start() {
-    wasm = await createKurvolant();
+    try {
+      wasm = await createKurvolant();
+    } catch (e) {
+      cannotStart(String(e && e.message ? e.message : e));
+      return;
+    }
     const query = new URLSearchParams(location.search);
     startValues(query);
     face = wasm._kv_create();
@@ -437,5 +463,6 @@
     stats: () => Object.assign({}, stats),
   };
 
-  start();
+  if (typeof createKurvolant === 'function') start();
+  else cannotStart('kurvolant.js fehlt');
 })();

@@ -5,6 +5,7 @@ program PROGRAM's pictures (kurvolant --export). Its first frames at device pixe
 the strip's layout, a ratio change, the pictures saved from the menu; no console error, no
 request outside the site's folder. Screens and pictures go to OUT. Exits 1 on any failure."""
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -253,6 +254,11 @@ def click_through(server, site, downloads):
         check(0.5 * elapsed * 100 <= ticks <= elapsed * 100 + 1,
               f"Simulation: {ticks} ticks in {elapsed:.2f} s")
         check(browser.canvas(driver)[2] != first[2], "Simulation: the picture moves")
+        stats = driver.execute_script("return kurvolantProbe.stats()")
+        # The first frame was whole; each frame since puts only what its passes changed.
+        per_frame = (stats["uploaded"] - 1006 * 497) / (stats["frames"] - 1)
+        check(per_frame < 0.25 * 1006 * 497,
+              f"Simulation: {per_frame:.0f} pixels put on the canvas per frame of {1006 * 497}")
         hidden_tab(driver)
         button1.click()
         check(button1.text == "Simulation", f"Abbruch: the button reads {button1.text}")
@@ -311,7 +317,7 @@ def toggles_and_pictures(server, site, downloads):
 
         n = passes(driver)
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 1200, "height": 800, "deviceScaleFactor": 2,
+                               {"width": 1100, "height": 700, "deviceScaleFactor": 2,
                                 "mobile": False})
         browser.wait_for(lambda: passes(driver) > n)
         time.sleep(0.3)
@@ -322,6 +328,10 @@ def toggles_and_pictures(server, site, downloads):
         items = run(driver, """const m = document.getElementById('FrameMenu');
             return m.hidden ? [] : Array.from(m.querySelectorAll('[role=menuitem]')).map(b => b.textContent);""")
         check(items == ["Bild speichern …", "Kurve als SVG speichern …"], f"menu: {items}")
+        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        driver.find_element(By.ID, "Button2").send_keys(Keys.SHIFT, Keys.F10)
+        by_key = run(driver, "return !document.getElementById('FrameMenu').hidden && document.activeElement.id")
+        check(by_key == "SaveImage", f"menu by Shift+F10 on a button: {by_key}")
         driver.find_element(By.ID, "SaveImage").click()
         png = os.path.join(downloads, "kurvolant-a100-b70-d50.png")
         if check(browser.wait_for(lambda: os.path.exists(png)), "Bild speichern: a PNG"):
@@ -348,7 +358,8 @@ def main():
     server = browser.Server(os.path.join(browser.ROOT, "build-web"), os.path.join(OUT, "server.log"))
     site = server.url + "site/"
     downloads = os.path.join(OUT, "downloads")
-    os.makedirs(downloads, exist_ok=True)
+    shutil.rmtree(downloads, ignore_errors=True)  # a name taken makes the browser pick another
+    os.makedirs(downloads)
     try:
         if "pixels" in PARTS:
             pixel_matrix(server, site)
