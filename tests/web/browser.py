@@ -116,6 +116,13 @@ def requested_urls(driver):
     return urls
 
 
+def next_frames(driver):
+    """Returns after the page has rendered two more frames (events the browser delivers with a
+    frame, such as a resize, have then arrived)."""
+    driver.execute_async_script(
+        "requestAnimationFrame(() => requestAnimationFrame(arguments[arguments.length - 1]))")
+
+
 def wait_for(predicate, timeout=10.0, step=0.05):
     end = time.monotonic() + timeout
     while time.monotonic() < end:

@@ -315,10 +315,16 @@ def toggles_and_pictures(server, site, downloads):
         ellipse.click()
         same_frame(driver, export(ticks=137), "Ellipse zeichnen on again")
 
+        # A zoom to 200 %: the ratio changes and the page's size with it. The browser's
+        # emulation changes the ratio without an event of its own, so it comes first, then the
+        # size, whose change the page hears.
         n = passes(driver)
-        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                               {"width": 1100, "height": 700, "deviceScaleFactor": 2,
-                                "mobile": False})
+        size = run(driver, "return [innerWidth, innerHeight]")
+        for width, height in (size, (1100, 700)):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": width, "height": height, "deviceScaleFactor": 2,
+                                    "mobile": False})
+            browser.next_frames(driver)
         browser.wait_for(lambda: passes(driver) > n)
         time.sleep(0.3)
         check(passes(driver) == n + 1, f"ratio 2: one pass ({passes(driver) - n})")
