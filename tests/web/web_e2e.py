@@ -346,14 +346,18 @@ def toggles_and_pictures(server, site, downloads):
             cw, ch, shown = browser.canvas(driver)
             check((w, h) == (cw, ch) and browser.differing(data, shown) == 0,
                   f"Bild speichern: the frame as shown, {w}x{h}")
+        # The SVG of a frame straight after its ticks is the program's, byte for byte.
+        browser.load(driver, site + "index.html" + query(a=120, ticks=137))
         ActionChains(driver).context_click(driver.find_element(By.ID, "PaintBox1")).perform()
         driver.find_element(By.ID, "SaveSvg").click()
-        svg = os.path.join(downloads, "kurvolant-a100-b70-d50.svg")
+        svg = os.path.join(downloads, "kurvolant-a120-b70-d50.svg")
         if check(browser.wait_for(lambda: os.path.exists(svg)), "Kurve als SVG speichern: an SVG"):
             time.sleep(0.3)
-            text = open(svg, encoding="utf-8").read()
-            check(text.startswith("<?xml") and "<title>Kurvolant: a = 100, b = 70, d = 50</title>"
-                  in text and 'id="trace"' in text, "the SVG: the scene with its trace")
+            want = os.path.join(OUT, "export-137.svg")
+            subprocess.run([PROGRAM, "--export", want, "--a", "120", "--ticks", "137"], check=True)
+            with open(svg, "rb") as got, open(want, "rb") as expected:
+                check(got.read() == expected.read(),
+                      "the SVG equals kurvolant --export x.svg --a 120 --ticks 137")
         clean_session(driver, server, site, "pictures")
     finally:
         driver.quit()
