@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "draw/frame_style.h"
 #include "export/export_options.h"
-#include "render/frame_style.h"
 
 namespace kurvolant {
 

@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include "draw/canvas.h"
 #include "geometry/arc_length.h"
 #include "geometry/roll_pose.h"
-#include "render/canvas.h"
-#include "render/paint_pass.h"
+#include "render/qt_frame.h"
 
 namespace kurvolant {
 namespace {
@@ -34,7 +34,7 @@ void BM_WholePass(benchmark::State& state) {
                         state.range(2) / 100.0};
     for (auto _ : state) {
         RollState s = full;
-        benchmark::DoNotOptimize(PaintFrame(s, in));
+        benchmark::DoNotOptimize(PaintFrameImage(s, in));
     }
 }
 BENCHMARK(BM_WholePass)
@@ -75,7 +75,7 @@ void BM_AnimatedFreshPasses(benchmark::State& state) {
     int ticks = 0;
     for (auto _ : state) {
         AnimatedTick(s, ticks);
-        benchmark::DoNotOptimize(PaintFrame(s, in));
+        benchmark::DoNotOptimize(PaintFrameImage(s, in));
     }
 }
 BENCHMARK(BM_AnimatedFreshPasses)->Iterations(4 * kTicksPerRun)->Unit(benchmark::kMicrosecond);
@@ -85,7 +85,7 @@ void BM_AnimatedKeptPasses(benchmark::State& state) {
     RollState s;
     s.StartRoll(1006);
     const PassInputs in{"100", "70", "50", true, true, true, 1006, 497};
-    FrameRenderer renderer;
+    QtFrameRenderer renderer;
     int ticks = 0;
     for (auto _ : state) {
         AnimatedTick(s, ticks);

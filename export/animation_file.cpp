@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "render/paint_pass.h"
+#include "draw/paint_pass.h"
 
 namespace kurvolant {
 

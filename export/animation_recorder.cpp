@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "render/frame_style.h"
-#include "render/paint_pass.h"
+#include "draw/frame_style.h"
+#include "render/qt_frame.h"
 
 namespace kurvolant {
 
@@ -36,7 +36,7 @@ RecordOutcome RecordAnimation(const AnimationSettings& s, const EncoderFactory& 
     in.scale = s.scale;
     RollState state;
     state.StartRoll(s.trace_width > 0 ? s.trace_width : s.width);
-    FrameRenderer renderer;
+    QtFrameRenderer renderer;
 
     // The first paint, as after a reset while stopped; the encoder learns the frame's size.
     renderer.Paint(state, in);

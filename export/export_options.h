@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "draw/frame_style.h"
 #include "export/frame_encoder.h"
-#include "render/frame_style.h"
 
 namespace kurvolant {
 

@@ -12,8 +12,8 @@
 #include "export/animation_file.h"
 #include "export/picture_file.h"
 #include "export/safe_writer.h"
-#include "render/paint_pass.h"
-#include "render/svg_writer.h"
+#include "render/qt_frame.h"
+#include "render/svg_document.h"
 
 namespace kurvolant {
 
@@ -92,7 +92,7 @@ ExportedFrame RenderExport(const ExportOptions& o) {
     // As the window: its first paint while stopped, then each tick with the timer running, all
     // into one kept frame. A drawing needs the passes' trace, not their pixels.
     const bool pixels = o.format == PictureFormat::Png;
-    FrameRenderer renderer;
+    QtFrameRenderer renderer;
     for (int tick = 0; tick < o.ticks; ++tick) {
         if (pixels) {
             renderer.Paint(state, in);
@@ -106,7 +106,7 @@ ExportedFrame RenderExport(const ExportOptions& o) {
     out.scene = BuildScene(state, in);
     if (pixels) {
         renderer.Paint(state, in);
-        out.image = renderer.Frame();
+        out.image = renderer.TakeFrame();
     }
     return out;
 }

@@ -4,8 +4,8 @@
 
 #include <QImage>
 
+#include "draw/scene.h"
 #include "export/export_options.h"
-#include "render/scene.h"
 
 namespace kurvolant {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "render/read_param.h"
+#include "draw/read_param.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ GlyphMask Rasterise(const QFont& font, const QString& text) {
     const QFontMetrics fm(font, &probe);
     mask.advance = fm.horizontalAdvance(text);
     mask.height = fm.height();
-    mask.extent = QRect(0, 0, mask.advance, mask.height);
+    mask.extent = Rect{0, 0, mask.advance, mask.height};
     // Glyphs may reach beyond their cell (bearings, accents): a margin of a cell height on all
     // sides catches every pixel they set.
     const int pad = mask.height + 2;
@@ -40,7 +40,7 @@ GlyphMask Rasterise(const QFont& font, const QString& text) {
             const int x0 = x;
             while (x < image.width() && row[x] != white) ++x;
             mask.runs.push_back({y - pad, x0 - pad, x - 1 - pad});
-            mask.extent |= QRect(x0 - pad, y - pad, x - x0, 1);
+            mask.extent = mask.extent.United(Rect{x0 - pad, y - pad, x - x0, 1});
         }
     }
     return mask;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# cross_check.sh [--all]: the core (geometry, sim; no Qt) on aarch64. Cross-compiles it, its
+# cross_check.sh [--all]: the core (geometry, sim, draw; no Qt) on aarch64. Cross-compiles it, its
 # unit tests (GoogleTest built from Debian's sources) and the golden runs with Debian's aarch64
 # compiler, runs them under qemu's user-mode emulation (ctest in build-aarch64/) and so compares
 # the golden output with the record kept from x86-64, byte for byte. Exits non-zero on failure.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# wasm_check.sh: the core (geometry, sim; no Qt) on WebAssembly. Builds it, its unit tests
+# wasm_check.sh: the core (geometry, sim, draw; no Qt) on WebAssembly. Builds it, its unit tests
 # (GoogleTest built from Debian's sources) and the golden runs with Debian's emscripten, runs them
 # under node (ctest in build-wasm/) and so compares the golden output with the record kept from
 # x86-64, byte for byte. Exits non-zero on failure.

@@ -12,8 +12,8 @@
 #include <array>
 #include <string_view>
 
+#include "draw/paint_pass.h"
 #include "icon/star_icon.h"
-#include "render/paint_pass.h"
 #include "window/enter_clicks.h"
 #include "window/error_report.h"
 #include "window/frame_extents.h"

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "render/frame_style.h"
+#include "draw/frame_style.h"
 #include "sim/roll_state.h"
 
 class QCheckBox;

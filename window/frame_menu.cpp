@@ -19,7 +19,7 @@
 
 #include "export/animation_file.h"
 #include "export/picture_file.h"
-#include "render/svg_writer.h"
+#include "render/svg_document.h"
 #include "window/animation_saving.h"
 #include "window/error_report.h"
 #include "window/paint_box.h"

@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "render/paint_pass.h"
-#include "render/scene.h"
+#include "draw/paint_pass.h"
+#include "draw/scene.h"
 #include "sim/roll_state.h"
 #include "window/animation_saving.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "render/paint_pass.h"
+#include "render/qt_frame.h"
 #include "window/refresh_pacer.h"
 
 namespace kurvolant {
@@ -56,7 +56,7 @@ private:
     void Arm(std::int64_t now, Wait wait);
     std::int64_t Now() const { return clock_.nsecsElapsed(); }
 
-    FrameRenderer renderer_;
+    QtFrameRenderer renderer_;
     bool fresh_ = false;              // the frame was made for the repaint under way
     bool painting_ = false;           // inside paintEvent
     QElapsedTimer since_exposure_;    // since the last exposure event

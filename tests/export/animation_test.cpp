@@ -17,10 +17,10 @@
 #include <set>
 #include <vector>
 
+#include "draw/paint_pass.h"
 #include "export/animation_file.h"
 #include "export/animation_recorder.h"
 #include "geometry/roll_pose.h"
-#include "render/paint_pass.h"
 
 namespace kurvolant {
 namespace {

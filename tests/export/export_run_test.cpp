@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "render/paint_pass.h"
+#include "render/qt_frame.h"
 #include "tests/support/svg_doc.h"
 
 namespace kurvolant {
@@ -47,11 +47,11 @@ Result RunProgram(const QStringList& args, const std::function<void()>& in_child
 QImage WindowFrame(PassInputs in, int ticks) {
     RollState state;
     state.StartRoll(in.width);
-    QImage frame = PaintFrame(state, in);
+    QImage frame = PaintFrameImage(state, in);
     for (int i = 0; i < ticks; ++i) {
         state.TickRoll();
         in.timer_enabled = true;
-        frame = PaintFrame(state, in);
+        frame = PaintFrameImage(state, in);
     }
     return frame;
 }

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include "draw/paint_pass.h"
 #include "export/animation_recorder.h"
-#include "render/paint_pass.h"
 
 int main(int argc, char** argv) {
     using namespace kurvolant;

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "render/paint_pass.h"
+#include "render/qt_frame.h"
 
 namespace kurvolant {
 namespace {
@@ -45,7 +45,7 @@ TEST(FrameRendererTest, EveryFrameIsTheFullPassPixelForPixel) {
 
     RollState state;
     state.StartRoll(10);
-    FrameRenderer renderer;
+    QtFrameRenderer renderer;
     int passes = 0, partial = 0, wraps = 0, runoffs = 0;
     for (int step = 0; step < 3600; ++step) {
         int event = 0;      // a tick
@@ -87,7 +87,7 @@ TEST(FrameRendererTest, EveryFrameIsTheFullPassPixelForPixel) {
 
         RollState fresh_state = state;
         RollState traced = state;
-        const QImage fresh = PaintFrame(fresh_state, in);
+        const QImage fresh = PaintFrameImage(fresh_state, in);
         TracePass(traced, in);
         const double t = state.RollParam();
         const int count = state.TraceCount();
@@ -112,7 +112,7 @@ TEST(FrameRendererTest, EveryFrameIsTheFullPassPixelForPixel) {
 TEST(FrameRendererTest, AFrameHandedOutStaysAsItWas) {
     RollState state;
     state.StartRoll(1006);
-    FrameRenderer renderer;
+    QtFrameRenderer renderer;
     const PassInputs in{"100", "70", "50", true, true, false, 1006, 497};
     renderer.Paint(state, in);
     const QImage kept = renderer.Frame();
@@ -130,7 +130,7 @@ TEST(FrameRendererTest, AFrameHandedOutStaysAsItWas) {
 TEST(FrameRendererTest, AFailedPassChangesNothing) {
     RollState state;
     state.StartRoll(1006);
-    FrameRenderer renderer;
+    QtFrameRenderer renderer;
     PassInputs in{"100", "70", "50", true, true, false, 1006, 497};
     for (int i = 0; i < 20; ++i) {
         state.TickRoll();
@@ -148,7 +148,7 @@ TEST(FrameRendererTest, AFailedPassChangesNothing) {
     state.TickRoll();
     RollState fresh_state = state;
     renderer.Paint(state, in);
-    EXPECT_TRUE(SameImage(renderer.Frame(), PaintFrame(fresh_state, in)));
+    EXPECT_TRUE(SameImage(renderer.Frame(), PaintFrameImage(fresh_state, in)));
     EXPECT_NE(renderer.Damage(), QRect(0, 0, 1006, 497));
 }
 

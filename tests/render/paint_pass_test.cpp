@@ -1,5 +1,3 @@
-#include "render/paint_pass.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "draw/canvas.h"
 #include "geometry/roll_pose.h"
-#include "render/canvas.h"
+#include "render/qt_frame.h"
 
 namespace kurvolant {
 namespace {
@@ -40,7 +39,7 @@ protected:
         }
     }
 
-    QImage Pass() { return frame = PaintFrame(state, in); }
+    QImage Pass() { return frame = PaintFrameImage(state, in); }
 
     QImage Ticks(int n) {
         for (int i = 0; i < n; ++i) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "geometry/roll_pose.h"
-#include "render/paint_pass.h"
+#include "render/qt_frame.h"
 
 namespace kurvolant {
 namespace {
@@ -49,17 +49,17 @@ protected:
         state.StartRoll(kW);
         PassInputs one = in;
         one.scale = 1.0;
-        PaintFrame(state, one);
+        PaintFrameImage(state, one);
         for (int i = 0; i < n; ++i) {
             state.TickRoll();
-            PaintFrame(state, one);
+            PaintFrameImage(state, one);
         }
         state.TickRoll();
     }
 
     QImage Pass() {
         in.scale = GetParam().s;
-        frame = PaintFrame(state, in);
+        frame = PaintFrameImage(state, in);
         return frame;
     }
 
@@ -85,7 +85,7 @@ TEST_P(ScaledPassTest, DeviceSizeRatioAndTheSameStateAsAt1x) {
     RollState at_1x = state;
     PassInputs one = in;
     one.scale = 1.0;
-    PaintFrame(at_1x, one);
+    PaintFrameImage(at_1x, one);
     Pass();
     EXPECT_EQ(frame.size(), QSize(c.width, c.height));
     EXPECT_EQ(frame.devicePixelRatio(), c.s);

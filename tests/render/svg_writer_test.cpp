@@ -1,5 +1,3 @@
-#include "render/svg_writer.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,7 +11,8 @@
 #include <vector>
 
 #include "geometry/roll_pose.h"
-#include "render/paint_pass.h"
+#include "render/qt_frame.h"
+#include "render/svg_document.h"
 #include "tests/support/svg_doc.h"
 
 namespace kurvolant {
@@ -37,12 +36,12 @@ struct RunFromStart {
     void Go(int ticks) {
         state.StartRoll(in.width);
         for (int i = 0; i < ticks; ++i) {
-            PaintFrame(state, in);
+            PaintFrameImage(state, in);
             in.timer_enabled = true;
             state.TickRoll();
         }
         scene = BuildScene(state, in);
-        frame = PaintFrame(state, in);
+        frame = PaintFrameImage(state, in);
     }
 };
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry/roll_pose.h"
-#include "render/paint_pass.h"
+#include "render/qt_frame.h"
 
 namespace kurvolant {
 namespace {
@@ -61,7 +61,7 @@ TEST(DeadPasses, AppendsWithoutWrapAmongWholePassesKeepTheTraceInBounds) {
             state.TickRoll();
             full_before_append += state.TraceCount() > limit;
             keep(ComputeFramePoints(40, 30, 20, state.RollParam(), in.height).tracer);
-            PaintFrame(state, in);
+            PaintFrameImage(state, in);
             if (static_cast<std::int32_t>(kept.size()) > limit) kept.clear();  // its own wrap
             ASSERT_TRUE(holds());
         }

@@ -24,11 +24,11 @@
 #include <malloc.h>
 #endif
 
+#include "draw/read_param.h"
 #include "geometry/angles.h"
 #include "geometry/extended_sum.h"
 #include "geometry/roll_pose.h"
-#include "render/paint_pass.h"
-#include "render/read_param.h"
+#include "render/qt_frame.h"
 
 namespace kurvolant {
 namespace {
@@ -280,7 +280,7 @@ private:
     testing::AssertionResult PassAndCheck(const PassInputs& in) {
         // The pass works from the state as the event left it.
         const double t_before = state_.RollParam();
-        const QImage image = PaintFrame(state_, in);
+        const QImage image = PaintFrameImage(state_, in);
 
         const int a = ReadParam(in.text_a, 25, 160);
         const int b = ReadParam(in.text_b, 25, 160);

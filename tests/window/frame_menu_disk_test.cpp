@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "export/picture_file.h"
-#include "render/svg_writer.h"
+#include "render/svg_document.h"
 #include "tests/support/small_disk.h"
 #include "window/error_report.h"
 #include "window/form1.h"

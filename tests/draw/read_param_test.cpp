@@ -1,4 +1,4 @@
-#include "render/read_param.h"
+#include "draw/read_param.h"
 
 #include <gtest/gtest.h>
 

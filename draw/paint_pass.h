@@ -1,13 +1,13 @@
 #pragma once
 // The drawing pass: one complete frame from the roll state and what the window shows.
 
-#include <QImage>
-#include <QRect>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
+#include "draw/letters.h"
+#include "draw/pixel_image.h"
 #include "geometry/points.h"
-#include "render/glyph_cache.h"
 #include "sim/roll_state.h"
 
 namespace kurvolant {
@@ -31,7 +31,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Paints ground, ellipse, trace, spoke and markers into a new image and returns it. Appends this
+// Paints ground, ellipse, trace, spoke and markers into a new image and returns it, the marker
+// letters from letters. Appends this
 // pass's tracing point, wraps a full trace after drawing it and, while the timer runs, restarts
 // a roll that has left the drawing area (the frame still shows it).
 //
@@ -43,7 +44,7 @@ public:
 // device point, covering the block a 1-pixel stroke scales to; the marker dots are about
 // 9 * scale across with the parity of the stroke, so that they sit centred on it. At scale 1
 // this is exactly the design's frame.
-QImage PaintFrame(RollState& state, const PassInputs& in);
+PixelImage PaintFrame(RollState& state, const PassInputs& in, Letters& letters);
 
 // A pass without pixels: what PaintFrame does to the state (append, wrap, run-off), nothing
 // drawn. For runs that want the trace, not the frames.
@@ -55,12 +56,21 @@ void TracePass(RollState& state, const PassInputs& in);
 // of the frame is still what PaintFrame gives.
 class FrameRenderer {
 public:
+    // The marker letters come from letters, which must outlive the renderer.
+    explicit FrameRenderer(Letters& letters) : letters_(letters) {}
+
     // Runs the pass; the frame is then Frame(). On FrameError nothing has changed.
     void Paint(RollState& state, const PassInputs& in);
-    // The complete current frame, with its device pixel ratio; null before the first pass.
-    const QImage& Frame() const { return frame_; }
+    // The complete current frame, with its device pixel ratio; null before the first pass. Its
+    // buffer stays where it is until a pass needs another size or ratio.
+    const PixelImage& Frame() const { return frame_; }
+    // Hands the frame over; the next pass draws a new one whole.
+    PixelImage TakeFrame();
+    // Hands the frame over and goes on in a copy of it, as if nothing had happened. FrameError
+    // when the copy cannot be allocated; nothing has changed then.
+    PixelImage DetachFrame();
     // The device pixels the last pass changed (the whole frame when it drew all of it).
-    QRect Damage() const { return damage_; }
+    Rect Damage() const { return damage_; }
     // How many of the trace store's first points the last pass drew (as the curve's points,
     // whether the curve was shown or not); they stay in the store until the next pass.
     std::int32_t TraceDrawn() const { return trace_drawn_; }
@@ -75,13 +85,13 @@ private:
         double scale = 0.0;
         std::int32_t trace_count = 0;  // points drawn, after the wrap that followed
         TracePoint newest;             // the last of them
-        QRect figure;                  // device pixels of ellipse, spoke, markers and letters
+        Rect figure;                   // device pixels of ellipse, spoke, markers and letters
     };
 
-    QImage frame_;
-    QRect damage_;
+    Letters& letters_;
+    PixelImage frame_;
+    Rect damage_;
     std::int32_t trace_drawn_ = 0;
-    GlyphCache glyphs_;
     Shown shown_;
 };
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "draw/paint_pass.h"
 #include "geometry/points.h"
-#include "render/paint_pass.h"
 #include "sim/roll_state.h"
 
 namespace kurvolant {

@@ -1,6 +1,5 @@
-#include "render/svg_writer.h"
+#include "draw/svg_writer.h"
 
-#include <QFontMetrics>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -8,10 +7,12 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "draw/canvas.h"
+#include "draw/frame_style.h"
 #include "geometry/roll_pose.h"
-#include "render/canvas.h"
-#include "render/frame_style.h"
 
 namespace kurvolant {
 
@@ -58,7 +59,7 @@ public:
         out_ += text;
         out_ += '\n';
     }
-    QByteArray Bytes() const { return QByteArray::fromStdString(out_); }
+    std::string Text() && { return std::move(out_); }
 
 private:
     std::string out_;
@@ -75,7 +76,7 @@ void Marker(Svg& svg, TPoint p, char letter, int ascent) {
 
 }  // namespace
 
-QByteArray WriteSvg(const Scene& s) {
+std::string WriteSvg(const Scene& s, int ascent) {
     const std::string w = Num(s.width), h = Num(s.height);
     const std::string blue = Hex(clBlue), black = Hex(clBlack);
     Svg svg;
@@ -114,20 +115,18 @@ QByteArray WriteSvg(const Scene& s) {
         svg.Line("<line id=\"spoke\" x1=\"" + Centre(m.X) + "\" y1=\"" + Centre(m.Y) + "\" x2=\"" +
                  Centre(pt.X) + "\" y2=\"" + Centre(pt.Y) + "\" stroke=\"" + blue +
                  "\" stroke-width=\"1\"/>");
-        const QFont font = DefaultSurfaceFont();
-        const int ascent = QFontMetrics(font).ascent();
         std::string families;
-        for (const QString& family : font.families())
-            families += "'" + family.toStdString() + "', ";
+        for (const std::string_view family : kLetterFamilies)
+            families += "'" + std::string(family) + "', ";
         svg.Line("<g id=\"markers\" font-family=\"" + families + "sans-serif\" font-size=\"" +
-                 Num(font.pixelSize()) + "\" fill=\"" + Hex(clWindowText) + "\">");
+                 Num(kSurfaceFontPixels) + "\" fill=\"" + Hex(clWindowText) + "\">");
         Marker(svg, m, 'M', ascent);
         Marker(svg, s.markers[kMarkerF], 'F', ascent);
         Marker(svg, pt, 'P', ascent);
         svg.Line("</g>");
     }
     svg.Line("</svg>");
-    return svg.Bytes();
+    return std::move(svg).Text();
 }
 
 }  // namespace kurvolant

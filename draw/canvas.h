@@ -1,17 +1,16 @@
 #pragma once
-// A drawing surface over a QImage with the pixel rules of a classic GDI device context:
+// A drawing surface over a pixel image with the pixel rules of a classic GDI device context:
 // no antialiasing, right and bottom edges of rectangles and ellipses excluded, line end points
 // excluded, hatches anchored at the image's top-left corner.
 
-#include <QFont>
-#include <QImage>
-#include <QRect>
-#include <QStringView>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
+#include "draw/glyph_mask.h"
+#include "draw/letters.h"
+#include "draw/pixel_image.h"
 #include "geometry/points.h"
-#include "render/glyph_cache.h"
 
 namespace kurvolant {
 
@@ -23,7 +22,7 @@ inline constexpr Color clYellow = 0x00FFFF;
 inline constexpr Color clWhite = 0xFFFFFF;
 inline constexpr Color clWindowText = clBlack;
 
-// The QImage pixel value (Format_RGB32) of a colour.
+// The pixel value (0xFFRRGGBB) of a colour.
 constexpr std::uint32_t ToRgb32(Color c) {
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
@@ -33,11 +32,11 @@ enum class BrushStyle { Solid, Clear, FDiagonal };
 // A hatched brush draws a line every this many pixels (at scale 1).
 inline constexpr int kHatchPeriod = 8;
 
-// A white image of w x h pixels in Format_RGB32; null when it cannot be allocated.
-QImage NewFrameImage(int w, int h);
+// A white image of w x h pixels; null when it cannot be allocated.
+PixelImage NewFrameImage(int w, int h);
 
-// The small default font of a new surface (one-character marker letters).
-QFont DefaultSurfaceFont();
+// The pixel size of a new surface's font (one-character marker letters), at scale 1.
+inline constexpr int kSurfaceFontPixels = 11;
 
 // Coordinates are the image's own pixels. Sizes (pen width, hatch spacing and line, font) are
 // given for 1 pixel per unit and drawn scale times as large: a length n becomes n * scale
@@ -45,13 +44,12 @@ QFont DefaultSurfaceFont();
 // a frame so that lines keep one width.
 class Canvas {
 public:
-    // Draws into image, which must be Format_RGB32 and outlive the canvas, as must glyphs
-    // (texts' pixels, kept between canvases; null: the canvas keeps its own).
-    explicit Canvas(QImage& image, double scale = 1.0, GlyphCache* glyphs = nullptr);
+    // Draws into image; letters give the texts' pixels. Both must outlive the canvas.
+    Canvas(PixelImage& image, double scale, Letters& letters);
 
     // Drawing operations (all but Draw) change only pixels inside clip; each pixel there gets
     // exactly the value it gets without a clip.
-    void SetClip(const QRect& clip);
+    void SetClip(const Rect& clip);
     void ClearClip();
 
     // A length of the 1-pixel design in this canvas's pixels, rounded half up.
@@ -66,10 +64,10 @@ public:
     // Setting a colour while the brush is clear makes it solid.
     void SetBrushColor(Color c);
     void SetBrushStyle(BrushStyle s) { brush_style_ = s; }
-    // The font as designed; its pixel size is scaled.
-    void SetFont(const QFont& font);
-    // The font as drawn.
-    const QFont& Font() const { return font_; }
+    // The font's pixel size as designed; it is drawn scaled.
+    void SetFontPixels(int pixels);
+    // The font's pixel size as drawn.
+    int FontPixels() const { return font_pixels_; }
 
     // Filled with the brush, outlined with the pen; covers x1..x2-1, y1..y2-1. Without a pen
     // the fill is one pixel smaller in each direction.
@@ -82,10 +80,14 @@ public:
     // Closed polygon, filled with the brush (alternate rule), outlined through every vertex.
     void Polygon(std::span<const TPoint> points);
     // Text with its top-left corner at (x, y), in the surface font and clWindowText;
-    // transparent behind it while the brush is clear.
-    void TextOut(int x, int y, QStringView text);
+    // transparent behind it while the brush is clear. Letters follow each other by their
+    // advances.
+    void TextOut(int x, int y, std::string_view text);
+    void TextOut(int x, int y, char letter) { TextOut(x, y, std::string_view(&letter, 1)); }
+    // A text's mask with its cell's top-left corner at (x, y), by the rules of TextOut.
+    void DrawMask(int x, int y, const GlyphMask& mask);
     // Copies image with its top-left corner at (x, y).
-    void Draw(int x, int y, const QImage& image);
+    void Draw(int x, int y, const PixelImage& image);
 
 private:
     // The pen's line from (x0, y0) to (x1, y1), end point excluded; the position is left alone.
@@ -94,17 +96,16 @@ private:
     int HatchPeriod() const;
     int HatchLine() const;
 
-    QImage& image_;
-    QRect clip_;
+    PixelImage& image_;
+    Rect clip_;
     double scale_;
-    GlyphCache own_glyphs_;
-    GlyphCache* glyphs_;
+    Letters& letters_;
     Color pen_color_ = clBlack;
     PenStyle pen_style_ = PenStyle::Solid;
     int pen_width_ = 1;
     Color brush_color_ = clWhite;
     BrushStyle brush_style_ = BrushStyle::Solid;
-    QFont font_;
+    int font_pixels_ = kSurfaceFontPixels;
     int pos_x_ = 0;
     int pos_y_ = 0;
 };

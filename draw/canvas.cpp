@@ -1,6 +1,5 @@
-#include "render/canvas.h"
+#include "draw/canvas.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -12,10 +11,6 @@ namespace {
 
 // Products of two coordinate differences (up to 2^32 each) do not fit in 64 bits.
 __extension__ using Int128 = __int128;
-
-// Frames larger than this are refused up front: with memory overcommit a huge allocation can
-// succeed and the white fill would then exhaust memory instead of failing cleanly.
-constexpr std::int64_t kMaxFrameBytes = INT_MAX;
 
 std::int64_t FloorDiv(Int128 a, std::int64_t b) {  // b > 0
     Int128 q = a / b;
@@ -29,20 +24,20 @@ std::int64_t CeilDiv(Int128 a, std::int64_t b) {  // b > 0
     return static_cast<std::int64_t>(q);
 }
 
-// Writable pixel rows of an RGB32 image, and the part of it that may be written.
+// Writable pixel rows of an image, and the part of it that may be written.
 struct Pixels {
     std::uint32_t* bits;
     std::int64_t stride;         // in pixels
     std::int64_t left, top;      // first writable column and row
     std::int64_t right, bottom;  // last writable column and row
 
-    Pixels(QImage& image, const QRect& clip)
-        : bits(reinterpret_cast<std::uint32_t*>(image.bits())),
-          stride(image.bytesPerLine() / 4),
-          left(std::max(clip.left(), 0)),
-          top(std::max(clip.top(), 0)),
-          right(std::min(clip.right(), image.width() - 1)),
-          bottom(std::min(clip.bottom(), image.height() - 1)) {}
+    Pixels(PixelImage& image, const Rect& clip)
+        : bits(image.Bits()),
+          stride(image.Stride()),
+          left(std::max(clip.x, 0)),
+          top(std::max(clip.y, 0)),
+          right(std::min<std::int64_t>(std::int64_t{clip.x} + clip.width, image.Width()) - 1),
+          bottom(std::min<std::int64_t>(std::int64_t{clip.y} + clip.height, image.Height()) - 1) {}
 
     std::uint32_t* Row(std::int64_t y) const { return bits + y * stride; }
 
@@ -143,36 +138,24 @@ private:
 
 }  // namespace
 
-QImage NewFrameImage(int w, int h) {
-    if (w <= 0 || h <= 0 || w > kMaxFrameBytes / 4 / h) return {};
-    QImage image(w, h, QImage::Format_RGB32);
-    if (image.isNull()) return {};
-    image.fill(ToRgb32(clWhite));
+PixelImage NewFrameImage(int w, int h) {
+    PixelImage image(w, h);
+    image.Fill(ToRgb32(clWhite));
     return image;
 }
 
-QFont DefaultSurfaceFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
-Canvas::Canvas(QImage& image, double scale, GlyphCache* glyphs)
-    : image_(image), scale_(scale), glyphs_(glyphs ? glyphs : &own_glyphs_) {
+Canvas::Canvas(PixelImage& image, double scale, Letters& letters)
+    : image_(image), scale_(scale), letters_(letters) {
     ClearClip();
-    SetFont(DefaultSurfaceFont());
+    SetFontPixels(kSurfaceFontPixels);
 }
 
-void Canvas::SetClip(const QRect& clip) {
+void Canvas::SetClip(const Rect& clip) {
     clip_ = clip;
 }
 
 void Canvas::ClearClip() {
-    clip_ = QRect(0, 0, image_.width(), image_.height());
+    clip_ = Rect{0, 0, image_.Width(), image_.Height()};
 }
 
 int Canvas::Scaled(double length) const {
@@ -191,9 +174,8 @@ void Canvas::SetPenWidth(int w) {
     pen_width_ = std::max(1, Scaled(w));
 }
 
-void Canvas::SetFont(const QFont& font) {
-    font_ = font;
-    if (font.pixelSize() > 0) font_.setPixelSize(std::max(1, Scaled(font.pixelSize())));
+void Canvas::SetFontPixels(int pixels) {
+    font_pixels_ = std::max(1, Scaled(pixels));
 }
 
 void Canvas::SetBrushColor(Color c) {
@@ -202,7 +184,7 @@ void Canvas::SetBrushColor(Color c) {
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
-    if (image_.isNull()) return;
+    if (image_.IsNull()) return;
     std::int64_t l = std::min(x1, x2), r = std::max(x1, x2);
     std::int64_t t = std::min(y1, y2), b = std::max(y1, y2);
     const Pixels px(image_, clip_);
@@ -223,7 +205,7 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
-    if (image_.isNull()) return;
+    if (image_.IsNull()) return;
     const std::int64_t l = std::min(x1, x2), t = std::min(y1, y2);
     std::int64_t r = std::max(x1, x2) - 1, b = std::max(y1, y2) - 1;
     const Pixels px(image_, clip_);
@@ -293,7 +275,7 @@ void Canvas::LineTo(int x, int y) {
 // moving away from the start. That closed form lets the steps outside the image be skipped
 // exactly instead of walked, so far-off coordinates cost nothing.
 void Canvas::DrawLine(int x0, int y0, int x1, int y1) {
-    if (pen_style_ == PenStyle::Clear || image_.isNull()) return;
+    if (pen_style_ == PenStyle::Clear || image_.IsNull()) return;
     const std::int64_t dx = static_cast<std::int64_t>(x1) - x0;
     const std::int64_t dy = static_cast<std::int64_t>(y1) - y0;
     if (dx == 0 && dy == 0) return;
@@ -378,7 +360,7 @@ void Canvas::DrawLine(int x0, int y0, int x1, int y1) {
 // x-intercepts X; spans run from ceil(X_left) to ceil(X_right) - 1. The intercepts are stepped
 // exactly in integers (quotient and remainder) so long thin edges cannot drift.
 void Canvas::FillPolygon(std::span<const TPoint> points) {
-    if (brush_style_ == BrushStyle::Clear || points.size() < 3 || image_.isNull()) return;
+    if (brush_style_ == BrushStyle::Clear || points.size() < 3 || image_.IsNull()) return;
     const Pixels px(image_, clip_);
     const Brush brush{brush_style_, ToRgb32(brush_color_), HatchPeriod(), HatchLine()};
 
@@ -449,12 +431,22 @@ void Canvas::Polygon(std::span<const TPoint> points) {
     }
 }
 
-void Canvas::TextOut(int x, int y, QStringView text) {
-    if (image_.isNull() || text.isEmpty()) return;
-    const GlyphMask& mask = glyphs_->Get(font_, text);
+void Canvas::TextOut(int x, int y, std::string_view text) {
+    std::int64_t at = x;
+    for (const char letter : text) {
+        // Beyond the image's right edge no further letter can show.
+        if (image_.IsNull() || at >= image_.Width()) return;
+        const GlyphMask& mask = letters_.Get(letter, font_pixels_);
+        DrawMask(static_cast<int>(at), y, mask);
+        at += mask.advance;
+    }
+}
+
+void Canvas::DrawMask(int x, int y, const GlyphMask& mask) {
+    if (image_.IsNull()) return;
     const std::int64_t w = mask.advance;
     const std::int64_t h = mask.height;
-    if (x >= image_.width() || y >= image_.height() || x + w <= 0 || y + h <= 0) return;
+    if (x >= image_.Width() || y >= image_.Height() || x + w <= 0 || y + h <= 0) return;
     const Pixels px(image_, clip_);
     if (brush_style_ != BrushStyle::Clear) {
         px.FillRect(x, y, x + w - 1, y + h - 1, ToRgb32(brush_color_));
@@ -465,23 +457,18 @@ void Canvas::TextOut(int x, int y, QStringView text) {
     }
 }
 
-void Canvas::Draw(int x, int y, const QImage& image) {
-    if (image_.isNull() || image.isNull()) return;
-    const QImage src = image.format() == QImage::Format_RGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB32);
+void Canvas::Draw(int x, int y, const PixelImage& src) {
+    if (image_.IsNull() || src.IsNull()) return;
     const std::int64_t x0 = std::max<std::int64_t>(x, 0);
     const std::int64_t y0 = std::max<std::int64_t>(y, 0);
     const std::int64_t x1 =
-        std::min<std::int64_t>(static_cast<std::int64_t>(x) + src.width(), image_.width());
+        std::min<std::int64_t>(static_cast<std::int64_t>(x) + src.Width(), image_.Width());
     const std::int64_t y1 =
-        std::min<std::int64_t>(static_cast<std::int64_t>(y) + src.height(), image_.height());
+        std::min<std::int64_t>(static_cast<std::int64_t>(y) + src.Height(), image_.Height());
     if (x0 >= x1 || y0 >= y1) return;
-    const Pixels dst(image_, QRect(0, 0, image_.width(), image_.height()));
+    const Pixels dst(image_, Rect{0, 0, image_.Width(), image_.Height()});
     for (std::int64_t row = y0; row < y1; ++row) {
-        const auto* s =
-            reinterpret_cast<const std::uint32_t*>(src.constScanLine(static_cast<int>(row - y))) +
-            (x0 - x);
+        const std::uint32_t* s = src.Row(static_cast<int>(row - y)) + (x0 - x);
         std::memcpy(dst.Row(row) + x0, s, static_cast<std::size_t>(x1 - x0) * 4);
     }
 }

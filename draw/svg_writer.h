@@ -3,13 +3,14 @@
 // ground band, ground line, the ellipse as an exact ellipse, the trace as one polyline through
 // its unrounded points, spoke and lettered markers.
 
-#include <QByteArray>
+#include <string>
 
-#include "render/scene.h"
+#include "draw/scene.h"
 
 namespace kurvolant {
 
-// UTF-8 text of the document. Needs a QGuiApplication (the letters' font metrics).
-QByteArray WriteSvg(const Scene& scene);
+// UTF-8 text of the document. A marker letter's baseline lies letter_ascent below the top of
+// its cell: the ascent of the font the frame's letters come from, at kSurfaceFontPixels.
+std::string WriteSvg(const Scene& scene, int letter_ascent);
 
 }  // namespace kurvolant

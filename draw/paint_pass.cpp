@@ -1,14 +1,17 @@
-#include "render/paint_pass.h"
+#include "draw/paint_pass.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "draw/canvas.h"
+#include "draw/frame_style.h"
+#include "draw/read_param.h"
 #include "geometry/roll_pose.h"
-#include "render/canvas.h"
-#include "render/frame_style.h"
-#include "render/read_param.h"
 
 namespace kurvolant {
 
@@ -49,27 +52,40 @@ void DrawDot(Canvas& c, TPoint q) {
 }
 
 // A yellow dot with its letter just right of and below the point.
-void DrawMarker(Canvas& c, TPoint q, QChar letter) {
+void DrawMarker(Canvas& c, TPoint q, char letter) {
     c.SetBrushColor(clYellow);
     DrawDot(c, q);
     c.SetBrushStyle(BrushStyle::Clear);
     const int offset = c.Scaled(kMarkerRadius);
-    c.TextOut(q.X + offset, q.Y + offset, QStringView(&letter, 1));
+    c.TextOut(q.X + offset, q.Y + offset, letter);
 }
 
 // The device rectangle a stroke from p to q covers (points as handed to the canvas).
-QRect StrokeBox(const Canvas& c, TPoint p, TPoint q) {
-    const int before = c.PenWidth() / 2, after = c.PenWidth() - 1 - before;
-    return QRect(QPoint(std::min(p.X, q.X) - before, std::min(p.Y, q.Y) - before),
-                 QPoint(std::max(p.X, q.X) + after, std::max(p.Y, q.Y) + after));
+Rect StrokeBox(const Canvas& c, TPoint p, TPoint q) {
+    const int before = c.PenWidth() / 2;
+    const int left = std::min(p.X, q.X) - before, top = std::min(p.Y, q.Y) - before;
+    return {left, top, std::abs(p.X - q.X) + c.PenWidth(), std::abs(p.Y - q.Y) + c.PenWidth()};
 }
 
 }  // namespace
 
-QImage PaintFrame(RollState& state, const PassInputs& in) {
-    FrameRenderer renderer;
+PixelImage PaintFrame(RollState& state, const PassInputs& in, Letters& letters) {
+    FrameRenderer renderer(letters);
     renderer.Paint(state, in);
-    return renderer.Frame();
+    return renderer.TakeFrame();
+}
+
+PixelImage FrameRenderer::DetachFrame() {
+    PixelImage copy = frame_.Copy();
+    if (copy.IsNull() && !frame_.IsNull()) throw FrameError("Kein Bild für eine Kopie verfügbar");
+    std::swap(copy, frame_);
+    return copy;
+}
+
+PixelImage FrameRenderer::TakeFrame() {
+    shown_.valid = false;
+    damage_ = {};
+    return std::move(frame_);
 }
 
 void TracePass(RollState& state, const PassInputs& in) {
@@ -87,24 +103,23 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
     const int H = in.height;
     const double s = in.scale;
     const double device_w = std::ceil(W * s), device_h = std::ceil(H * s);
-    const bool same_size = !frame_.isNull() && frame_.width() == device_w &&
-                           frame_.height() == device_h && frame_.devicePixelRatio() == s;
+    const bool same_size = !frame_.IsNull() && frame_.Width() == device_w &&
+                           frame_.Height() == device_h && frame_.DevicePixelRatio() == s;
     const bool fresh = !same_size;
     if (fresh) {
-        QImage image;
+        PixelImage image;
         if (s > 0 && s <= kMaxScale && device_w <= INT_MAX && device_h <= INT_MAX)
             image = NewFrameImage(static_cast<int>(device_w), static_cast<int>(device_h));
-        if (image.isNull()) {
+        if (image.IsNull()) {
             throw FrameError("Kein Bild mit " + std::to_string(W) + " x " + std::to_string(H) +
                              " Pixeln verfügbar");
         }
-        image.setDevicePixelRatio(s);
+        image.SetDevicePixelRatio(s);
         frame_ = std::move(image);
         shown_.valid = false;
     }
-    // Drawing into a frame someone else still holds gives them their own copy first.
-    const int Wd = frame_.width(), Hd = frame_.height();
-    Canvas canvas(frame_, s, &glyphs_);
+    const int Wd = frame_.Width(), Hd = frame_.Height();
+    Canvas canvas(frame_, s, letters_);
 
     const int a = ReadParam(in.text_a, kAxisMin, kParamMax);
     const int b = ReadParam(in.text_b, kAxisMin, kParamMax);
@@ -119,23 +134,25 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
     canvas.SetPenWidth(1);
     std::array<TPoint, kOutlineVertices> outline;
     std::array<TPoint, 3> markers;
-    QRect figure;
+    Rect figure;
     for (int i = 0; i < kOutlineVertices; ++i) {
         outline[i] = Stroke(canvas, grid.Point(frame.outline_exact[i]));
-        figure |= StrokeBox(canvas, outline[i], outline[i]);
+        figure = figure.United(StrokeBox(canvas, outline[i], outline[i]));
     }
     // The dot lies within the letter offset of the point, the letter right of and below it.
     const int reach = canvas.Scaled(kMarkerDiameter) + canvas.PenWidth();
-    const QRect letter = glyphs_.Get(canvas.Font(), u"M").extent |
-                         glyphs_.Get(canvas.Font(), u"F").extent |
-                         glyphs_.Get(canvas.Font(), u"P").extent;
+    const int font = canvas.FontPixels();
+    const Rect letter = letters_.Get('M', font)
+                            .extent.United(letters_.Get('F', font).extent)
+                            .United(letters_.Get('P', font).extent);
     const int offset = canvas.Scaled(kMarkerRadius);
     for (int i : {kMarkerM, kMarkerP, kMarkerF}) {
         markers[i] = grid.Point(frame.markers_exact[i]);
-        figure |= QRect(markers[i].X - reach, markers[i].Y - reach, 2 * reach + 1, 2 * reach + 1);
-        figure |= letter.translated(markers[i].X + offset, markers[i].Y + offset);
+        figure = figure.United(
+            {markers[i].X - reach, markers[i].Y - reach, 2 * reach + 1, 2 * reach + 1});
+        figure = figure.United(letter.Translated(markers[i].X + offset, markers[i].Y + offset));
     }
-    if (!in.draw_ellipse) figure = QRect();
+    if (!in.draw_ellipse) figure = Rect{};
 
     const auto before = state.Trace();
     const bool continues = shown_.valid && shown_.a == a && shown_.b == b && shown_.d == d &&
@@ -144,11 +161,12 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
                            !before.empty() && state.TraceCount() == shown_.trace_count &&
                            state.TraceCount() <= state.TraceLimit() &&
                            before.back() == shown_.newest;
-    damage_ = QRect(0, 0, Wd, Hd);
+    damage_ = Rect{0, 0, Wd, Hd};
     if (continues) {
         const TPoint last = Stroke(canvas, grid.Point(before.back()));
         const TPoint next = Stroke(canvas, grid.Point(frame.tracer));
-        damage_ = (shown_.figure | figure | StrokeBox(canvas, last, next)) & damage_;
+        damage_ =
+            shown_.figure.United(figure).United(StrokeBox(canvas, last, next)).Intersected(damage_);
     }
     canvas.SetClip(damage_);
     shown_.valid = false;  // until this pass has drawn all of its part
@@ -195,9 +213,9 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
         // the spoke
         DrawSegment(canvas, Stroke(canvas, markers[kMarkerM]), Stroke(canvas, markers[kMarkerP]));
         canvas.SetPenColor(clBlack);
-        DrawMarker(canvas, markers[kMarkerM], u'M');
-        DrawMarker(canvas, markers[kMarkerF], u'F');
-        DrawMarker(canvas, markers[kMarkerP], u'P');
+        DrawMarker(canvas, markers[kMarkerM], 'M');
+        DrawMarker(canvas, markers[kMarkerF], 'F');
+        DrawMarker(canvas, markers[kMarkerP], 'P');
     }
 
     if (in.timer_enabled) state.RunOffCheck(a, b, W, frame.pose.L);

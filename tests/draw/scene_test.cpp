@@ -1,4 +1,4 @@
-#include "render/scene.h"
+#include "draw/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/roll_pose.h"
+#include "tests/draw/stub_letters.h"
 
 namespace kurvolant {
 namespace {
@@ -18,8 +19,9 @@ std::vector<TracePoint> Stored(const RollState& s, std::size_t n) {
 }
 
 // The scene of a pass is built from the state the pass starts from, or from what the state holds
-// after it; its trace must be exactly what that pass draws, including the full trace drawn once before a wrap, the trace of a run-off
-// frame, and a trace that a pass ended early left beyond its limit.
+// after it; its trace must be exactly what that pass draws, including the full trace drawn once
+// before a wrap, the trace of a run-off frame, and a trace that a pass ended early left beyond its
+// limit.
 TEST(SceneTest, TraceIsWhatThePassDraws) {
     struct Case {
         const char* name;
@@ -43,7 +45,8 @@ TEST(SceneTest, TraceIsWhatThePassDraws) {
         state.StartRoll(c.width);
         if (c.prepare) c.prepare(state);
         const PassInputs in{c.a, "30", "20", true, true, c.ticking, c.width, 300};
-        FrameRenderer renderer;
+        StubLetters letters;
+        FrameRenderer renderer(letters);
         int restarts = 0;
         for (int i = 0; i < c.passes; ++i) {
             const double t = state.RollParam();

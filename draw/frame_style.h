@@ -3,7 +3,10 @@
 // parameter ranges and start values, the ground band, colours and the marker size, in logical
 // pixels. The command line and the window's fields take their ranges from here.
 
-#include "render/canvas.h"
+#include <array>
+#include <string_view>
+
+#include "draw/canvas.h"
 
 namespace kurvolant {
 
@@ -24,5 +27,9 @@ inline constexpr int kGroundBand = 80;  // rows of hatched ground below the cont
 inline constexpr Color kGroundHatch = 0xFF8080;
 inline constexpr Color kEllipseFill = 0xD0FFFF;
 inline constexpr int kMarkerRadius = 4;  // a marker dot is 2 * 4 + 1 pixels across
+// The marker letters' font: the first of these families that is installed, without
+// antialiasing, kSurfaceFontPixels high at scale 1.
+inline constexpr std::array<std::string_view, 4> kLetterFamilies{
+    "MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans", "Liberation Sans"};
 
 }  // namespace kurvolant

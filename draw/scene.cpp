@@ -1,10 +1,10 @@
-#include "render/scene.h"
+#include "draw/scene.h"
 
 #include <cmath>
 
+#include "draw/frame_style.h"
+#include "draw/read_param.h"
 #include "geometry/roll_pose.h"
-#include "render/frame_style.h"
-#include "render/read_param.h"
 
 namespace kurvolant {
 

@@ -1,0 +1,15 @@
+# cmake -DDIR=folder -P no_qt_include.cmake: fails when a source file in folder includes a Qt
+# header (<Q...> or <Qt...>).
+file(GLOB_RECURSE sources ${DIR}/*.h ${DIR}/*.cpp)
+set(found "")
+foreach(source IN LISTS sources)
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Q")
+  foreach(line IN LISTS lines)
+    string(APPEND found "\n  ${source}: ${line}")
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "Qt included in ${DIR}:${found}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files in ${DIR} without a Qt include")

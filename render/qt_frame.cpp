@@ -1,0 +1,64 @@
+#include "render/qt_frame.h"
+
+#include <memory>
+#include <utility>
+
+#include "render/qt_image.h"
+
+namespace kurvolant {
+
+QImage PaintFrameImage(RollState& state, const PassInputs& in) {
+    DesktopLetters letters;
+    return AdoptImage(PaintFrame(state, in, letters));
+}
+
+QtFrameRenderer::~QtFrameRenderer() {
+    Release(false);
+}
+
+void QtFrameRenderer::Release(bool detach) {
+    if (!image_.isNull() && !image_.isDetached()) {
+        *keeper_ = detach ? renderer_.DetachFrame() : renderer_.TakeFrame();
+    }
+    image_ = QImage();
+    keeper_ = nullptr;
+}
+
+void QtFrameRenderer::Wrap() {
+    const PixelImage& frame = renderer_.Frame();
+    if (frame.IsNull()) return;
+    auto keeper = std::make_unique<PixelImage>();
+    const auto free_keeper = [](void* p) { delete static_cast<PixelImage*>(p); };
+    QImage image(reinterpret_cast<const uchar*>(frame.Bits()), frame.Width(), frame.Height(),
+                 static_cast<qsizetype>(frame.Stride()) * 4, QImage::Format_RGB32, free_keeper,
+                 keeper.get());
+    if (image.isNull()) return;
+    keeper_ = keeper.release();  // the image's last copy frees it
+    image.setDevicePixelRatio(frame.DevicePixelRatio());
+    image_ = std::move(image);
+}
+
+void QtFrameRenderer::Paint(RollState& state, const PassInputs& in) {
+    Release(true);
+    // A new wrap for every pass, also a failed one: new pixels get a new cacheKey(), as a
+    // drawn-into QImage does.
+    try {
+        renderer_.Paint(state, in);
+    } catch (...) {
+        Wrap();
+        throw;
+    }
+    Wrap();
+}
+
+QImage QtFrameRenderer::TakeFrame() {
+    QImage frame = image_;
+    Release(false);  // the pixels go with frame
+    return frame;
+}
+
+QRect QtFrameRenderer::Damage() const {
+    return ToQRect(renderer_.Damage());
+}
+
+}  // namespace kurvolant

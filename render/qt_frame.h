@@ -1,0 +1,53 @@
+#pragma once
+// The drawing pass for Qt callers: frames as QImages over the core's pixels, with the letters
+// the desktop draws.
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+
+#include "draw/paint_pass.h"
+#include "render/qt_letters.h"
+
+namespace kurvolant {
+
+// The letters of every frame the desktop paints.
+using DesktopLetters = QtLetters;
+
+// PaintFrame with the desktop's letters, as a QImage of its own.
+QImage PaintFrameImage(RollState& state, const PassInputs& in);
+
+// FrameRenderer with the desktop's letters, its kept frame shown as a QImage without a copy.
+// A copy of Frame() that someone keeps stays as it was: the next pass leaves those pixels to
+// it and goes on in a copy of its own (as a shared QImage detaches), and they live as long as
+// the last copy, also beyond the renderer.
+class QtFrameRenderer {
+public:
+    QtFrameRenderer() = default;
+    QtFrameRenderer(const QtFrameRenderer&) = delete;
+    QtFrameRenderer& operator=(const QtFrameRenderer&) = delete;
+    ~QtFrameRenderer();
+
+    // As FrameRenderer::Paint.
+    void Paint(RollState& state, const PassInputs& in);
+    // The current frame, null before the first pass.
+    const QImage& Frame() const { return image_; }
+    QRect Damage() const;
+    std::int32_t TraceDrawn() const { return renderer_.TraceDrawn(); }
+    // Hands the frame over as a QImage of its own; the next pass draws a new one whole.
+    QImage TakeFrame();
+
+private:
+    // Gives kept copies of image_ the pixels they show (the renderer goes on in a copy when
+    // detach, else without a frame), and lets go of image_.
+    void Release(bool detach);
+    // image_ over the renderer's frame.
+    void Wrap();
+
+    DesktopLetters letters_;
+    FrameRenderer renderer_{letters_};
+    QImage image_;                  // over renderer_.Frame()
+    PixelImage* keeper_ = nullptr;  // freed with image_'s last copy, and with it what it holds
+};
+
+}  // namespace kurvolant
