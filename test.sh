@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, builds and runs every test. Exits non-zero on any failure.
 #   1. the optimised build (default preset) and its tests; the core on aarch64 and on WebAssembly,
+#      the page in headless Chromium,
 #   2. the real program in a private X server, as a user would use it, also on small and scaled
 #      screens, and on a headless Wayland compositor,
 #   2b. the .deb: packed twice (equal bytes), lintian, contents, started from an unpacked root,
@@ -21,6 +22,7 @@ cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 scripts/cross_check.sh  # the core on aarch64 under qemu: its tests, the golden record
 scripts/wasm_check.sh   # the core on WebAssembly under node: its tests, the golden record
+tests/web/web_e2e.sh build  # the page in headless Chromium against the program's pictures
 
 # The real program in a private X server, looked at and clicked as a user would.
 tests/e2e/window_e2e.sh build

@@ -47,3 +47,12 @@ WAYLAND_PACKAGES=(weston qt6-wayland)
 # What the WebAssembly stage needs: Debian's emscripten (its system libraries come prebuilt, so it
 # works offline), and node to run what it builds.
 WASM_PACKAGES=(cmake make emscripten nodejs)
+
+# What building the page needs (scripts/web.sh): the WebAssembly tools, and Debian's python3 to
+# serve it.
+WEB_PACKAGES=(cmake make emscripten nodejs python3)
+
+# What testing the page in a real browser needs (tests/web/web_e2e.sh, bench/web_bench.sh):
+# headless Chromium, its WebDriver and Debian's Selenium for /usr/bin/python3, and ImageMagick to
+# read the desktop program's pictures.
+WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium imagemagick)

@@ -1,0 +1,132 @@
+"""The page in headless Chromium (Debian's chromium and chromedriver, driven by Selenium): a
+server for the site, a browser session at a device pixel ratio, the canvas's pixels and the
+desktop program's pictures as RGBA bytes. Shared by tests/web/web_e2e.py and bench/web_bench.py."""
+import base64
+import json
+import os
+import subprocess
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.support.ui import WebDriverWait
+
+ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+class Server:
+    """scripts/web_serve.py serving `directory`; the requests it saw are in `log`."""
+
+    def __init__(self, directory, log):
+        self.log = log
+        self._err = open(log, "w")
+        self._proc = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(ROOT, "scripts", "web_serve.py"), directory],
+            stdout=subprocess.PIPE, stderr=self._err, text=True)
+        self.url = self._proc.stdout.readline().strip()
+
+    def paths(self):
+        """The paths of every request served so far."""
+        out = []
+        with open(self.log) as f:
+            for line in f:
+                parts = line.split('"')
+                if len(parts) > 1 and " " in parts[1]:
+                    out.append(parts[1].split(" ")[1])
+        return out
+
+    def close(self):
+        self._proc.terminate()
+        self._proc.wait()
+        self._err.close()
+
+
+def start_browser(ratio, width=1200, height=800, downloads=None):
+    opts = webdriver.ChromeOptions()
+    opts.binary_location = "/usr/bin/chromium"
+    for arg in ("--headless=new", "--no-sandbox", "--no-first-run", "--disable-extensions",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--disable-default-apps", "--mute-audio",
+                f"--force-device-scale-factor={ratio}", f"--window-size={width},{height}",
+                f"--user-data-dir={tempfile.mkdtemp(prefix='kv-chromium-')}"):
+        opts.add_argument(arg)
+    opts.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+    browser_pages = driver.get_log("performance")  # the browser's own start page, not ours
+    del browser_pages
+    if downloads:
+        driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                               {"behavior": "allow", "downloadPath": downloads})
+    return driver
+
+
+def load(driver, url, timeout=30):
+    driver.get(url)
+    WebDriverWait(driver, timeout).until(
+        lambda d: d.execute_script("return document.documentElement.dataset.ready === '1'"))
+
+
+_CANVAS = """
+const c = document.getElementById('PaintBox1');
+const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+let s = '';
+for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+return [c.width, c.height, btoa(s)];
+"""
+
+
+def canvas(driver):
+    """(width, height, RGBA bytes) of the canvas as the page holds it."""
+    w, h, data = driver.execute_script(_CANVAS)
+    return w, h, base64.b64decode(data)
+
+
+def png_rgba(path):
+    """(width, height, RGBA bytes) of a picture, read by ImageMagick."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
+                          capture_output=True, text=True).stdout.split()
+    data = subprocess.run(["convert", path, "-depth", "8", "RGBA:-"], check=True,
+                          capture_output=True).stdout
+    return int(size[0]), int(size[1]), data
+
+
+def differing(a, b):
+    """How many pixels of two same-sized RGBA byte strings differ."""
+    if a == b:
+        return 0
+    va, vb = memoryview(a).cast("I"), memoryview(b).cast("I")
+    return sum(1 for x, y in zip(va, vb) if x != y)
+
+
+def console_errors(driver):
+    return [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
+
+
+def requested_urls(driver):
+    """Every URL the page asked the network for since the last call (the browser's own chrome://
+    pages aside)."""
+    urls = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message.get("method") == "Network.requestWillBeSent":
+            url = message["params"]["request"]["url"]
+            if not url.startswith("chrome://"):
+                urls.append(url)
+    return urls
+
+
+def next_frames(driver):
+    """Returns after the page has rendered two more frames (events the browser delivers with a
+    frame, such as a resize, have then arrived)."""
+    driver.execute_async_script(
+        "requestAnimationFrame(() => requestAnimationFrame(arguments[arguments.length - 1]))")
+
+
+def wait_for(predicate, timeout=10.0, step=0.05):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if predicate():
+            return True
+        time.sleep(step)
+    return predicate()

@@ -1,0 +1,389 @@
+#!/usr/bin/python3
+"""web_e2e.py PROGRAM OUT [PART...]: the page (build-web/site/) in headless Chromium against the desktop
+program PROGRAM's pictures (kurvolant --export). Its first frames at device pixel ratios 1, 1.25,
+1.5 and 2 for three sets of values, the frames after N ticks, the click-through of the controls,
+the strip's layout, a ratio change, the pictures saved from the menu; no console error, no
+request outside the site's folder. Screens and pictures go to OUT. Exits 1 on any failure."""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import browser
+
+PROGRAM, OUT = sys.argv[1], sys.argv[2]
+# Further arguments pick parts by name (pixels, clicks, pictures); none: all of them.
+PARTS = sys.argv[3:] or ["pixels", "clicks", "pictures"]
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+_exports = {}
+
+
+def export(ratio=1, ticks=0, a=None, b=None, d=None, curve=True, ellipse=True):
+    """The desktop program's picture for these values, as RGBA (cached)."""
+    key = (ratio, ticks, a, b, d, curve, ellipse)
+    if key not in _exports:
+        path = os.path.join(OUT, "export-%d.png" % len(_exports))
+        args = [PROGRAM, "--export", path, "--scale", str(ratio), "--ticks", str(ticks)]
+        for name, value in (("--a", a), ("--b", b), ("--d", d)):
+            if value is not None:
+                args += [name, str(value)]
+        if not curve:
+            args.append("--no-curve")
+        if not ellipse:
+            args.append("--no-ellipse")
+        subprocess.run(args, check=True)
+        _exports[key] = browser.png_rgba(path)
+    return _exports[key]
+
+
+def query(a=None, b=None, d=None, curve=True, ellipse=True, ticks=0):
+    parts = [f"{n}={v}" for n, v in (("a", a), ("b", b), ("d", d)) if v is not None]
+    parts += [] if curve else ["no-curve"]
+    parts += [] if ellipse else ["no-ellipse"]
+    parts += [f"ticks={ticks}"] if ticks else []
+    return "?" + "&".join(parts) if parts else ""
+
+
+def same_frame(driver, expected, what):
+    w, h, got = browser.canvas(driver)
+    ew, eh, want = expected
+    if (w, h) != (ew, eh):
+        return check(False, f"{what}: canvas {w}x{h}, the picture {ew}x{eh}")
+    return check(browser.differing(got, want) == 0,
+                 f"{what}: {w}x{h}, {browser.differing(got, want)} pixels differ")
+
+
+def passes(driver):
+    return driver.execute_script("return kurvolantProbe.passes()")
+
+
+def run(driver, script):
+    return driver.execute_script(script)
+
+
+def clean_session(driver, server, site, what):
+    """No console error, every request inside the site's folder."""
+    errors = browser.console_errors(driver)
+    check(not errors, f"{what}: no console error {errors if errors else ''}")
+    outside = [u for u in browser.requested_urls(driver)
+               if not (u.startswith(site) or u.startswith("data:") or u.startswith("blob:"))]
+    check(not outside, f"{what}: no request outside the site {outside if outside else ''}")
+
+
+VALUES = [dict(), dict(a=120, b=40, d=160), dict(a=25, b=25, d=0)]
+
+
+def pixel_matrix(server, site):
+    for ratio in (1, 1.25, 1.5, 2):
+        driver = browser.start_browser(ratio)
+        try:
+            for values in VALUES:
+                browser.load(driver, site + "index.html" + query(**values))
+                same_frame(driver, export(ratio, **values), f"ratio {ratio} first frame {values}")
+            for ticks in (1, 137, 1500):
+                if ratio not in (1, 2) and ticks != 137:
+                    continue
+                browser.load(driver, site + "index.html" + query(ticks=ticks))
+                same_frame(driver, export(ratio, ticks=ticks), f"ratio {ratio} after {ticks} ticks")
+            clean_session(driver, server, site, f"ratio {ratio}")
+        finally:
+            driver.quit()
+
+
+def rect_in_panel(driver, element_id):
+    return run(driver, f"""
+        const p = document.getElementById('Panel1').getBoundingClientRect();
+        const r = document.getElementById('{element_id}').getBoundingClientRect();
+        return [r.left - p.left, r.top - p.top, r.width, r.height];""")
+
+
+def strip_layout(driver):
+    expected = {"Edit1": [112, 16, 49, 24], "UpDown1": [161, 16, 16, 24],
+                "Edit2": [296, 16, 49, 24], "UpDown2": [345, 16, 16, 24],
+                "Edit3": [480, 16, 49, 24], "UpDown3": [529, 16, 16, 24],
+                "CheckBox1": [576, 10, 137, 17], "CheckBox3": [576, 29, 129, 17],
+                "Button1": [720, 16, 113, 25], "Button2": [848, 16, 113, 25]}
+    for element_id, want in expected.items():
+        got = rect_in_panel(driver, element_id)
+        check(got == want, f"strip: {element_id} at {got}, designed {want}")
+    for element_id, x in (("Label1", 16), ("Label2", 200), ("Label3", 384)):
+        got = rect_in_panel(driver, element_id)[:2]
+        check(got == [x, 20], f"strip: {element_id} at {got}")
+    panel = run(driver, """const p = document.getElementById('Panel1');
+        const r = p.getBoundingClientRect(), f = document.getElementById('Form1').getBoundingClientRect();
+        return [r.left - f.left, r.top - f.top, r.width, r.height, getComputedStyle(p).backgroundColor];""")
+    check(panel == [0, 497, 1006, 63, "rgb(240, 240, 240)"], f"strip: Panel1 {panel}")
+    texts = run(driver, """return ['Label1','Label2','Label3','CheckBox1','CheckBox3','Button1','Button2']
+        .map(id => document.getElementById(id).textContent.trim());""")
+    check(texts == ["Halbachse a", "Halbachse b", "Verschiebung", "Kurve zeichnen",
+                    "Ellipse zeichnen", "Simulation", "Zurücksetzen"], f"strip: texts {texts}")
+    tied = run(driver, """return ['Edit1','Edit2','Edit3'].map(id => document.getElementById(id).labels[0].textContent)
+        .concat(['CheckBox1','CheckBox3'].map(id => document.querySelector('#' + id + ' input').labels[0].textContent));""")
+    check(tied == ["Halbachse a", "Halbachse b", "Verschiebung", "Kurve zeichnen",
+                   "Ellipse zeichnen"], f"labels tied to their fields: {tied}")
+    kinds = run(driver, """return [document.documentElement.lang, document.title,
+        document.getElementById('Button1').tagName, document.getElementById('Button2').tagName,
+        getComputedStyle(document.getElementById('PaintBox1')).imageRendering];""")
+    check(kinds == ["de", "Kurvolant", "BUTTON", "BUTTON", "pixelated"], f"page: {kinds}")
+
+
+def narrow_strip(driver):
+    """A narrow page: the window shrinks to it, every control inside and apart, one pass."""
+    before = passes(driver)
+    for width in (900, 800):
+        driver.set_window_size(width, 800)
+        browser.wait_for(lambda: run(driver, "return document.documentElement.clientWidth") == width)
+        browser.wait_for(lambda: passes(driver) > before)
+        time.sleep(0.2)
+        check(passes(driver) == before + 1, f"narrow {width}: one pass ({passes(driver) - before})")
+        before = passes(driver)
+        boxes = run(driver, """const p = document.getElementById('Panel1').getBoundingClientRect();
+            return ['Label1','Edit1','UpDown1','Label2','Edit2','UpDown2','Label3','Edit3','UpDown3',
+                    'CheckBox1','Button1','Button2'].map(id => {
+              const r = document.getElementById(id).getBoundingClientRect();
+              return [r.left - p.left, r.right - p.left, r.top - p.top, r.bottom - p.top]; });""")
+        form_w = run(driver, "return document.getElementById('Form1').getBoundingClientRect().width")
+        inside = all(0 <= b[0] and b[1] <= form_w and 0 <= b[2] and b[3] <= 63 for b in boxes)
+        check(form_w == width and inside, f"narrow {width}: window {form_w} wide, controls inside")
+        row = boxes[:10]
+        check(all(row[i][1] <= row[i + 1][0] for i in range(len(row) - 1)),
+              f"narrow {width}: fields and check boxes apart, in order")
+        b1, b2 = boxes[10], boxes[11]
+        check(b1[1] <= b2[0] or b1[3] <= b2[2], f"narrow {width}: buttons apart")
+        w, h, _ = browser.canvas(driver)
+        check((w, h) == (width, 497), f"narrow {width}: canvas {w}x{h}")
+    driver.set_window_size(1200, 800)
+    browser.wait_for(lambda: passes(driver) > before)
+
+
+def focus_and_tabs(driver):
+    state = run(driver, """const e = document.activeElement;
+        return [e.id, e.selectionStart, e.selectionEnd];""")
+    check(state == ["Edit1", 0, 3], f"focus starts in Edit1 with its text selected: {state}")
+    order = []
+    for _ in range(6):
+        ActionChains(driver).send_keys(Keys.TAB).perform()
+        order.append(run(driver, "return document.activeElement.closest('[id]').id"))
+    check(order == ["Edit2", "Edit3", "CheckBox1", "CheckBox3", "Button1", "Button2"],
+          f"tab order {order}")
+
+
+def spinners(driver):
+    edit2 = driver.find_element(By.ID, "Edit2")
+    edit2.click()
+    before = passes(driver)
+    edit2.send_keys(Keys.ARROW_UP)
+    check(edit2.get_property("value") == "71" and passes(driver) == before + 1,
+          f"arrow up in Halbachse b: {edit2.get_property('value')}, one pass")
+    edit2.send_keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN)
+    check(edit2.get_property("value") == "69", f"two arrows down: {edit2.get_property('value')}")
+    driver.find_element(By.CSS_SELECTOR, "#UpDown2 button:first-child").click()
+    check(edit2.get_property("value") == "70", f"the spinner's up button: {edit2.get_property('value')}")
+    edit3 = driver.find_element(By.ID, "Edit3")
+    edit3.send_keys(Keys.CONTROL, "a")
+    edit3.send_keys("160")
+    before = passes(driver)
+    edit3.send_keys(Keys.ARROW_UP)
+    check(edit3.get_property("value") == "160" and passes(driver) == before,
+          "arrow up at 160: no wrap, no change, no pass")
+    edit1 = driver.find_element(By.ID, "Edit1")
+    edit1.send_keys(Keys.CONTROL, "a")
+    edit1.send_keys("25")
+    edit1.send_keys(Keys.ARROW_DOWN)
+    check(edit1.get_property("value") == "25", "arrow down at 25: no wrap")
+    edit1.send_keys("x")  # "25x": not a plain number, the spinner starts from its position
+    edit1.send_keys(Keys.ARROW_UP)
+    check(edit1.get_property("value") == "26", f"a typed text: from the position, {edit1.get_property('value')}")
+
+
+def hidden_tab(driver):
+    """A hidden tab stands still and goes on without catching up. Headless Chromium keeps
+    background tabs visible, so the page is told it is hidden as the browser would tell it."""
+    set_hidden = """
+        if (arguments[0]) Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+        else delete document.hidden;
+        document.dispatchEvent(new Event('visibilitychange'));"""
+    ticks = lambda: driver.execute_script("return kurvolantProbe.stats().ticks")
+    driver.execute_script(set_hidden, True)
+    time.sleep(0.05)
+    before = ticks()
+    time.sleep(0.5)
+    during = ticks()
+    check(during == before, f"hidden tab: stands still ({during - before} ticks in 0.5 s)")
+    n = passes(driver)
+    driver.execute_script(set_hidden, False)
+    check(passes(driver) == n + 1, "shown again: one pass, as a restored window's repaint")
+    time.sleep(0.3)
+    after = ticks()
+    check(0 < after - during <= 0.3 * 100 + 20,
+          f"shown again: goes on without catching up ({after - during} ticks in 0.3 s)")
+
+
+def click_through(server, site, downloads):
+    driver = browser.start_browser(1, downloads=downloads)
+    try:
+        browser.load(driver, site + "index.html")
+        check(passes(driver) == 1, f"load: one pass ({passes(driver)})")
+        strip_layout(driver)
+        focus_and_tabs(driver)
+        first = export()
+        same_frame(driver, first, "first frame")
+
+        button1 = driver.find_element(By.ID, "Button1")
+        started = time.monotonic()
+        button1.click()
+        check(button1.text == "Abbruch", f"Simulation: the button reads {button1.text}")
+        time.sleep(0.6)
+        ticks = driver.execute_script("return kurvolantProbe.stats().ticks")
+        elapsed = time.monotonic() - started
+        # By the clock: never more ticks than 10 ms steps have passed, most of them run.
+        check(0.5 * elapsed * 100 <= ticks <= elapsed * 100 + 1,
+              f"Simulation: {ticks} ticks in {elapsed:.2f} s")
+        check(browser.canvas(driver)[2] != first[2], "Simulation: the picture moves")
+        stats = driver.execute_script("return kurvolantProbe.stats()")
+        # The first frame was whole; each frame since puts only what its passes changed.
+        per_frame = (stats["uploaded"] - 1006 * 497) / (stats["frames"] - 1)
+        check(per_frame < 0.25 * 1006 * 497,
+              f"Simulation: {per_frame:.0f} pixels put on the canvas per frame of {1006 * 497}")
+        hidden_tab(driver)
+        button1.click()
+        check(button1.text == "Simulation", f"Abbruch: the button reads {button1.text}")
+        stopped = browser.canvas(driver)[2]
+        n = passes(driver)
+        time.sleep(0.3)
+        check(browser.canvas(driver)[2] == stopped and passes(driver) == n,
+              "Abbruch: the picture stands still")
+
+        # The curve of that run, hidden and shown by its check box.
+        curve = driver.find_element(By.CSS_SELECTOR, "#CheckBox1 input")
+        curve.click()
+        check(browser.canvas(driver)[2] != stopped and passes(driver) == n + 1,
+              "Kurve zeichnen off: the curve goes, one pass")
+        curve.click()
+        check(browser.canvas(driver)[2] == stopped, "Kurve zeichnen on: the curve is back")
+
+        # Typing 120 into Halbachse a: every change clears the trace.
+        edit1 = driver.find_element(By.ID, "Edit1")
+        edit1.send_keys(Keys.CONTROL, "a")
+        n = passes(driver)
+        edit1.send_keys("120")
+        check(passes(driver) == n + 3, f"typing 120: a pass per change ({passes(driver) - n})")
+        check(driver.execute_script("return kurvolantProbe.traceCount()") == 1,
+              "typing 120: the trace is cleared")
+        cleared = browser.canvas(driver)[2]
+        curve.click()
+        check(browser.canvas(driver)[2] == cleared, "typing 120: no curve left to hide")
+        curve.click()
+
+        driver.find_element(By.ID, "Button2").click()
+        same_frame(driver, export(a=120), "Zurücksetzen: the first frame of a = 120")
+        spinners(driver)
+        narrow_strip(driver)
+        clean_session(driver, server, site, "click-through")
+    finally:
+        driver.quit()
+
+
+def toggles_and_pictures(server, site, downloads):
+    """The check boxes against the program's pictures; a ratio change; the menu's pictures."""
+    driver = browser.start_browser(1, downloads=downloads)
+    try:
+        browser.load(driver, site + "index.html" + query(ticks=137))
+        same_frame(driver, export(ticks=137), "after 137 ticks")
+        curve = driver.find_element(By.CSS_SELECTOR, "#CheckBox1 input")
+        ellipse = driver.find_element(By.CSS_SELECTOR, "#CheckBox3 input")
+        curve.click()
+        same_frame(driver, export(ticks=137, curve=False), "Kurve zeichnen off")
+        curve.click()
+        same_frame(driver, export(ticks=137), "Kurve zeichnen on again")
+        ellipse.click()
+        same_frame(driver, export(ticks=137, ellipse=False), "Ellipse zeichnen off")
+        ellipse.click()
+        same_frame(driver, export(ticks=137), "Ellipse zeichnen on again")
+
+        # A zoom to 200 %: the ratio changes and the page's size with it. The browser's
+        # emulation changes the ratio without an event of its own, so it comes first, then the
+        # size, whose change the page hears.
+        n = passes(driver)
+        size = run(driver, "return [innerWidth, innerHeight]")
+        for width, height in (size, (1100, 700)):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": width, "height": height, "deviceScaleFactor": 2,
+                                    "mobile": False})
+            browser.next_frames(driver)
+        browser.wait_for(lambda: passes(driver) > n)
+        time.sleep(0.3)
+        check(passes(driver) == n + 1, f"ratio 2: one pass ({passes(driver) - n})")
+        same_frame(driver, export(ratio=2, ticks=137), "ratio 2: redrawn at the new ratio")
+
+        ActionChains(driver).context_click(driver.find_element(By.ID, "PaintBox1")).perform()
+        items = run(driver, """const m = document.getElementById('FrameMenu');
+            return m.hidden ? [] : Array.from(m.querySelectorAll('[role=menuitem]')).map(b => b.textContent);""")
+        check(items == ["Bild speichern …", "Kurve als SVG speichern …"], f"menu: {items}")
+        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        driver.find_element(By.ID, "Button2").send_keys(Keys.SHIFT, Keys.F10)
+        by_key = run(driver, "return !document.getElementById('FrameMenu').hidden && document.activeElement.id")
+        check(by_key == "SaveImage", f"menu by Shift+F10 on a button: {by_key}")
+        driver.find_element(By.ID, "SaveImage").click()
+        png = os.path.join(downloads, "kurvolant-a100-b70-d50.png")
+        if check(browser.wait_for(lambda: os.path.exists(png)), "Bild speichern: a PNG"):
+            time.sleep(0.3)
+            w, h, data = browser.png_rgba(png)
+            cw, ch, shown = browser.canvas(driver)
+            check((w, h) == (cw, ch) and browser.differing(data, shown) == 0,
+                  f"Bild speichern: the frame as shown, {w}x{h}")
+        # The SVG of a frame straight after its ticks is the program's, byte for byte.
+        browser.load(driver, site + "index.html" + query(a=120, ticks=137))
+        ActionChains(driver).context_click(driver.find_element(By.ID, "PaintBox1")).perform()
+        driver.find_element(By.ID, "SaveSvg").click()
+        svg = os.path.join(downloads, "kurvolant-a120-b70-d50.svg")
+        if check(browser.wait_for(lambda: os.path.exists(svg)), "Kurve als SVG speichern: an SVG"):
+            time.sleep(0.3)
+            want = os.path.join(OUT, "export-137.svg")
+            subprocess.run([PROGRAM, "--export", want, "--a", "120", "--ticks", "137"], check=True)
+            with open(svg, "rb") as got, open(want, "rb") as expected:
+                check(got.read() == expected.read(),
+                      "the SVG equals kurvolant --export x.svg --a 120 --ticks 137")
+        clean_session(driver, server, site, "pictures")
+    finally:
+        driver.quit()
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    server = browser.Server(os.path.join(browser.ROOT, "build-web"), os.path.join(OUT, "server.log"))
+    site = server.url + "site/"
+    downloads = os.path.join(OUT, "downloads")
+    shutil.rmtree(downloads, ignore_errors=True)  # a name taken makes the browser pick another
+    os.makedirs(downloads)
+    try:
+        if "pixels" in PARTS:
+            pixel_matrix(server, site)
+        if "clicks" in PARTS:
+            click_through(server, site, downloads)
+        if "pictures" in PARTS:
+            toggles_and_pictures(server, site, downloads)
+    finally:
+        server.close()
+    outside = [p for p in server.paths() if not p.startswith("/site/")]
+    check(not outside, f"server: every request inside the site's folder {outside if outside else ''}")
+    print(f"{len(failures)} failed" if failures else "web e2e passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,468 @@
+// The window in the page: lays out the drawing area and the strip, turns every event into the
+// pass the desktop window runs for it (in the WebAssembly module) and puts the changed pixels on
+// the canvas. Query parameters, as the command line: a, b, d (the fields' start values),
+// no-curve, no-ellipse; ticks=N runs N timer ticks after the first frame (for tests).
+'use strict';
+
+(function () {
+  const kDesign = { width: 1006, height: 560 };
+  const kStripHeight = 63;
+  const kMinPaintHeight = 80 + 2 * 70;  // the ground band and the start pose above it
+  const kTickMs = 10;
+  // A frame later than this after the one before (a machine asleep, a stalled tab) goes on from
+  // where it was instead of running every tick it missed.
+  const kMaxTicksPerFrame = 50;
+  const kRepeatDelayMs = 400;  // a spinner button held down
+  const kRepeatIntervalMs = 50;
+
+  const byId = (id) => document.getElementById(id);
+  const form = byId('Form1');
+  const canvas = byId('PaintBox1');
+  const panel = byId('Panel1');
+  const labels = [byId('Label1'), byId('Label2'), byId('Label3')];
+  const edits = [byId('Edit1'), byId('Edit2'), byId('Edit3')];
+  const updowns = [byId('UpDown1'), byId('UpDown2'), byId('UpDown3')];
+  const boxes = [byId('CheckBox1'), byId('CheckBox3')];
+  const checks = boxes.map((b) => b.querySelector('input'));
+  const buttons = [byId('Button1'), byId('Button2')];
+  const menu = byId('FrameMenu');
+  const context = canvas.getContext('2d', { alpha: false });
+
+  let wasm = null;  // the module's exports and memory
+  let face = 0;     // the module's window object
+  let area = { width: 0, height: 0, ratio: 0 };
+  let running = false;
+  let clockStart = 0;  // when tick 0 was due
+  let ticksRun = 0;    // since clockStart
+  let looping = false;
+  const stats = { ticks: 0, frames: 0, uploaded: 0, busyMs: 0, firstFrameMs: -1 };
+
+  // ---- the module ----
+
+  function heap() { return wasm.HEAPU8; }
+
+  function report(ok) {
+    if (ok) return;
+    const text = readCString(wasm._kv_error(face));
+    // As the desktop's error box: a full stop after a message that does not end in one.
+    alert(text + (text.length && text[text.length - 1] > '.' ? '.' : ''));
+  }
+
+  function readCString(ptr) {
+    const bytes = heap();
+    let end = ptr;
+    while (bytes[end] !== 0) ++end;
+    return new TextDecoder().decode(bytes.subarray(ptr, end));
+  }
+
+  function numbers() {
+    const at = wasm._kv_numbers(face) >> 2;
+    return Array.from(wasm.HEAP32.subarray(at, at + 4));
+  }
+
+  // The changed device pixels since the last call onto the canvas.
+  function show() {
+    const w = wasm._kv_frame_width(face), h = wasm._kv_frame_height(face);
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    const ptr = wasm._kv_take_damage(face);
+    if (!ptr) return;
+    const [x, y, dw, dh] = numbers();
+    const pixels = new Uint8ClampedArray(heap().buffer, ptr, dw * dh * 4);
+    context.putImageData(new ImageData(pixels, dw, dh), x, y);
+    ++stats.frames;
+    stats.uploaded += dw * dh;
+    if (stats.firstFrameMs < 0) stats.firstFrameMs = performance.now();
+  }
+
+  function writeText(field, text) {
+    const bytes = new TextEncoder().encode(text);
+    const ptr = wasm._kv_text_buffer(face, field, bytes.length);
+    heap().set(bytes, ptr);
+  }
+
+  // ---- layout ----
+
+  // What the controls' texts need, as the desktop's size hints.
+  function needs() {
+    const natural = (el) => {
+      el.style.width = '';
+      return Math.ceil(el.getBoundingClientRect().width);
+    };
+    return [...labels.map(natural), Math.max(...boxes.map(natural)), ...buttons.map(natural)];
+  }
+
+  function place(el, box, sized) {
+    el.style.left = box[0] + 'px';
+    el.style.top = box[1] + 'px';
+    if (!sized) return;
+    el.style.width = box[2] + 'px';
+    el.style.height = box[3] + 'px';
+  }
+
+  // The window's size: the design's, or what fits the page, not below the least that holds the
+  // strip and the start pose. Returns the drawing area and the page's device pixel ratio.
+  function layOut() {
+    const need = needs();
+    const ratio = window.devicePixelRatio || 1;
+    const viewW = document.documentElement.clientWidth;
+    const viewH = document.documentElement.clientHeight;
+    const least = wasm._kv_minimum_strip_width(...need);
+    const width = Math.max(least, Math.min(kDesign.width, viewW));
+    const height = Math.max(kStripHeight + kMinPaintHeight, Math.min(kDesign.height, viewH));
+    // Centred, on whole device pixels, so that the frame's pixels meet the screen's.
+    const onDevice = (v) => Math.round(v * ratio) / ratio;
+    form.style.left = onDevice(Math.max(0, (viewW - width) / 2)) + 'px';
+    form.style.top = onDevice(Math.max(0, (viewH - height) / 2)) + 'px';
+    form.style.width = width + 'px';
+    form.style.height = height + 'px';
+    const paintH = height - kStripHeight;
+    panel.style.top = paintH + 'px';
+    panel.style.width = width + 'px';
+    panel.style.height = kStripHeight + 'px';
+
+    const at = wasm._kv_plan_strip(face, width, ...need) >> 2;
+    const plan = wasm.HEAP32.subarray(at, at + 52);
+    const box = (i) => Array.from(plan.subarray(4 * i, 4 * i + 4));
+    for (let i = 0; i < 3; ++i) {
+      place(labels[i], box(i), false);
+      place(edits[i], box(3 + i), true);
+      place(updowns[i], box(6 + i), true);
+    }
+    place(boxes[0], box(9), true);
+    place(boxes[1], box(10), true);
+    place(buttons[0], box(11), true);
+    place(buttons[1], box(12), true);
+    return { width: width, height: paintH, ratio: ratio };
+  }
+
+  // The canvas shows the frame's device pixels one to one: its CSS size is the frame's size in
+  // device pixels over the ratio (a frame is ceil(logical * ratio) pixels).
+  function sizeCanvas(a) {
+    canvas.style.width = Math.ceil(a.width * a.ratio) / a.ratio + 'px';
+    canvas.style.height = Math.ceil(a.height * a.ratio) / a.ratio + 'px';
+  }
+
+  // A new size or ratio is one pass, as a resized window's repaint.
+  function relayout() {
+    if (!face) return;
+    const a = layOut();
+    if (a.width === area.width && a.height === area.height && a.ratio === area.ratio) return;
+    area = a;
+    sizeCanvas(a);
+    wasm._kv_set_size(face, a.width, a.height, a.ratio);
+    report(wasm._kv_paint(face));
+    show();
+  }
+
+  // The ratio changes with the browser's zoom and between screens; a media query for the
+  // current one tells when it no longer holds.
+  function watchRatio() {
+    const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', () => {
+      relayout();
+      watchRatio();
+    }, { once: true });
+  }
+
+  // ---- the controls ----
+
+  function editChange(field) {
+    writeText(field, edits[field].value);
+    report(wasm._kv_edit_change(face));
+    show();
+  }
+
+  // The desktop spinner's step: from the field's plain decimal text (clamped) when it holds one,
+  // else from its position; no wrap; the text is written only when it differs.
+  function stepBy(field, steps) {
+    const ud = updowns[field];
+    const min = Number(ud.dataset.min), max = Number(ud.dataset.max);
+    const clamp = (v) => Math.min(max, Math.max(min, v));
+    const text = edits[field].value;
+    let start = Number(ud.dataset.position);
+    if (/^[+-]?[0-9]+$/.test(text)) start = Number(text);
+    const position = clamp(clamp(start) + steps);
+    ud.dataset.position = String(position);
+    if (text !== String(position)) {
+      edits[field].value = String(position);
+      editChange(field);
+    }
+  }
+
+  function wireSpinner(field) {
+    const [up, down] = updowns[field].querySelectorAll('button');
+    for (const [button, steps] of [[up, 1], [down, -1]]) {
+      let timer = 0;
+      const stop = () => {
+        clearTimeout(timer);
+        clearInterval(timer);
+        timer = 0;
+      };
+      button.addEventListener('pointerdown', (e) => {
+        if (e.button !== 0) return;
+        e.preventDefault();  // the focus stays where it is, as with the desktop's spinner
+        button.setPointerCapture(e.pointerId);
+        stepBy(field, steps);
+        stop();
+        timer = setTimeout(() => {
+          timer = setInterval(() => stepBy(field, steps), kRepeatIntervalMs);
+        }, kRepeatDelayMs);
+      });
+      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+        button.addEventListener(type, stop);
+      }
+    }
+    edits[field].addEventListener('keydown', (e) => {
+      if (e.key !== 'ArrowUp' && e.key !== 'ArrowDown') return;
+      e.preventDefault();
+      stepBy(field, e.key === 'ArrowUp' ? 1 : -1);
+    });
+  }
+
+  // ---- the timer ----
+
+  function frameTick(now) {
+    if (!running || document.hidden) {
+      looping = false;
+      return;
+    }
+    const begin = performance.now();
+    let due = Math.floor((now - clockStart) / kTickMs) - ticksRun;
+    if (due > kMaxTicksPerFrame) {
+      clockStart += (due - 1) * kTickMs;
+      due = 1;
+    }
+    let ok = true;
+    for (let i = 0; i < due && ok; ++i) {
+      ok = wasm._kv_tick(face) !== 0;
+      ++ticksRun;
+      ++stats.ticks;
+    }
+    if (due > 0) show();
+    stats.busyMs += performance.now() - begin;
+    if (!ok) {
+      // As a refused timer on the desktop: the error is shown and the roll stops.
+      setRunning(false);
+      report(false);
+      return;
+    }
+    requestAnimationFrame(frameTick);
+  }
+
+  function startClock() {
+    clockStart = performance.now();
+    ticksRun = 0;
+    if (!looping && running && !document.hidden) {
+      looping = true;
+      requestAnimationFrame(frameTick);
+    }
+  }
+
+  function setRunning(on) {
+    running = on;
+    wasm._kv_set_running(face, on ? 1 : 0);
+    buttons[0].textContent = on ? 'Abbruch' : 'Simulation';
+    if (on) startClock();
+  }
+
+  // A hidden tab stands still and goes on where it stopped, without catching up; being shown
+  // again is one pass, as a restored window's repaint.
+  function visibilityChange() {
+    if (document.hidden) return;
+    report(wasm._kv_paint(face));
+    show();
+    if (running) {
+      const kept = ticksRun;
+      startClock();
+      clockStart -= kept * kTickMs;
+      ticksRun = kept;
+    }
+  }
+
+  // ---- pictures out ----
+
+  function shownName(extension) {
+    wasm._kv_shown_values(face);
+    const [a, b, d] = numbers();
+    return 'kurvolant-a' + a + '-b' + b + '-d' + d + '.' + extension;
+  }
+
+  function download(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
+  function saveImage() {
+    const name = shownName('png');
+    canvas.toBlob((blob) => {
+      if (blob) download(blob, name);
+      else alert('Das Bild ließ sich nicht kodieren.');
+    }, 'image/png');
+  }
+
+  function saveSvg() {
+    const ptr = wasm._kv_svg(face);
+    const text = heap().slice(ptr, ptr + numbers()[0]);
+    download(new Blob([text], { type: 'image/svg+xml' }), shownName('svg'));
+  }
+
+  function menuItems() { return Array.from(menu.querySelectorAll('button')); }
+
+  function openMenu(x, y) {
+    menu.hidden = false;
+    const r = menu.getBoundingClientRect();
+    menu.style.left = Math.max(0, Math.min(x, innerWidth - r.width)) + 'px';
+    menu.style.top = Math.max(0, Math.min(y, innerHeight - r.height)) + 'px';
+    menuReturn = document.activeElement;
+    menuItems()[0].focus();
+  }
+
+  let menuReturn = null;
+  function closeMenu() {
+    if (menu.hidden) return;
+    menu.hidden = true;
+    if (menuReturn && menuReturn.focus) menuReturn.focus();
+  }
+
+  function wireMenu() {
+    canvas.addEventListener('contextmenu', (e) => {
+      e.preventDefault();
+      openMenu(e.clientX, e.clientY);
+    });
+    byId('SaveImage').addEventListener('click', () => { closeMenu(); saveImage(); });
+    byId('SaveSvg').addEventListener('click', () => { closeMenu(); saveSvg(); });
+    menu.addEventListener('keydown', (e) => {
+      const items = menuItems();
+      const i = items.indexOf(document.activeElement);
+      if (e.key === 'Escape') closeMenu();
+      else if (e.key === 'ArrowDown') items[(i + 1) % items.length].focus();
+      else if (e.key === 'ArrowUp') items[(i + items.length - 1) % items.length].focus();
+      else return;
+      e.preventDefault();
+    });
+    document.addEventListener('pointerdown', (e) => {
+      if (!menu.contains(e.target)) closeMenu();
+    });
+    window.addEventListener('blur', closeMenu);
+    document.addEventListener('keydown', (e) => {
+      // The menu key and Shift+F10 open it too, over the drawing area, unless a field has the
+      // focus (its own menu then).
+      if ((e.key === 'ContextMenu' || (e.shiftKey && e.key === 'F10')) &&
+          !(document.activeElement instanceof HTMLInputElement &&
+            document.activeElement.type === 'text')) {
+        e.preventDefault();
+        const r = canvas.getBoundingClientRect();
+        openMenu(r.left + r.width / 2, r.top + r.height / 2);
+        return;
+      }
+      // The desktop's shortcuts for the two entries.
+      if (!e.ctrlKey || e.altKey || e.key.toLowerCase() !== 's') return;
+      e.preventDefault();
+      if (e.shiftKey) saveSvg();
+      else saveImage();
+    });
+  }
+
+  // ---- start ----
+
+  // Values from the address as the command line takes them: integers in the fields' ranges.
+  function startValues(query) {
+    for (let i = 0; i < 3; ++i) {
+      const name = 'abd'[i];
+      const text = query.get(name);
+      if (text === null) continue;
+      const ud = updowns[i];
+      const v = Number(text);
+      if (/^[0-9]+$/.test(text) && v >= Number(ud.dataset.min) && v <= Number(ud.dataset.max)) {
+        edits[i].value = String(v);
+        ud.dataset.position = String(v);
+      } else {
+        console.warn('Kurvolant: ' + name + '=' + text + ' ignored (' + ud.dataset.min + ' to ' +
+                     ud.dataset.max + ')');
+      }
+    }
+    if (query.has('no-curve')) checks[0].checked = false;
+    if (query.has('no-ellipse')) checks[1].checked = false;
+  }
+
+  // Shown in the drawing area when the module cannot run (no WebAssembly, or the page opened
+  // as a file, where browsers refuse to load the module).
+  function cannotStart(reason) {
+    const note = document.createElement('p');
+    note.id = 'StartError';
+    note.textContent = 'Kurvolant ließ sich nicht starten: ' + reason + '. Die Seite braucht ' +
+        'einen Webbrowser mit WebAssembly und einen Webserver (scripts/web.sh --serve).';
+    form.appendChild(note);
+  }
+
+  async function start() {
+    try {
+      wasm = await createKurvolant();
+    } catch (e) {
+      cannotStart(String(e && e.message ? e.message : e));
+      return;
+    }
+    const query = new URLSearchParams(location.search);
+    startValues(query);
+    face = wasm._kv_create();
+    area = layOut();
+    sizeCanvas(area);
+    wasm._kv_set_size(face, area.width, area.height, area.ratio);
+    wasm._kv_form_create(face);  // the trace store sized from the drawing area's first width
+    for (let i = 0; i < 3; ++i) writeText(i, edits[i].value);
+    for (let i = 0; i < 2; ++i) wasm._kv_set_checked(face, i, checks[i].checked ? 1 : 0);
+    // Handlers are bound after the texts and states are set, as the desktop's form does.
+    for (let i = 0; i < 3; ++i) {
+      edits[i].addEventListener('input', () => editChange(i));
+      wireSpinner(i);
+    }
+    for (let i = 0; i < 2; ++i) {
+      checks[i].addEventListener('click', () => {
+        wasm._kv_set_checked(face, i, checks[i].checked ? 1 : 0);
+        report(wasm._kv_paint(face));
+        show();
+      });
+    }
+    buttons[0].addEventListener('click', () => setRunning(!running));
+    buttons[1].addEventListener('click', () => {
+      report(wasm._kv_reset(face));
+      show();
+    });
+    wireMenu();
+    window.addEventListener('resize', relayout);
+    watchRatio();
+    document.addEventListener('visibilitychange', visibilityChange);
+
+    report(wasm._kv_paint(face));  // the first frame, as the window's first exposure
+    const ticks = Number(query.get('ticks') || 0);
+    if (Number.isInteger(ticks) && ticks > 0 && ticks <= 10000) {
+      // The timer's ticks as the window runs them after "Simulation", without waiting for them.
+      wasm._kv_set_running(face, 1);
+      for (let i = 0; i < ticks; ++i) report(wasm._kv_tick(face));
+      wasm._kv_set_running(face, 0);
+    }
+    show();
+    edits[0].focus();
+    edits[0].select();
+    document.documentElement.dataset.ready = '1';
+  }
+
+  // For the tests and the benchmark: what ran, read-only.
+  window.kurvolantProbe = {
+    passes: () => wasm._kv_passes(face),
+    traceCount: () => wasm._kv_trace_count(face),
+    stats: () => Object.assign({}, stats),
+  };
+
+  if (typeof createKurvolant === 'function') start();
+  else cannotStart('kurvolant.js fehlt');
+})();

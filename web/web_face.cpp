@@ -1,0 +1,137 @@
+#include "web/web_face.h"
+
+#include <algorithm>
+#include <span>
+
+#include "draw/frame_style.h"
+#include "draw/read_param.h"
+#include "draw/scene.h"
+#include "draw/svg_writer.h"
+
+namespace kurvolant {
+
+namespace {
+
+// The letters' baseline below the top of their cell in the SVG: the ascent of the pinned font
+// the baked letters come from (DejaVu Sans) at the surface font's 11 pixels, as the desktop's
+// font metrics give it there. The web test compares the page's SVG with the desktop's.
+constexpr int kLetterAscent = 10;
+
+// 0xFFRRGGBB to the bytes R, G, B, A as one little-endian word.
+std::uint32_t Rgba(std::uint32_t p) {
+    return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+
+void Put(std::array<int, 52>& out, std::size_t& i, const StripBox& b) {
+    out[i++] = b.x;
+    out[i++] = b.y;
+    out[i++] = b.width;
+    out[i++] = b.height;
+}
+
+}  // namespace
+
+void WebFace::FormCreate() {
+    state_.StartRoll(width_);
+}
+
+void WebFace::SetSize(int width, int height, double ratio) {
+    width_ = width;
+    height_ = height;
+    ratio_ = ratio;
+}
+
+bool WebFace::Paint() {
+    return Pass();
+}
+
+bool WebFace::EditChange() {
+    state_.ClearTrace();
+    return Pass();
+}
+
+bool WebFace::Reset() {
+    state_.ResetRoll();
+    return Pass();
+}
+
+bool WebFace::Tick() {
+    state_.TickRoll();
+    return Pass();
+}
+
+bool WebFace::Pass() {
+    const PassInputs in{texts_[0], texts_[1], texts_[2], checked_[0], checked_[1],
+                        running_,  width_,    height_,   ratio_};
+    const double t = state_.RollParam();
+    try {
+        renderer_.Paint(state_, in);
+    } catch (const FrameError& e) {
+        error_ = e.what();
+        return false;
+    }
+    ++passes_;
+    shown_texts_ = texts_;
+    shown_in_ = in;
+    shown_in_.text_a = shown_texts_[0];
+    shown_in_.text_b = shown_texts_[1];
+    shown_in_.text_d = shown_texts_[2];
+    shown_t_ = t;
+    const PixelImage& frame = renderer_.Frame();
+    const Rect whole{0, 0, frame.Width(), frame.Height()};
+    pending_ = pending_.United(renderer_.Damage()).Intersected(whole);
+    return true;
+}
+
+void WebFace::ToRgba(const Rect& r) {
+    const PixelImage& frame = renderer_.Frame();
+    rgba_.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
+    std::uint32_t* out = rgba_.data();
+    for (int y = r.y; y < r.Bottom(); ++y) {
+        const std::uint32_t* row = frame.Row(y) + r.x;
+        out = std::transform(row, row + r.width, out, Rgba);
+    }
+}
+
+const std::uint8_t* WebFace::TakeDamage(Rect& damage) {
+    damage = pending_;
+    pending_ = Rect{};
+    if (damage.IsEmpty()) return nullptr;
+    ToRgba(damage);
+    return reinterpret_cast<const std::uint8_t*>(rgba_.data());
+}
+
+const std::uint8_t* WebFace::WholeFrame() {
+    const PixelImage& frame = renderer_.Frame();
+    if (frame.IsNull()) return nullptr;
+    ToRgba({0, 0, frame.Width(), frame.Height()});
+    return reinterpret_cast<const std::uint8_t*>(rgba_.data());
+}
+
+const std::string& WebFace::Svg() {
+    // The points the shown frame drew stay in the store until the next pass.
+    std::span<const TracePoint> drawn = state_.TracePoints();
+    drawn = drawn.first(
+        std::min<std::size_t>(drawn.size(), static_cast<std::size_t>(renderer_.TraceDrawn())));
+    svg_ = WriteSvg(BuildScene(shown_in_, shown_t_, drawn), kLetterAscent);
+    return svg_;
+}
+
+std::array<int, 3> WebFace::ShownValues() const {
+    return {ReadParam(shown_texts_[0], kAxisMin, kParamMax),
+            ReadParam(shown_texts_[1], kAxisMin, kParamMax),
+            ReadParam(shown_texts_[2], kOffsetMin, kParamMax)};
+}
+
+const std::array<int, 52>& WebFace::PlanStrip(int width, const StripNeeds& needs) {
+    const StripPlan p = kurvolant::PlanStrip(width, needs);
+    std::size_t i = 0;
+    for (const auto* group : {&p.labels, &p.edits, &p.updowns})
+        for (const StripBox& b : *group) Put(strip_, i, b);
+    Put(strip_, i, p.check_box1);
+    Put(strip_, i, p.check_box3);
+    for (const StripBox& b : p.buttons) Put(strip_, i, b);
+    return strip_;
+}
+
+}  // namespace kurvolant

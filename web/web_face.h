@@ -1,0 +1,89 @@
+#pragma once
+// The page's window behind its controls: one roll state and one kept frame, the fields' texts,
+// check boxes and timer flag, and the passes the window's events run. The page hands in what the
+// user did; it takes out the changed pixels as RGBA, ready for the canvas.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "draw/baked_letters.h"
+#include "draw/paint_pass.h"
+#include "sim/roll_state.h"
+#include "window/strip_plan.h"
+
+namespace kurvolant {
+
+class WebFace {
+public:
+    // The window's creation, once its drawing area has its size: the trace store is sized from
+    // its width. No pass runs yet.
+    void FormCreate();
+
+    // The field's text (0: a, 1: b, 2: d), UTF-8, to be overwritten in place by the page.
+    std::string& Text(int field) { return texts_.at(static_cast<std::size_t>(field)); }
+    // 0: "Kurve zeichnen", 1: "Ellipse zeichnen".
+    void SetChecked(int box, bool checked) { checked_.at(static_cast<std::size_t>(box)) = checked; }
+    // The timer's enabled flag: the run-off rule applies while it is set.
+    void SetRunning(bool running) { running_ = running; }
+    // The drawing area: logical pixels and device pixel ratio.
+    void SetSize(int width, int height, double ratio);
+
+    // The events that end in a pass, as the window's handlers. False when the pass could not get
+    // its image (Error() says why); nothing has changed then.
+    bool Paint();       // a repaint, a check box
+    bool EditChange();  // a field's text changed: the trace is cleared first
+    bool Reset();       // "Zurücksetzen": the start pose, an empty trace
+    bool Tick();        // one timer tick
+
+    // The device pixels changed since the last call (empty: none) and their RGBA bytes, rows one
+    // after the other, valid until the next call.
+    const std::uint8_t* TakeDamage(Rect& damage);
+    // The whole frame as RGBA (null before the first pass).
+    const std::uint8_t* WholeFrame();
+    const PixelImage& Frame() const { return renderer_.Frame(); }
+    // The shown frame as an SVG document (UTF-8).
+    const std::string& Svg();
+    // a, b and d as the shown frame read them from its fields' texts.
+    std::array<int, 3> ShownValues() const;
+
+    // Four numbers a call hands back to the page beside its pointer.
+    std::array<int, 4>& Numbers() { return numbers_; }
+
+    const std::string& Error() const { return error_; }
+    std::uint32_t Passes() const { return passes_; }
+    const RollState& State() const { return state_; }
+
+    // The strip's layout for a width, as 4 ints (x, y, width, height) per control: labels, edits,
+    // spinners (3 each), the two check boxes, the two buttons.
+    const std::array<int, 52>& PlanStrip(int width, const StripNeeds& needs);
+
+private:
+    bool Pass();
+    void ToRgba(const Rect& r);
+
+    RollState state_;
+    BakedLetters letters_;
+    FrameRenderer renderer_{letters_};
+    std::array<std::string, 3> texts_{"100", "70", "50"};
+    std::array<bool, 2> checked_{true, true};
+    bool running_ = false;
+    int width_ = 0, height_ = 0;
+    double ratio_ = 1.0;
+
+    // What the shown frame was made from, for its SVG: the pass's inputs and roll parameter.
+    std::array<std::string, 3> shown_texts_;
+    PassInputs shown_in_;
+    double shown_t_ = 0.0;
+
+    Rect pending_;  // changed since the page last took the pixels
+    std::vector<std::uint32_t> rgba_;
+    std::string svg_;
+    std::string error_;
+    std::uint32_t passes_ = 0;
+    std::array<int, 52> strip_{};
+    std::array<int, 4> numbers_{};
+};
+
+}  // namespace kurvolant
