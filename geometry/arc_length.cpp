@@ -7,6 +7,7 @@
 #include "geometry/angles.h"
 #include "geometry/arc_quadrature.h"
 #include "geometry/trig.h"
+#include "geometry/vector_state.h"
 
 namespace kurvolant {
 
@@ -20,6 +21,7 @@ constexpr std::size_t kChunkNodes = kChunkPanels * kNodesPerPanel;
 
 ArcQuadrature IntegrateArc(int a, int b, double t) {
     if (t == 0.0) return {};
+    ClearUpperVectorState();  // the loop below is SSE; whatever ran before may have left AVX state
 
     // Negative when b > a; the radicand below is then >= 1, so no case is special.
     const double e2 = static_cast<double>(a * a - b * b) / static_cast<double>(a * a);

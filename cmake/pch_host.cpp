@@ -1,0 +1,1 @@
+// Nothing of its own: the library that makes a family's precompiled header (cmake/qt_pch.cmake).
