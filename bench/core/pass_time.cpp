@@ -1,0 +1,81 @@
+// The drawing core's passes timed without a benchmark library, so that the same program runs
+// natively and under node (WebAssembly): a whole pass at 1x and 2x, and the kept-frame pass of a
+// running animation. Prints the median of several rounds per pass, in microseconds.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "draw/baked_letters.h"
+#include "draw/paint_pass.h"
+#include "geometry/roll_pose.h"
+
+namespace kurvolant {
+namespace {
+
+constexpr int kTraceFull = 1596;  // one more append makes the trace overflow and wrap
+
+// A roll near t = 10 whose trace is one point short of full, along a real roulette (the same
+// fixture as the desktop's pass benchmark).
+RollState FullRoll() {
+    RollState s;
+    s.StartRoll(1006);
+    for (int i = 0; i < kTraceFull; ++i)
+        s.AppendTrace(ComputeFramePoints(100, 70, 50, i * 10.0 / kTraceFull, 497).tracer);
+    for (int i = 0; i < 338; ++i) s.TickRoll();
+    return s;
+}
+
+// Median over rounds of the mean time per call of body, in microseconds.
+template <typename Body>
+double Median(int rounds, int calls, Body body) {
+    std::vector<double> us;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < calls; ++i) body();
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
+        us.push_back(took.count() / calls);
+    }
+    std::nth_element(us.begin(), us.begin() + rounds / 2, us.end());
+    return us[rounds / 2];
+}
+
+double WholePass(double scale) {
+    const RollState full = FullRoll();
+    BakedLetters letters;
+    const PassInputs in{"100", "70", "50", true, true, true, 1006, 497, scale};
+    volatile std::uint32_t sink = 0;
+    return Median(9, 50, [&] {
+        RollState s = full;
+        sink = sink + PaintFrame(s, in, letters).Row(0)[0];
+    });
+}
+
+// Ticks from the start pose into one kept frame, a reset every 200 ticks.
+double KeptPass() {
+    RollState s;
+    s.StartRoll(1006);
+    const PassInputs in{"100", "70", "50", true, true, true, 1006, 497};
+    BakedLetters letters;
+    FrameRenderer renderer(letters);
+    int ticks = 0;
+    return Median(9, 200, [&] {
+        if (++ticks % 200 == 0) {
+            s.ResetRoll();
+        } else {
+            s.TickRoll();
+        }
+        renderer.Paint(s, in);
+    });
+}
+
+}  // namespace
+}  // namespace kurvolant
+
+int main() {
+    using namespace kurvolant;
+    std::printf("whole pass 1x   %8.1f us\n", WholePass(1.0));
+    std::printf("whole pass 2x   %8.1f us\n", WholePass(2.0));
+    std::printf("kept-frame pass %8.1f us\n", KeptPass());
+}
