@@ -12,6 +12,9 @@ namespace kurvolant {
 inline constexpr char kBakedLetterSet[] = "FMP";
 inline constexpr int kMinBakedPixelSize = 11;
 inline constexpr int kMaxBakedPixelSize = 44;
+// The pinned font's ascent at the surface font's 11 pixels: how far a letter's baseline lies
+// below the top of its cell, for output that places letters by their baseline (the SVG).
+inline constexpr int kBakedLetterAscent = 10;
 
 // A run of set pixels in one row, relative to the text cell's top-left corner; x0..x1 inclusive.
 struct BakedRun {

@@ -1,13 +1,11 @@
 #include "render/svg_document.h"
 
-#include <QFontMetrics>
-
-#include "render/qt_letters.h"
+#include "draw/baked_letter_table.h"
 
 namespace kurvolant {
 
 QByteArray WriteSvg(const Scene& scene) {
-    return QByteArray::fromStdString(WriteSvg(scene, QFontMetrics(DefaultSurfaceFont()).ascent()));
+    return QByteArray::fromStdString(WriteSvg(scene, kBakedLetterAscent));
 }
 
 }  // namespace kurvolant

@@ -1,5 +1,5 @@
 #pragma once
-// The frame's SVG document with the desktop's letter metrics.
+// The frame's SVG document as a QByteArray, its letters placed by the baked letters' ascent.
 
 #include <QByteArray>
 
@@ -7,7 +7,7 @@
 
 namespace kurvolant {
 
-// WriteSvg with the ascent of the surface font on this machine. Needs a QGuiApplication.
+// WriteSvg with the ascent of the font the frames' letters come from.
 QByteArray WriteSvg(const Scene& scene);
 
 }  // namespace kurvolant

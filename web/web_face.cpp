@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "draw/baked_letter_table.h"
 #include "draw/frame_style.h"
 #include "draw/read_param.h"
 #include "draw/scene.h"
@@ -11,11 +12,6 @@
 namespace kurvolant {
 
 namespace {
-
-// The letters' baseline below the top of their cell in the SVG: the ascent of the pinned font
-// the baked letters come from (DejaVu Sans) at the surface font's 11 pixels, as the desktop's
-// font metrics give it there. The web test compares the page's SVG with the desktop's.
-constexpr int kLetterAscent = 10;
 
 // 0xFFRRGGBB to the bytes R, G, B, A as one little-endian word.
 std::uint32_t Rgba(std::uint32_t p) {
@@ -113,7 +109,7 @@ const std::string& WebFace::Svg() {
     std::span<const TracePoint> drawn = state_.TracePoints();
     drawn = drawn.first(
         std::min<std::size_t>(drawn.size(), static_cast<std::size_t>(renderer_.TraceDrawn())));
-    svg_ = WriteSvg(BuildScene(shown_in_, shown_t_, drawn), kLetterAscent);
+    svg_ = WriteSvg(BuildScene(shown_in_, shown_t_, drawn), kBakedLetterAscent);
     return svg_;
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "draw/baked_letters.h"
+#include "draw/canvas.h"
 #include "render/qt_letters.h"
 
 namespace kurvolant {
@@ -130,6 +131,8 @@ TEST_F(BakedLettersTest, EveryEntryIsWhatQtDrawsWithThePinnedFont) {
     ASSERT_EQ(family_, "DejaVu Sans") << "cannot load " << KURVOLANT_LETTER_FONT;
     ASSERT_EQ(QFontInfo(PinnedFont(11)).family(), family_);
     ExpectEveryEntryAsQtDraws(&PinnedFont);
+    // The SVG places the letters by this ascent: it must be the font's own.
+    EXPECT_EQ(QFontMetrics(PinnedFont(kSurfaceFontPixels)).ascent(), kBakedLetterAscent);
 }
 
 // Frames drew their letters in the system's surface font (QtLetters) before they were baked:
