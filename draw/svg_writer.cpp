@@ -14,6 +14,7 @@
 
 #include "draw/canvas.h"
 #include "draw/frame_style.h"
+#include "draw/shortest_number.h"
 #include "geometry/roll_pose.h"
 
 namespace kurvolant {
@@ -22,17 +23,12 @@ namespace {
 
 // Shortest text that reads back as the same double.
 std::string Num(double v) {
-    std::array<char, 32> buf{};
 #if defined(__cpp_lib_to_chars)
+    std::array<char, 32> buf{};
     const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v).ptr;
     return std::string(buf.data(), end);
 #else
-    // A library without floating-point to_chars (emscripten's): the fewest significant digits
-    // that read back, in printf's %g form, which can differ from to_chars in the form chosen.
-    for (int digits = 1;; ++digits) {
-        std::snprintf(buf.data(), buf.size(), "%.*g", digits, v);
-        if (digits >= 17 || std::strtod(buf.data(), nullptr) == v) return buf.data();
-    }
+    return ShortestNumber(v);
 #endif
 }
 
