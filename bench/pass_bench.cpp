@@ -1,24 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/core/full_roll.h"
 #include "draw/canvas.h"
 #include "geometry/arc_length.h"
-#include "geometry/roll_pose.h"
 #include "render/qt_frame.h"
 
 namespace kurvolant {
 namespace {
-
-constexpr int kTraceFull = 1596;  // one more append makes the trace overflow and wrap
-
-// A roll near t = 10 whose trace is one point short of full, along a real roulette.
-RollState FullRoll() {
-    RollState s;
-    s.StartRoll(1006);
-    for (int i = 0; i < kTraceFull; ++i)
-        s.AppendTrace(ComputeFramePoints(100, 70, 50, i * 10.0 / kTraceFull, 497).tracer);
-    for (int i = 0; i < 338; ++i) s.TickRoll();
-    return s;
-}
 
 // Arguments: logical width and height, device pixel ratio in percent.
 void BM_WholePass(benchmark::State& state) {

@@ -6,25 +6,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/core/full_roll.h"
 #include "draw/baked_letters.h"
 #include "draw/paint_pass.h"
-#include "geometry/roll_pose.h"
 
 namespace kurvolant {
 namespace {
-
-constexpr int kTraceFull = 1596;  // one more append makes the trace overflow and wrap
-
-// A roll near t = 10 whose trace is one point short of full, along a real roulette (the same
-// fixture as the desktop's pass benchmark).
-RollState FullRoll() {
-    RollState s;
-    s.StartRoll(1006);
-    for (int i = 0; i < kTraceFull; ++i)
-        s.AppendTrace(ComputeFramePoints(100, 70, 50, i * 10.0 / kTraceFull, 497).tracer);
-    for (int i = 0; i < 338; ++i) s.TickRoll();
-    return s;
-}
 
 // Median over rounds of the mean time per call of body, in microseconds.
 template <typename Body>
