@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 
-ensure_packages cmake make g++-aarch64-linux-gnu qemu-user googletest xz-utils
+ensure_packages "${CROSS_PACKAGES[@]}"
 
 skip='RollState\.(EveryShapeRests|WholeRunsEnd)'
 [ "${1:-}" = --all ] && skip='^$'

@@ -44,6 +44,13 @@ X_SESSION_PACKAGES=(xvfb openbox x11-utils xdotool wmctrl imagemagick x11-xserve
 # and Qt's Wayland platform.
 WAYLAND_PACKAGES=(weston qt6-wayland)
 
+# What the aarch64 stage needs (scripts/cross_check.sh): Debian's cross compiler, qemu's user-mode
+# emulation, and GoogleTest's sources to build for aarch64.
+CROSS_PACKAGES=(cmake make g++-aarch64-linux-gnu qemu-user googletest xz-utils)
+
+# What the fuzzing run needs (scripts/fuzz.sh): clang with libFuzzer and the sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 # What the WebAssembly stage needs: Debian's emscripten (its system libraries come prebuilt, so it
 # works offline), and node to run what it builds.
 WASM_PACKAGES=(cmake make emscripten nodejs)

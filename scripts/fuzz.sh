@@ -12,7 +12,7 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
-ensure_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev googletest libgtest-dev libgmock-dev
+ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" googletest libgtest-dev libgmock-dev
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target read_param_fuzz -j "$(nproc)"

@@ -1,8 +1,10 @@
-# Sourced by test.sh: runs its stages one by one and says what each cost, so that a slow run
+# Sourced by test.sh: runs its stages and says what each cost, so that a slow run
 # shows where the time went. Wall time depends on the machine's load; CPU time (user + system of
 # everything the stage ran) hardly does.
 
-STAGE_TIMES=()  # one line per finished stage, for the summary
+# One line per finished stage, for the summary. A file, so that stages run in a background
+# subshell add theirs too; stage_cleanup removes it.
+STAGE_TIMES=$(mktemp)
 STAGE_CPU_MS=0  # set by stage_cpu
 STAGE_START_MS=${EPOCHREALTIME/[.,]/}
 STAGE_START_MS=$((STAGE_START_MS / 1000))
@@ -40,15 +42,18 @@ stage() {
     "$@"
     stage_cpu
     line=$(stage_line "$name" $(($(stage_now_ms) - start)) $((STAGE_CPU_MS - cpu)))
-    STAGE_TIMES+=("$line")
+    echo "$line" >>"$STAGE_TIMES"
     echo "=== stage $line"
 }
 
 # stage_summary: every stage's figures and the whole run's.
 stage_summary() {
     local line
-    echo "=== stages (wall time depends on the load; CPU time is user + system):"
-    for line in "${STAGE_TIMES[@]}"; do echo "    $line"; done
+    echo "=== stages in the order they ended (wall time depends on the load; CPU time is user +"
+    echo "    system):"
+    while IFS= read -r line; do echo "    $line"; done <"$STAGE_TIMES"
     stage_cpu
     echo "    $(stage_line "whole run" $((SECONDS * 1000)) "$STAGE_CPU_MS")"
 }
+
+stage_cleanup() { rm -f "$STAGE_TIMES"; }

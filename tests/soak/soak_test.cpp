@@ -116,8 +116,7 @@ constexpr const char* kTexts[] = {
     "+",
     "-",
     "$",
-    "\xc3\xa4"
-    "5",
+    "\303\2445",  // "ä5": octal escapes end after three digits, hex ones run on
     "\xef\xbc\x91\xef\xbc\x92",
     "5\xe2\x82\xac",
     "\xf0\x9f\x8c\x80",
