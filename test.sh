@@ -4,10 +4,10 @@
 #      the page in headless Chromium,
 #   2. the real program in a private X server, as a user would use it, also on small and scaled
 #      screens, and on a headless Wayland compositor,
-#   2b. the .deb: packed twice (equal bytes), lintian, contents, started from an unpacked root,
+#   2b. a bounded differential fuzzing run of the parameter parser (fuzz preset),
+#   2c. the .deb: packed twice (equal bytes), lintian, contents, started from an unpacked root,
 #   3. the same tests and the window, built with AddressSanitizer and UndefinedBehaviorSanitizer
-#      (asan preset); its build and tests run alongside 1 and 2, at a lower priority,
-#   4. a bounded differential fuzzing run of the parameter parser (fuzz preset).
+#      (asan preset); its build and tests run alongside 1 and 2, at a lower priority.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -78,10 +78,11 @@ stage "e2e small screen" tests/e2e/small_screen_e2e.sh build
 stage "e2e wayland" tests/e2e/wayland_e2e.sh build
 stage "e2e export" tests/e2e/export_e2e.sh build
 stage "e2e animation" tests/e2e/animation_e2e.sh build
-stage package tests/package/package_check.sh
 
-# About a minute on a fixed seed corpus; longer runs: scripts/fuzz.sh SECONDS.
+# About a minute on a fixed seed corpus; longer runs: scripts/fuzz.sh SECONDS. Before the package:
+# it keeps one core busy, the sanitizer tests the other.
 stage fuzz scripts/fuzz.sh 60
+stage package tests/package/package_check.sh
 
 await asan "$asan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \

@@ -166,12 +166,15 @@ cancel_save() {
     xs_wait 30 ended_more_than "$ended"
 }
 check "Abbrechen in the progress dialog ends the save" cancel_save
-sleep 0.5
-check "  and leaves no file, not even a temporary one" [ -z "$(ls -A "$out/cancel")" ]
+# The dialog goes at once; the recording stops after the frame it is encoding, which on a busy
+# machine takes a while, and then removes its temporary file.
+cancel_empty() { [ -z "$(ls -A "$out/cancel")" ]; }
+check "  and leaves no file, not even a temporary one" xs_wait 20 cancel_empty
 
 exec {PROBE[1]}>&-  # end of input: the window closes
 rc=0
 wait "$probe_pid" || rc=$?
 probe_pid=
 check "the window closes with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+check "the cancelled save has written nothing by then" cancel_empty
 finish
