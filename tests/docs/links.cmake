@@ -1,10 +1,36 @@
-# Every relative link in README.md and docs/*.md leads to a file or folder that exists, and every
-# page in docs/ is linked from README.md. Web addresses and links within a page are not checked.
+# Every relative link in README.md and docs/*.md leads to a file or folder that exists, a link to
+# a section of one of these pages to a heading it has, and every page in docs/ is linked from
+# README.md. Web addresses are not checked.
 # cmake -DSOURCE_DIR=... -P links.cmake
+cmake_minimum_required(VERSION 3.25)
 
 file(GLOB pages RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/docs/*.md)
+list(PREPEND pages README.md)
+
+# The sections of each page as links name them: a heading in lower case, without punctuation,
+# its spaces as dashes ("## The page's menu" is #the-pages-menu).
+foreach(page IN LISTS pages)
+  file(STRINGS ${SOURCE_DIR}/${page} headings REGEX "^#+ " ENCODING UTF-8)
+  set(sections)
+  foreach(heading IN LISTS headings)
+    string(REGEX REPLACE "^#+ +" "" section "${heading}")
+    string(STRIP "${section}" section)
+    string(TOLOWER "${section}" section)  # ASCII only; the German capitals below
+    string(REPLACE "Ä" "ä" section "${section}")
+    string(REPLACE "Ö" "ö" section "${section}")
+    string(REPLACE "Ü" "ü" section "${section}")
+    string(REGEX REPLACE "[]['`!\"#$%&()*+,./:;<=>?@^{|}~]" "" section "${section}")
+    foreach(mark – — … „ “ ” ‘ ’ ×)
+      string(REPLACE "${mark}" "" section "${section}")
+    endforeach()
+    string(REPLACE " " "-" section "${section}")
+    list(APPEND sections "${section}")
+  endforeach()
+  set("sections_${page}" ${sections})
+endforeach()
+
 set(broken)
-foreach(page README.md ${pages})
+foreach(page IN LISTS pages)
   file(READ ${SOURCE_DIR}/${page} text)
   get_filename_component(dir ${SOURCE_DIR}/${page} DIRECTORY)
   # [text](target) and ![text](target); a target ends at ')' or at a space before a title.
@@ -13,21 +39,32 @@ foreach(page README.md ${pages})
   string(REGEX MATCHALL "<link>\\([^]) ;[]+[) ]" links "${text}")
   foreach(link IN LISTS links)
     string(REGEX REPLACE "^<link>\\(([^]) ;[]+)[) ]$" "\\1" target "${link}")
-    if(target MATCHES "^(https?|mailto):" OR target MATCHES "^#")
+    if(target MATCHES "^(https?|mailto):")
       continue()
     endif()
     string(REGEX REPLACE "#.*$" "" path "${target}")
-    if(NOT EXISTS ${dir}/${path})
+    if(path STREQUAL "")
+      set(linked ${page})
+    else()
+      file(RELATIVE_PATH linked ${SOURCE_DIR} ${dir}/${path})
+    endif()
+    if(NOT EXISTS ${SOURCE_DIR}/${linked})
       list(APPEND broken "${page}: ${target}")
+    elseif(target MATCHES "#(.+)$" AND linked IN_LIST pages)
+      if(NOT CMAKE_MATCH_1 IN_LIST "sections_${linked}")
+        list(APPEND broken "${page}: ${target} (no such heading)")
+      endif()
     endif()
   endforeach()
 endforeach()
 
 file(READ ${SOURCE_DIR}/README.md front)
 foreach(page IN LISTS pages)
-  string(FIND "${front}" "](${page})" at)
-  if(at EQUAL -1)
-    list(APPEND broken "README.md: no link to ${page}")
+  if(NOT page STREQUAL README.md)
+    string(FIND "${front}" "](${page})" at)
+    if(at EQUAL -1)
+      list(APPEND broken "README.md: no link to ${page}")
+    endif()
   endif()
 endforeach()
 
@@ -36,4 +73,4 @@ if(broken)
   message(FATAL_ERROR "links that lead nowhere:\n  ${shown}")
 endif()
 list(LENGTH pages count)
-message(STATUS "README.md and ${count} pages in docs/: every relative link resolves")
+message(STATUS "${count} pages: every relative link resolves")

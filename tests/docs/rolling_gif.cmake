@@ -2,6 +2,7 @@
 # SOURCE_DIR/docs/rolling.gif: a change of the drawing or of the GIF encoder shows here, and the
 # failure names the command that writes the new one.
 # cmake -DPROGRAM=... -DSOURCE_DIR=... -DOUT=... -P rolling_gif.cmake
+cmake_minimum_required(VERSION 3.25)
 
 # The picture's values: a loop below the ground, the whole roll, small enough for a front page.
 set(args --a 100 --b 45 --d 110 --size 720x340)
