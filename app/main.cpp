@@ -1,7 +1,9 @@
 // Kurvolant: an ellipse rolling along a ground line, with the roulette of a point on its axis.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,17 +14,30 @@
 #include "window/error_report.h"
 #include "window/form1.h"
 
+namespace {
+
+// Prints text to the standard output: 0 once it is all out, else 1 and one line why (a full disk,
+// a closed pipe), as for any file the program writes.
+int PrintText(const std::string& text, const char* what) {
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "kurvolant: cannot write %s to the standard output: %s\n", what,
+                 error != 0 ? std::strerror(error) : "write error");
+    return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Parsed before any application object exists: printing and exporting need no display.
     const std::vector<std::string> args(argv + 1, argv + argc);
     const kurvolant::CommandLine line = kurvolant::ParseCommandLine(args);
     switch (line.mode) {
         case kurvolant::Mode::kHelp:
-            std::fputs(kurvolant::HelpText().c_str(), stdout);
-            return 0;
+            return PrintText(kurvolant::HelpText(), "the help");
         case kurvolant::Mode::kVersion:
-            std::fputs(kurvolant::VersionText().c_str(), stdout);
-            return 0;
+            return PrintText(kurvolant::VersionText(), "the version");
         case kurvolant::Mode::kError:
             std::fputs(kurvolant::ErrorText(line.error).c_str(), stderr);
             return 2;
