@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/build_info.h"
+#include "export/shown_name.h"
 
 namespace kurvolant {
 namespace {
@@ -81,7 +82,7 @@ std::optional<std::string> Default(const OptionSpec& o) {
     if (n == "a") return std::to_string(d.a);
     if (n == "b") return std::to_string(d.b);
     if (n == "d") return std::to_string(d.d);
-    if (n == "ticks") return std::to_string(d.ticks);
+    if (n == "ticks") return std::to_string(d.ticks) + "; an animation: the whole roll";
     if (n == "size") return std::to_string(d.width) + "x" + std::to_string(d.height);
     if (n == "scale") return Number(d.scale);
     if (n == "fps") return std::to_string(d.fps);
@@ -148,7 +149,7 @@ std::string FirstSyntaxFault(std::span<const std::string> args,
         const std::string_view body = arg.substr(arg.starts_with("--") ? 2 : 1);
         const std::size_t eq = body.find('=');
         const OptionSpec* o = Find(options, body.substr(0, eq));
-        if (!o) return "unknown option '" + std::string(arg.substr(0, arg.find('='))) + "'";
+        if (!o) return "unknown option '" + ShownName(arg.substr(0, arg.find('='))) + "'";
         if (o->value_name.empty()) {
             if (eq != std::string_view::npos) return Written(*o) + " takes no value";
         } else if (eq == std::string_view::npos && ++i == args.size()) {
@@ -156,6 +157,33 @@ std::string FirstSyntaxFault(std::span<const std::string> args,
         }
     }
     return {};
+}
+
+// The help fits a terminal of this many columns.
+constexpr std::size_t kHelpColumns = 79;
+
+// Words joined into lines of at most columns - indent characters (a longer word stands alone),
+// the lines after the first indented by indent spaces.
+std::string Wrapped(std::string_view words, std::size_t indent, std::size_t columns) {
+    const std::size_t room = columns > indent ? columns - indent : 1;
+    std::string text;
+    std::size_t line = 0;  // characters on the current line
+    while (!words.empty()) {
+        const std::size_t end = words.find(' ');
+        const std::string_view word = words.substr(0, end);
+        words.remove_prefix(end == std::string_view::npos ? words.size() : end + 1);
+        if (word.empty()) continue;
+        if (line > 0 && line + 1 + word.size() > room) {
+            text += "\n" + std::string(indent, ' ');
+            line = 0;
+        } else if (line > 0) {
+            text += ' ';
+            ++line;
+        }
+        text += word;
+        line += word.size();
+    }
+    return text;
 }
 
 CommandLine OnlyMode(Mode mode) {
@@ -195,21 +223,27 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
         return Failed(fault.empty() ? parser.errorText().toStdString() : fault);
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return Failed("unexpected argument '" +
-                      parser.positionalArguments().constFirst().toLatin1().toStdString() + "'");
+        return Failed(
+            "unexpected argument '" +
+            ShownName(parser.positionalArguments().constFirst().toLatin1().toStdString()) + "'");
     }
+    const bool exporting = parser.isSet(QStringLiteral("export"));
 
     CommandLine line;
     ExportOptions& p = line.picture;
-    bool exporting = false;
     std::optional<PictureFormat> format;
     for (const OptionSpec& o : options) {
         const QString name = Q(o.name);
         if (!parser.isSet(name)) continue;
-        if (o.group == OptionGroup::kExport && !parser.isSet(QStringLiteral("export"))) {
+        if (o.group == OptionGroup::kExport && !exporting) {
             return Failed(Written(o) + " is only taken together with --export FILE");
         }
+        if (o.group == OptionGroup::kQt && exporting) {
+            return Failed(Written(o) + " is only taken for the window, not with --export");
+        }
         const QStringList values = parser.values(name);  // none for a switch
+        // Of two values one would be dropped without a word.
+        if (values.size() > 1) return Failed(Written(o) + " is given more than once");
         const std::string value =
             values.isEmpty() ? std::string() : values.constLast().toLatin1().toStdString();
         const std::string fault = Written(o) + " must be " + Accepts(o);
@@ -250,7 +284,6 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
             case ValueKind::kFile:
                 if (value.empty()) return Failed(Written(o) + " needs a file name, or -");
                 p.file = value;
-                exporting = true;
                 break;
             case ValueKind::kFormat:
                 format = FormatOfName(value);
@@ -273,6 +306,10 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
             return Failed("--export needs " + Accepts(*Find(options, "export")));
         }
         if (format) p.format = *format;
+        if (parser.isSet(QStringLiteral("scale")) && !p.animation &&
+            p.format == PictureFormat::Svg) {
+            return Failed("--scale is only taken for a PNG or an animation, not for an SVG");
+        }
         if (parser.isSet(QStringLiteral("fps"))) {
             if (!p.animation)
                 return Failed("--fps is only taken for an animation (.gif, .mp4, .webm)");
@@ -281,7 +318,6 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
             }
         }
         line.mode = Mode::kExport;
-        line.qt_args.clear();  // the export draws on no display
     }
     line.values = {p.a, p.b, p.d, p.draw_curve, p.draw_ellipse};
     return line;
@@ -294,8 +330,8 @@ std::string HelpText(std::span<const OptionSpec> options) {
     };
     constexpr Group kGroups[] = {
         {OptionGroup::kPicture, "The picture, in the window or exported:"},
-        {OptionGroup::kExport, "Pictures without a display (only with --export):"},
-        {OptionGroup::kQt, "Qt's own options for the window:"},
+        {OptionGroup::kExport, "Pictures and animations without a display (only with --export):"},
+        {OptionGroup::kQt, "Qt's own options for the window (not with --export):"},
         {OptionGroup::kProgram, "Other options:"},
     };
     std::vector<std::string> heads;
@@ -313,7 +349,8 @@ std::string HelpText(std::span<const OptionSpec> options) {
         "       kurvolant --export FILE [OPTION]...\n"
         "Shows an ellipse rolling without slipping along a line and the roulette that a\n"
         "point on its axis traces. Without --export it opens the window, its fields and\n"
-        "check boxes set from the options.\n";
+        "check boxes set from the options. An option with a value is given at most once.\n";
+    const std::size_t indent = width + 4;
     for (const Group& g : kGroups) {
         text += "\n" + std::string(g.title) + "\n";
         for (std::size_t i = 0; i < options.size(); ++i) {
@@ -322,13 +359,8 @@ std::string HelpText(std::span<const OptionSpec> options) {
             std::string meaning(o.meaning);
             if (const std::string range = HelpRange(o); !range.empty()) meaning += ", " + range;
             if (const auto d = Default(o)) meaning += " (default " + *d + ")";
-            const std::string indent(width + 4, ' ');
-            for (std::size_t nl = meaning.find('\n'); nl != std::string::npos;
-                 nl = meaning.find('\n', nl + 1)) {
-                meaning.insert(nl + 1, indent);
-            }
-            text +=
-                "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') + meaning + "\n";
+            text += "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') +
+                    Wrapped(meaning, indent, kHelpColumns) + "\n";
         }
     }
     return text;

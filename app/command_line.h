@@ -26,7 +26,7 @@ enum class Mode {
 enum class OptionGroup {
     kPicture,  // the frame's values, for the window and the export alike
     kExport,   // only together with --export
-    kQt,       // Qt's own, handed to the window's application object
+    kQt,       // Qt's own, handed to the window's application object; not with --export
     kProgram,  // help and version
 };
 
@@ -37,37 +37,45 @@ struct OptionSpec {
     std::string_view name;        // without dashes; written "--name", Qt's own "-name"
     std::string_view short_name;  // "-x" as well, or empty
     std::string_view value_name;  // empty for a switch
-    std::string_view meaning;     // for --help; '\n' starts a further line
+    std::string_view meaning;     // for --help, which wraps it
     OptionGroup group;
     ValueKind kind = ValueKind::kNone;
     double lo = 0;
     double hi = 0;
 };
 
-// Every option of the program, in the order --help lists them within their groups.
+// Every option of the program, in the order --help lists them within their groups. The help
+// wraps the meanings; for a picture's fields they start with the window's label.
 inline constexpr OptionSpec kOptions[] = {
-    {"a", "", "A", "semi-axis a", OptionGroup::kPicture, ValueKind::kInteger, kAxisMin, kParamMax},
-    {"b", "", "B", "semi-axis b", OptionGroup::kPicture, ValueKind::kInteger, kAxisMin, kParamMax},
-    {"d", "", "D", "offset d of the tracing point", OptionGroup::kPicture, ValueKind::kInteger,
-     kOffsetMin, kParamMax},
-    {"no-curve", "", "", "leave out the trace", OptionGroup::kPicture},
-    {"no-ellipse", "", "", "leave out the ellipse, its spoke and markers", OptionGroup::kPicture},
+    {"a", "", "A", "Halbachse a, the first semi-axis", OptionGroup::kPicture, ValueKind::kInteger,
+     kAxisMin, kParamMax},
+    {"b", "", "B", "Halbachse b, the second semi-axis", OptionGroup::kPicture, ValueKind::kInteger,
+     kAxisMin, kParamMax},
+    {"d", "", "D", "Verschiebung d, the tracing point's distance from the centre",
+     OptionGroup::kPicture, ValueKind::kInteger, kOffsetMin, kParamMax},
+    {"no-curve", "", "", "leave out the trace (\"Kurve zeichnen\" unchecked)",
+     OptionGroup::kPicture},
+    {"no-ellipse", "", "",
+     "leave out the ellipse, its spoke and markers (\"Ellipse zeichnen\" unchecked)",
+     OptionGroup::kPicture},
     {"export", "", "FILE",
-     "write the frame to FILE without a display, PNG or SVG by\n"
-     "its extension; FILE - writes to standard output; a FILE\n"
-     "ending in .gif, .mp4 or .webm gets the roll as an animation",
+     "write FILE without a display: by its extension (or --format) a picture (.png, .svg) of "
+     "the frame after "
+     "--ticks ticks, or the roll as an animation (.gif, .mp4, .webm); FILE - writes a picture "
+     "to standard output",
      OptionGroup::kExport, ValueKind::kFile},
-    {"format", "", "FORMAT", "png or svg, whatever FILE's extension", OptionGroup::kExport,
-     ValueKind::kFormat},
+    {"format", "", "FORMAT", "a picture in this format, png or svg, whatever FILE's extension",
+     OptionGroup::kExport, ValueKind::kFormat},
     {"ticks", "", "N",
-     "timer ticks before the frame (an animation: its length,\nthe whole roll when not given)",
+     "the roll's timer ticks, 10 ms of the animation each: a picture shows the frame after N, "
+     "an animation lasts N",
      OptionGroup::kExport, ValueKind::kInteger, kTicksLo, kTicksHi},
-    {"fps", "", "F", "an animation's frames per second: 50, or 100\nfor a video",
+    {"fps", "", "F", "an animation's frames per second: 50, or 100 for an MP4 or WebM video",
      OptionGroup::kExport, ValueKind::kInteger, kFpsLo, kFpsHi},
-    {"size", "", "WxH", "drawing area in pixels", OptionGroup::kExport, ValueKind::kSize, kSizeLo,
-     kSizeHi},
-    {"scale", "", "S", "device pixels per pixel of a PNG", OptionGroup::kExport, ValueKind::kNumber,
-     kScaleLo, kScaleHi},
+    {"size", "", "WxH", "drawing area of every format in logical pixels", OptionGroup::kExport,
+     ValueKind::kSize, kSizeLo, kSizeHi},
+    {"scale", "", "S", "device pixels per logical pixel, of a PNG or an animation",
+     OptionGroup::kExport, ValueKind::kNumber, kScaleLo, kScaleHi},
     {"platform", "", "NAME", "the display system: xcb, wayland, offscreen, ...", OptionGroup::kQt,
      ValueKind::kText},
     {"display", "", "DISPLAY", "the X display to open the window on", OptionGroup::kQt,
@@ -88,8 +96,11 @@ struct CommandLine {
 };
 
 // Parses the arguments after the program name. Options take their value as the next argument
-// or after '='; one or two leading dashes are the same; a repeated option keeps its last value.
-// -h/--help anywhere wins, then -v/--version; then the first fault found is the error.
+// or after '='; one or two leading dashes are the same. An option with a value is taken once (a
+// second value would be lost); a switch given twice means what it means once. An option must
+// apply to what is made: the export's own only with --export (--scale not for an SVG, --fps only
+// for an animation), Qt's only for the window. -h/--help anywhere wins, then -v/--version; then
+// the first fault found is the error.
 CommandLine ParseCommandLine(std::span<const std::string> args,
                              std::span<const OptionSpec> options = kOptions);
 

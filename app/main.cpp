@@ -1,16 +1,35 @@
 // Kurvolant: an ellipse rolling along a ground line, with the roulette of a point on its axis.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/app_setup.h"
 #include "app/close_on_signal.h"
 #include "app/command_line.h"
+#include "app/display_probe.h"
+#include "app/start_messages.h"
 #include "export/export_run.h"
 #include "window/error_report.h"
 #include "window/form1.h"
+
+namespace {
+
+// Prints text to the standard output: 0 once it is all out, else 1 and one line why (a full disk,
+// a closed pipe), as for any file the program writes.
+int PrintText(const std::string& text, const char* what) {
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "kurvolant: cannot write %s to the standard output: %s\n", what,
+                 error != 0 ? std::strerror(error) : "write error");
+    return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Parsed before any application object exists: printing and exporting need no display.
@@ -18,11 +37,9 @@ int main(int argc, char** argv) {
     const kurvolant::CommandLine line = kurvolant::ParseCommandLine(args);
     switch (line.mode) {
         case kurvolant::Mode::kHelp:
-            std::fputs(kurvolant::HelpText().c_str(), stdout);
-            return 0;
+            return PrintText(kurvolant::HelpText(), "the help");
         case kurvolant::Mode::kVersion:
-            std::fputs(kurvolant::VersionText().c_str(), stdout);
-            return 0;
+            return PrintText(kurvolant::VersionText(), "the version");
         case kurvolant::Mode::kError:
             std::fputs(kurvolant::ErrorText(line.error).c_str(), stderr);
             return 2;
@@ -31,21 +48,34 @@ int main(int argc, char** argv) {
         case kurvolant::Mode::kWindow:
             break;
     }
-    // Qt would abort with a core dump.
-    if (kurvolant::LacksDisplay(line, [](const char* name) { return std::getenv(name); })) {
+    // Qt would abort with a core dump: asked first, a display that is missing, unreachable or
+    // refusing is one line.
+    const auto get_env = [](const char* name) -> const char* { return std::getenv(name); };
+    if (kurvolant::LacksDisplay(line, get_env)) {
         std::fputs(kurvolant::NoDisplayText().c_str(), stderr);
         return 1;
     }
+    const kurvolant::DisplayChoice display =
+        kurvolant::ChooseDisplay(line, get_env, kurvolant::SystemDisplayProbes());
+    if (display.platform.empty()) {
+        std::fprintf(stderr, "kurvolant: %s\n", display.error.c_str());
+        return 1;
+    }
 
-    // Qt's own options, in the form its application object reads them.
+    // Qt's own options, in the form its application object reads them; only the platforms
+    // that answered, so that Qt does not complain about the others before it settles.
     std::vector<std::string> qt_args{argv[0]};
-    qt_args.insert(qt_args.end(), line.qt_args.begin(), line.qt_args.end());
+    for (std::string& a : kurvolant::WithPlatform(line.qt_args, display.platform)) {
+        qt_args.push_back(std::move(a));
+    }
     std::vector<char*> qt_argv;
     for (std::string& a : qt_args) qt_argv.push_back(a.data());
     int qt_argc = static_cast<int>(qt_argv.size());
     qt_argv.push_back(nullptr);
 
+    kurvolant::HoldStartMessages(display.platform);
     kurvolant::Application app(qt_argc, qt_argv.data());
+    kurvolant::ReleaseStartMessages();
     kurvolant::SetUpApplication(app);
     kurvolant::TForm1 form(nullptr, kurvolant::TForm1::Placement::FitScreen, line.values);
     kurvolant::CloseOnTerminationSignals(&form);

@@ -12,6 +12,7 @@
 #include "export/animation_file.h"
 #include "export/picture_file.h"
 #include "export/safe_writer.h"
+#include "export/shown_name.h"
 #include "render/qt_frame.h"
 #include "render/svg_document.h"
 
@@ -77,7 +78,7 @@ int RunAnimationExport(const ExportOptions& o) {
         case AnimationFileResult::Status::kNotSeekable:
             break;
     }
-    return Fail(1, "cannot write " + o.file + ": " + result.text);
+    return Fail(1, "cannot write " + ShownName(o.file) + ": " + result.text);
 }
 
 }  // namespace
@@ -145,7 +146,8 @@ int RunExport(const ExportOptions& options, char* program) {
     SafeWriter out = to_stdout ? std::move(*stdout_writer) : SafeWriter(options.file);
     out.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (const WriteError error = out.Commit()) {
-        return Fail(1, "cannot write " + (to_stdout ? "the standard output" : options.file) + ": " +
+        return Fail(1, "cannot write " +
+                           (to_stdout ? "the standard output" : ShownName(options.file)) + ": " +
                            error.Text());
     }
     return 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "export/shown_name.h"
+
 namespace kurvolant {
 namespace {
 
@@ -31,14 +33,13 @@ TEST(CommandLine, WindowTakesThePictureValuesAndQtsOwnOptions) {
          {120, 40, 0, false, false},
          {}},
         {{"--a", "+25", "--b", "160", "--d", "160"}, {25, 160, 160, true, true}, {}},
-        // The last of a repeated option counts.
-        {{"--a", "30", "--a=31", "--no-ellipse"}, {31, 70, 50, true, false}, {}},
+        // A switch given twice means what it means once.
+        {{"--no-ellipse", "--a=31", "--no-ellipse"}, {31, 70, 50, true, false}, {}},
         // Qt's options, single-dash words with or without '=', in the form Qt takes them.
         {{"-platform", "offscreen"}, {}, {"-platform", "offscreen"}},
         {{"-platform=xcb", "--a", "60", "-display=:5", "-style", "Fusion"},
          {60, 70, 50, true, true},
          {"-platform", "xcb", "-display", ":5", "-style", "Fusion"}},
-        {{"--platform", "wayland", "-platform", "xcb"}, {}, {"-platform", "xcb"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Joined(c.args));
@@ -63,18 +64,25 @@ TEST(CommandLine, ExportTakesEverySettingAtItsLimits) {
     EXPECT_EQ(d.scale, 1.0);
     EXPECT_TRUE(d.draw_curve && d.draw_ellipse);
 
-    const CommandLine all = Parse({"--a", "25", "--b=160", "--d", "0", "--ticks", "10000", "--size",
-                                   "4096x100", "--scale", "1.5", "--no-curve", "--no-ellipse",
-                                   "--export=Bild.SVG", "-platform", "xcb"});
+    const CommandLine all =
+        Parse({"--a", "25", "--b=160", "--d", "0", "--ticks", "10000", "--size", "4096x100",
+               "--scale", "1.5", "--no-curve", "--no-ellipse", "--export=Bild.PNG"});
     ASSERT_EQ(all.mode, Mode::kExport) << all.error;
     const ExportOptions& o = all.picture;
-    EXPECT_EQ(o.file, "Bild.SVG");
-    EXPECT_EQ(o.format, PictureFormat::Svg);
+    EXPECT_EQ(o.file, "Bild.PNG");
+    EXPECT_EQ(o.format, PictureFormat::Png);
     EXPECT_EQ(std::tie(o.a, o.b, o.d, o.ticks, o.width, o.height),
               std::tuple(25, 160, 0, 10000, 4096, 100));
     EXPECT_EQ(o.scale, 1.5);
     EXPECT_FALSE(o.draw_curve || o.draw_ellipse);
     EXPECT_TRUE(all.qt_args.empty());  // the export opens no display
+
+    // An SVG takes every setting but the scale.
+    const CommandLine svg = Parse({"--export", "Bild.SVG", "--size", "300x200", "--ticks", "7"});
+    ASSERT_EQ(svg.mode, Mode::kExport) << svg.error;
+    EXPECT_EQ(svg.picture.format, PictureFormat::Svg);
+    EXPECT_EQ(std::tie(svg.picture.width, svg.picture.height, svg.picture.ticks),
+              std::tuple(300, 200, 7));
 
     // --format wins over the name's extension, and makes "-" (standard output) possible.
     const struct {
@@ -122,7 +130,11 @@ TEST(CommandLine, AnimationsByTheirExtension) {
          true,
          400,
          100},
-        {{"--export", "roll.webm", "--a", "40"}, AnimationFormat::WebM, false, 0, 50},
+        {{"--export", "roll.webm", "--a", "40", "--scale", "2"},
+         AnimationFormat::WebM,
+         false,
+         0,
+         50},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Joined(c.args));
@@ -172,6 +184,9 @@ TEST(CommandLine, EachFaultIsOneLineNamingTheOptionAndWhatItAccepts) {
         std::string error;
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
+        // What the user typed is shown on one line, its control characters escaped.
+        {{"--bo\ngus"}, "unknown option '--bo\\ngus'"},
+        {{"--export", "x.png", "\x1b[2Jrm\n"}, "unexpected argument '\\x1b[2Jrm\\n'"},
         {{"-bogus=1"}, "unknown option '-bogus'"},
         {{"-hv"}, "unknown option '-hv'"},
         {{"-reverse"}, "unknown option '-reverse'"},
@@ -211,12 +226,30 @@ TEST(CommandLine, EachFaultIsOneLineNamingTheOptionAndWhatItAccepts) {
         {{"--ticks", "5"}, "--ticks is only taken together with --export FILE"},
         {{"--a", "30", "--format", "svg"}, "--format is only taken together with --export FILE"},
         {{"--fps", "50"}, "--fps is only taken together with --export FILE"},
+        // One value per option: a second one would be dropped.
+        {{"--export", "x.png", "--export", "y.png"}, "--export is given more than once"},
+        {{"--a", "30", "--a=31"}, "--a is given more than once"},
+        {{"--export=x.png", "--scale", "2", "--scale", "2"}, "--scale is given more than once"},
+        {{"-platform", "xcb", "--platform=wayland"}, "-platform is given more than once"},
+        // Each option applies to what is made: Qt's only to the window, --scale not to an SVG.
+        {{"--export", "x.png", "-platform", "xcb"},
+         "-platform is only taken for the window, not with --export"},
+        {{"-style", "Fusion", "--export", "x.gif"},
+         "-style is only taken for the window, not with --export"},
+        {{"--export", "x.svg", "--scale", "2"},
+         "--scale is only taken for a PNG or an animation, not for an SVG"},
+        {{"--export", "x.png", "--format", "svg", "--scale", "1"},
+         "--scale is only taken for a PNG or an animation, not for an SVG"},
+        {{"--export", "-", "--format", "svg", "--scale", "2"},
+         "--scale is only taken for a PNG or an animation, not for an SVG"},
         // Frames per second: 50, or 100 for a video; nothing for a picture.
         {{"--export", "x.mp4", "--fps", "75"}, "--fps must be 50 or 100"},
         {{"--export", "x.mp4", "--fps", "25"}, "--fps must be 50 or 100"},
         {{"--export", "x.gif", "--fps", "100"},
          "--fps 100 needs a video (.mp4 or .webm); a GIF plays at 50"},
         {{"--export", "x.png", "--fps", "50"},
+         "--fps is only taken for an animation (.gif, .mp4, .webm)"},
+        {{"--export", "x.gif", "--format", "svg", "--fps", "50"},
          "--fps is only taken for an animation (.gif, .mp4, .webm)"},
     };
     for (const auto& c : cases) {
@@ -241,10 +274,14 @@ TEST(CommandLine, HelpListsEveryOptionWithItsRangeAndDefault) {
         if (!o.short_name.empty()) head = "-" + std::string(o.short_name) + ", " + head;
         EXPECT_NE(help.find("\n  " + head + " "), std::string::npos) << head << "\n" << help;
     }
-    for (const char* line : {"  semi-axis a, 25 to 160 (default 100)\n",
-                             "  offset d of the tracing point, 0 to 160 (default 50)\n",
-                             "  drawing area in pixels, 100 to 4096 each (default 1006x497)\n",
-                             " 1 to 4 (default 1)\n"}) {
+    // Each field by the window's label; what a tick is; what --scale scales.
+    for (const char* line :
+         {"  --a A             Halbachse a, the first semi-axis, 25 to 160 (default 100)\n",
+          "  --d D             Verschiebung d, the tracing point's distance from the\n"
+          "                    centre, 0 to 160 (default 50)\n",
+          " 10 ms of the animation each", "of a PNG or an animation,\n",
+          "                    1 to 4 (default 1)\n",
+          "(default 0; an animation: the whole roll)"}) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     }
     // It fits a terminal of 80 columns.
@@ -286,6 +323,19 @@ TEST(CommandLine, TheWindowLacksADisplayOnlyWhenItsPlatformNeedsOne) {
         };
         EXPECT_EQ(LacksDisplay(line, get_env), c.lacks);
     }
+}
+
+TEST(CommandLine, ShownNamesEscapeControlCharacters) {
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"plain Bild.png", "plain Bild.png"},
+        {"B\xC3\xA4r\\x.png", "B\xC3\xA4r\\x.png"},  // UTF-8 and a backslash unchanged
+        {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+        {"\x1b[31m\x7f\x01z", "\\x1b[31m\\x7f\\x01z"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownName(c.name), c.shown) << c.shown;
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ class ProgramCliTest : public QObject {
 private slots:
     void PrintsAndExitsWithoutADisplay_data();
     void PrintsAndExitsWithoutADisplay();
+    void PrintingToAFullDiskFails();
     void ExportSaysNothingWhenItSucceeds();
+    void FileNamesInMessagesStayOneLine();
     void AnimationExportExitCodes();
     void QtsOwnOptionsReachQt();
     void ManualPageDescribesEveryOption();
@@ -95,6 +97,24 @@ void ProgramCliTest::PrintsAndExitsWithoutADisplay() {
     QCOMPARE(stderr_text.isEmpty(), err.isEmpty());
 }
 
+// -h and -v check their output as an export does: a full disk is an error, exit 1, said on stderr.
+void ProgramCliTest::PrintingToAFullDiskFails() {
+    for (const char* option : {"-h", "--version"}) {
+        QProcess program;
+        program.setProcessEnvironment(WithoutDisplay());
+        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+        program.start(KURVOLANT_PATH, {option});
+        QVERIFY(program.waitForFinished(10000));
+        const QByteArray err = program.readAllStandardError();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(err.startsWith("kurvolant: cannot write the ") &&
+                     err.endsWith(" to the standard output: No space left on device\n") &&
+                     err.count('\n') == 1,
+                 err.constData());
+    }
+}
+
 void ProgramCliTest::ExportSaysNothingWhenItSucceeds() {
     const QTemporaryDir dir;
     const QString file = dir.filePath("frame.png");
@@ -134,6 +154,23 @@ void ProgramCliTest::AnimationExportExitCodes() {
              QByteArray("kurvolant: cannot write missing/roll.gif: No such file or directory\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"roll.webm"});
+}
+
+// A newline or an escape sequence in a file name is shown escaped: the message stays one line.
+void ProgramCliTest::FileNamesInMessagesStayOneLine() {
+    const QTemporaryDir dir;
+    for (const QString name : {"no\nsuch/bild.png", "no\x1b[2Jsuch/roll.gif"}) {
+        QProcess program;
+        program.setProcessEnvironment(WithoutDisplay());
+        program.setWorkingDirectory(dir.path());
+        program.start(KURVOLANT_PATH, {"--export", name, "--ticks", "2", "--size", "200x100"});
+        QVERIFY(program.waitForFinished(30000));
+        QString shown = name;
+        shown.replace("\n", "\\n").replace("\x1b", "\\x1b");
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+                 "kurvolant: cannot write " + shown + ": No such file or directory\n");
+        QCOMPARE(program.exitCode(), 1);
+    }
 }
 
 // -platform=offscreen lets the window start without a display, and -style=bogus reaches Qt's

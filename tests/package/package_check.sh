@@ -60,6 +60,15 @@ not() { ! "$@"; }
 check "depends on Qt's German translations" grep -qw qt6-translations-l10n <<<"$(field Depends)"
 check "recommends the Wayland platform plugin" [ "$(field Recommends)" = qt6-wayland ]
 check "the maintainer has an e-mail address" grep -qE '<[^@> ]+@[^@> ]+>$' <<<"$(field Maintainer)"
+# The addresses are the build's settings; a web page that is not set is named nowhere.
+setting() { sed -n "s/^$1:STRING=//p" build-package/CMakeCache.txt; }
+check "the maintainer is the setting KURVOLANT_MAINTAINER" \
+    [ "$(field Maintainer)" = "$(setting KURVOLANT_MAINTAINER)" ]
+homepage=$(setting KURVOLANT_HOMEPAGE)
+screenshot=$(setting KURVOLANT_SCREENSHOT)
+echo "settings: homepage '$homepage', screenshot '$screenshot', maintainer '$(field Maintainer)'"
+check "the Homepage field is the setting KURVOLANT_HOMEPAGE, absent when it is empty" \
+    [ "$(field Homepage)" = "$homepage" ]
 
 root=$(mktemp -d)
 dpkg-deb -x "$deb" "$root"
@@ -83,6 +92,15 @@ check "the desktop entry names the icon set" grep -qx "Icon=$id" "$desktop"
 check "the metainfo launches the desktop entry" grep -qF "<launchable type=\"desktop-id\">$id.desktop<" "$metainfo"
 check "the metainfo's newest release is the package's version" \
     grep -qF "<release version=\"$(field Version)\"" "$metainfo"
+# web_addresses FILE: the http(s) addresses in FILE, one per line, sorted.
+web_addresses() { grep -oE 'https?://[^<>" ]+' "$1" | sort -u || true; }
+only_settings() {
+    [ "$(web_addresses "$metainfo")" = "$(printf '%s\n' "$homepage" "$screenshot" | sed '/^$/d' | sort -u)" ]
+}
+check "the metainfo's web addresses are the settings' (homepage, screenshot), no others" only_settings
+copyright=$root/usr/share/doc/kurvolant/copyright
+check "the copyright's Source is the homepage, absent when it is empty" \
+    [ "$(sed -n 's/^Source: //p' "$copyright")" = "$homepage" ]
 
 # --- Started from the unpacked root -------------------------------------------------------
 
