@@ -3,7 +3,7 @@
 # speichern …" each of SIGINT, SIGTERM, SIGHUP and SIGQUIT cancels the save without a question:
 # no file is left, not even a temporary one, one line says "interrupted" and the status is
 # 128 + the signal. An idle window closes on SIGHUP and SIGQUIT as on the other two: exit code 0,
-# nothing said.
+# nothing said; so does one with its file dialog open, which would otherwise stay behind.
 # Usage: tests/e2e/interrupt_e2e.sh BUILD_DIR. Logs stay in BUILD_DIR/e2e-interrupt/.
 set -euo pipefail
 
@@ -35,13 +35,17 @@ recording_in() {
     return 1
 }
 
-# start_save FOLDER: Ctrl+Shift+A, FOLDER/film.webm typed into the file dialog, and the
-# recording under way.
-start_save() {
-    local dialog
+# open_dialog: Ctrl+Shift+A; prints the file dialog's window.
+open_dialog() {
     timeout 10 xdotool windowfocus --sync "$window" >/dev/null || return 1
     xdotool key ctrl+shift+a
-    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name "^Animation speichern" | head -n 1)
+    timeout 10 xdotool search --sync --onlyvisible --name "^Animation speichern" | head -n 1
+}
+
+# start_save FOLDER: the file dialog, FOLDER/film.webm typed into it, and the recording under way.
+start_save() {
+    local dialog
+    dialog=$(open_dialog)
     [ -n "$dialog" ] || return 1
     timeout 10 xdotool windowfocus --sync "$dialog" || return 1
     sleep 0.5
@@ -65,7 +69,7 @@ ended_with() {
     [ "$rc" -eq "$2" ]
 }
 
-# scenario SIGNAL WHEN: the program started, SIGNAL sent while saving or idle.
+# scenario SIGNAL WHEN: the program started, SIGNAL sent while saving, idle or in the dialog.
 scenario() {
     local signal=$1 when=$2 name="SIG$1 $2" folder=$out/saved-$1-$2
     mkdir -p "$folder"
@@ -79,6 +83,8 @@ scenario() {
         require "$name: an animation is being saved" start_save "$folder"
         status=$((128 + number[$signal]))
         line="kurvolant: interrupted"
+    elif [ "$when" = in-dialog ]; then
+        require "$name: the file dialog is open" eval '[ -n "$(open_dialog)" ]'
     fi
     check "$name: the signal is sent" kill "-$signal" "$app_pid"
     check "$name: the program ends with status $status" ended_with "$app_pid" "$status"
@@ -90,4 +96,5 @@ scenario() {
 require "an X server with a window manager starts" xs_start "$out"
 for signal in INT TERM HUP QUIT; do scenario "$signal" saving; done
 for signal in HUP QUIT; do scenario "$signal" idle; done
+scenario TERM in-dialog
 finish
