@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <system_error>
 #include <thread>
 
 #include "export/safe_writer.h"
@@ -83,8 +84,14 @@ bool WatchStopSignals(int wake_fd) {
         if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
         // The watchdog blocks on its end; the handler must never block on the other.
         ::fcntl(fds[0], F_SETFL, 0);
+        try {
+            std::thread(Watch, fds[0]).detach();
+        } catch (const std::system_error&) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            return false;
+        }
         g_watch_fd = fds[1];
-        std::thread(Watch, fds[0]).detach();
     }
     struct sigaction action {};
     action.sa_handler = OnSignal;
