@@ -3,30 +3,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QWidget>
-#include <csignal>
+
+#include "export/stop_signals.h"
 
 namespace kurvolant {
-
-namespace {
-
-// The write end of the wake-up pipe; the only thing a signal handler may safely touch here.
-int g_wake_fd = -1;
-
-void OnSignal(int signo) {
-    const unsigned char byte = static_cast<unsigned char>(signo);
-    [[maybe_unused]] const ssize_t n = ::write(g_wake_fd, &byte, 1);
-}
-
-}  // namespace
 
 bool CloseOnTerminationSignals(QWidget* window) {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, fds) != 0)
         return false;
-    g_wake_fd = fds[0];
 
     // The notifier lives with the window; the event loop turns the byte into a close request.
     auto* notifier = new QSocketNotifier(fds[1], QSocketNotifier::Read, window);
@@ -36,14 +25,11 @@ bool CloseOnTerminationSignals(QWidget* window) {
                          while (::read(fd, &byte, 1) > 0) {
                          }
                          if (target) target->close();
+                         // Also out of a dialog's own loop (a question, a file dialog), which
+                         // would otherwise keep the program running behind the closed window.
+                         QCoreApplication::exit(0);
                      });
-
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0 &&
-           ::sigaction(SIGINT, &action, nullptr) == 0;
+    return WatchStopSignals(fds[0]);
 }
 
 }  // namespace kurvolant

@@ -1,6 +1,8 @@
 #pragma once
-// SIGTERM and SIGINT as a polite close request: the window closes as through its close button
-// (its close handler runs) and the program ends normally, instead of being killed mid-frame.
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT as a close request that asks nothing: the window closes as
+// through its close button (its close handler runs; it does not ask while StopSignal() of
+// export/stop_signals.h is set), a save in progress is cancelled and its file removed, and the
+// event loop ends, instead of the program being killed mid-frame.
 
 class QWidget;
 

@@ -13,6 +13,7 @@
 #include "app/display_probe.h"
 #include "app/start_messages.h"
 #include "export/export_run.h"
+#include "export/stop_signals.h"
 #include "window/error_report.h"
 #include "window/form1.h"
 
@@ -43,8 +44,11 @@ int main(int argc, char** argv) {
         case kurvolant::Mode::kError:
             std::fputs(kurvolant::ErrorText(line.error).c_str(), stderr);
             return 2;
-        case kurvolant::Mode::kExport:
-            return kurvolant::RunExport(line.picture, argv[0]);
+        case kurvolant::Mode::kExport: {
+            const int code = kurvolant::RunExport(line.picture, argv[0]);
+            if (const int signo = kurvolant::StopSignal()) kurvolant::EndBySignal(signo);
+            return code;
+        }
         case kurvolant::Mode::kWindow:
             break;
     }
@@ -73,12 +77,19 @@ int main(int argc, char** argv) {
     int qt_argc = static_cast<int>(qt_argv.size());
     qt_argv.push_back(nullptr);
 
-    kurvolant::HoldStartMessages(display.platform);
-    kurvolant::Application app(qt_argc, qt_argv.data());
-    kurvolant::ReleaseStartMessages();
-    kurvolant::SetUpApplication(app);
-    kurvolant::TForm1 form(nullptr, kurvolant::TForm1::Placement::FitScreen, line.values);
-    kurvolant::CloseOnTerminationSignals(&form);
-    form.show();
-    return kurvolant::Application::exec();
+    int code = 0;
+    {
+        kurvolant::HoldStartMessages(display.platform);
+        kurvolant::Application app(qt_argc, qt_argv.data());
+        kurvolant::ReleaseStartMessages();
+        kurvolant::SetUpApplication(app);
+        kurvolant::TForm1 form(nullptr, kurvolant::TForm1::Placement::FitScreen, line.values);
+        kurvolant::CloseOnTerminationSignals(&form);
+        form.show();
+        code = kurvolant::Application::exec();
+    }  // a save still running is cancelled here, its file removed
+    // A signal that closed the window during a save ends the program as the signal would; an
+    // idle window closed by one has lost nothing and ends as through its close button.
+    if (kurvolant::Interrupted()) kurvolant::EndBySignal(kurvolant::StopSignal());
+    return code;
 }

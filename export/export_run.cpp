@@ -13,6 +13,7 @@
 #include "export/picture_file.h"
 #include "export/safe_writer.h"
 #include "export/shown_name.h"
+#include "export/stop_signals.h"
 #include "render/qt_frame.h"
 #include "render/svg_document.h"
 
@@ -25,6 +26,12 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+// A stop signal has cut the export short; the program's end says so.
+int StoppedBySignal() {
+    NoteInterrupted();
+    return 128 + StopSignal();
+}
+
 QtMessageHandler g_qt_default_handler = nullptr;
 
 // Without XDG_RUNTIME_DIR (root, ssh, cron) Qt notes at start-up that it makes up a runtime
@@ -35,7 +42,8 @@ void QuietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context,
     g_qt_default_handler(type, context, message);
 }
 
-// The roll as an animation. On a terminal the frames done show on stderr, rewritten in place.
+// The roll as an animation. On a terminal the frames done show on stderr, rewritten in place. A
+// stop signal cancels it between two frames.
 int RunAnimationExport(const ExportOptions& o) {
     AnimationSettings settings;
     settings.a = o.a;
@@ -49,25 +57,24 @@ int RunAnimationExport(const ExportOptions& o) {
     if (o.ticks_given) settings.ticks = o.ticks;
     settings.fps = o.fps;
 
-    AnimationProgress progress;
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
-    if (terminal) {
-        progress = [last = -1](int done, int total) mutable {
-            const int percent = total > 0 ? done * 100 / total : 100;
-            if (percent != last || done == total) {
-                std::fprintf(stderr, "\rkurvolant: frame %d of %d (%d%%)", done, total, percent);
-                std::fflush(stderr);
-                last = percent;
-            }
-            return true;
-        };
-    }
+    const AnimationProgress progress = [terminal, last = -1](int done, int total) mutable {
+        if (StopSignal() != 0) return false;
+        const int percent = total > 0 ? done * 100 / total : 100;
+        if (terminal && (percent != last || done == total)) {
+            std::fprintf(stderr, "\rkurvolant: frame %d of %d (%d%%)", done, total, percent);
+            std::fflush(stderr);
+            last = percent;
+        }
+        return true;
+    };
     const AnimationFileResult result = SaveAnimationFile(settings, *o.animation, o.file, progress);
     if (terminal) std::fputc('\n', stderr);
     switch (result.status) {
         case AnimationFileResult::Status::kDone:
-        case AnimationFileResult::Status::kCancelled:
             return 0;
+        case AnimationFileResult::Status::kCancelled:
+            return StoppedBySignal();
         case AnimationFileResult::Status::kNoFrame:
             return Fail(1, "no image of " + std::to_string(o.width) + "x" +
                                std::to_string(o.height) + " pixels at scale " +
@@ -94,7 +101,7 @@ ExportedFrame RenderExport(const ExportOptions& o) {
     // into one kept frame. A drawing needs the passes' trace, not their pixels.
     const bool pixels = o.format == PictureFormat::Png;
     QtFrameRenderer renderer;
-    for (int tick = 0; tick < o.ticks; ++tick) {
+    for (int tick = 0; tick < o.ticks && StopSignal() == 0; ++tick) {
         if (pixels) {
             renderer.Paint(state, in);
         } else {
@@ -113,6 +120,8 @@ ExportedFrame RenderExport(const ExportOptions& o) {
 }
 
 int RunExport(const ExportOptions& options, char* program) {
+    WatchStopSignals();
+    const StopGuard working;
     // Taken before Qt starts: a closed standard output must fail here, not hand its number to
     // whatever Qt opens first.
     const bool to_stdout = options.file == kStandardOutputName;
@@ -135,6 +144,7 @@ int RunExport(const ExportOptions& options, char* program) {
     QByteArray bytes;
     try {
         const ExportedFrame frame = RenderExport(options);
+        if (StopSignal() != 0) return StoppedBySignal();
         bytes =
             options.format == PictureFormat::Svg ? WriteSvg(frame.scene) : EncodePng(frame.image);
     } catch (const FrameError&) {
@@ -143,8 +153,11 @@ int RunExport(const ExportOptions& options, char* program) {
                            QString::number(options.scale).toStdString() + " could be made");
     }
     if (bytes.isEmpty()) return Fail(1, "could not encode the picture");
+    if (StopSignal() != 0) return StoppedBySignal();
     SafeWriter out = to_stdout ? std::move(*stdout_writer) : SafeWriter(options.file);
     out.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // Up to here a stop signal keeps the old file; once it is whole, it is put in place.
+    if (StopSignal() != 0) return StoppedBySignal();
     if (const WriteError error = out.Commit()) {
         return Fail(1, "cannot write " +
                            (to_stdout ? "the standard output" : ShownName(options.file)) + ": " +

@@ -16,12 +16,15 @@ struct ExportedFrame {
     QImage image;
     Scene scene;
 };
-// Needs a QGuiApplication. Throws FrameError when the image cannot be had.
+// Needs a QGuiApplication. Throws FrameError when the image cannot be had. A stop signal (see
+// export/stop_signals.h) ends the passes early: the frame is then of no use.
 ExportedFrame RenderExport(const ExportOptions& options);
 
 // The whole command: renders on the offscreen platform and writes the file; program is argv[0].
 // Returns the exit code: 0 done (nothing printed, but an animation's progress on a terminal),
-// 1 the picture could not be made or written (one line on stderr).
+// 1 the picture could not be made or written (one line on stderr), 128 + the signal when
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT cut it short: the old file kept, no temporary file left,
+// nothing printed yet (NoteInterrupted(): the caller ends with EndBySignal()).
 int RunExport(const ExportOptions& options, char* program);
 
 }  // namespace kurvolant

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <mutex>
 #include <random>
+#include <set>
 #include <utility>
 
 namespace kurvolant {
@@ -67,9 +71,20 @@ int ResolveLinks(std::string& path, struct stat& st) {
     }
 }
 
-// A file of our own beside the target, made here and nowhere else (O_EXCL). Its mode is what
-// a new file gets under the umask.
-int CreateTemp(const std::string& target, std::string& temp) {
+// The temporary names that exist now, for RemoveUnfinished(). Never freed: a program ending at
+// once may still look at them after the static objects are gone.
+std::mutex& TempsMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::set<std::string>& Temps() {
+    static auto* temps = new std::set<std::string>;
+    return *temps;
+}
+
+// Makes a new name beside the target (.NAME.XXXXXX.tmp) with make, which fails with EEXIST when
+// the name is taken; the name made, or empty with errno set.
+std::string MakeTempName(const std::string& target, const std::function<bool(const char*)>& make) {
     std::random_device seed;
     std::mt19937 random(seed());
     static constexpr char kLetters[] =
@@ -79,16 +94,44 @@ int CreateTemp(const std::string& target, std::string& temp) {
         std::string name = stem;
         for (int k = 0; k < 6; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
         name += ".tmp";
-        const int fd =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd >= 0) {
-            temp = std::move(name);
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
+        if (make(name.c_str())) return name;
+        if (errno != EEXIST) return {};
     }
     errno = EEXIST;
-    return -1;
+    return {};
+}
+
+// A file of our own beside the target, made here and nowhere else (O_EXCL). Its mode is what
+// a new file gets under the umask.
+int CreateTemp(const std::string& target, std::string& temp) {
+    int fd = -1;
+    temp = MakeTempName(target, [&fd](const char* name) {
+        fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        return fd >= 0;
+    });
+    return temp.empty() ? -1 : fd;
+}
+
+// The name under which the system hands out an open file: an ordinary user links an unnamed
+// file through it (AT_EMPTY_PATH would need a capability).
+std::string ProcName(int fd) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/proc/self/fd/%d", fd);
+    return name;
+}
+
+// A file without a name in the target's folder, so that a program killed while writing leaves
+// nothing behind: -1 where the file system has no such files (or /proc is missing, through
+// which it gets its name at the end). Its mode is what a new file gets under the umask.
+int CreateUnnamed(const std::string& target) {
+    const int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::stat(ProcName(fd).c_str(), &st) != 0) {
+        (void)::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // A replaced file keeps its permission bits and, where the system allows it, its owner. Best
@@ -211,6 +254,26 @@ std::string WriteError::SystemText() const {
     return ::strerror_r(error_number, buffer, sizeof buffer);
 }
 
+void SafeWriter::RemoveUnfinished() {
+    const std::lock_guard lock(TempsMutex());
+    for (const std::string& temp : Temps()) (void)::unlink(temp.c_str());
+    Temps().clear();
+}
+
+void SafeWriter::KeepTemp(std::string temp) {
+    const std::lock_guard lock(TempsMutex());
+    temp_ = std::move(temp);
+    Temps().insert(temp_);
+}
+
+void SafeWriter::ForgetTemp(bool remove) {
+    if (temp_.empty()) return;
+    if (remove) (void)::unlink(temp_.c_str());
+    const std::lock_guard lock(TempsMutex());
+    Temps().erase(temp_);
+    temp_.clear();
+}
+
 SafeWriter::SafeWriter(const std::string& path) : target_(path) {
     struct stat st {};
     if (const int error = ResolveLinks(target_, st)) {
@@ -232,10 +295,23 @@ SafeWriter::SafeWriter(const std::string& path) : target_(path) {
         Fail(0, WriteFailure::kNotAFile);
         return;
     }
-    fd_ = CreateTemp(target_, temp_);
-    if (fd_ < 0) {
-        Fail(errno, FailureOf(errno));
+    // A file the user may not write is not replaced, although the folder would allow it; root
+    // may, as with any program that writes into the file itself.
+    if (st.st_mode != 0 && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM)) {
+        Fail(errno, WriteFailure::kWriteProtected);
         return;
+    }
+    fd_ = CreateUnnamed(target_);
+    unnamed_ = fd_ >= 0;
+    if (!unnamed_) {
+        std::string temp;
+        fd_ = CreateTemp(target_, temp);
+        if (fd_ < 0) {
+            Fail(errno, FailureOf(errno));
+            return;
+        }
+        KeepTemp(std::move(temp));
     }
     if (st.st_mode != 0) KeepAttributes(fd_, st);
 }
@@ -253,6 +329,7 @@ SafeWriter SafeWriter::StandardOutput() {
 SafeWriter::SafeWriter(SafeWriter&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       direct_(other.direct_),
+      unnamed_(other.unnamed_),
       done_(std::exchange(other.done_, true)),
       target_(std::move(other.target_)),
       temp_(std::exchange(other.temp_, {})),
@@ -270,8 +347,7 @@ void SafeWriter::Close() {
 void SafeWriter::Fail(int error_number, WriteFailure failure) {
     if (!error_) error_ = {failure, error_number};
     Close();
-    if (!temp_.empty()) (void)::unlink(temp_.c_str());
-    temp_.clear();
+    ForgetTemp(true);
 }
 
 bool SafeWriter::Write(const void* data, std::size_t size) {
@@ -314,6 +390,18 @@ WriteError SafeWriter::Commit() {
         Fail(error, FailureOf(error));
         return error_;
     }
+    // The whole file is on disk: now it gets a name of its own, beside the target, to rename.
+    if (unnamed_) {
+        const std::string from = ProcName(fd_);
+        std::string temp = MakeTempName(target_, [&from](const char* name) {
+            return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+        });
+        if (temp.empty()) {
+            Fail(errno, FailureOf(errno));
+            return error_;
+        }
+        KeepTemp(std::move(temp));
+    }
     // Some file systems report a failed write only here.
     if (::close(std::exchange(fd_, -1)) != 0) {
         Fail(errno, FailureOf(errno));
@@ -323,7 +411,7 @@ WriteError SafeWriter::Commit() {
         Fail(errno, FailureOf(errno));
         return error_;
     }
-    temp_.clear();
+    ForgetTemp(false);
     if (const int error = SyncFolder(FolderOf(target_))) Fail(error, FailureOf(error));
     return error_;
 }
@@ -332,8 +420,7 @@ void SafeWriter::Discard() {
     if (done_) return;
     done_ = true;
     Close();
-    if (!temp_.empty()) (void)::unlink(temp_.c_str());
-    temp_.clear();
+    ForgetTemp(true);
 }
 
 WriteError WriteFile(const std::string& path, std::string_view bytes) {

@@ -11,13 +11,14 @@ namespace kurvolant {
 // Why a write failed, grouped as the user is told; kOther carries only the system's reason.
 enum class WriteFailure {
     kNone,
-    kDiskFull,       // ENOSPC
-    kNoPermission,   // EACCES, EPERM
-    kReadOnly,       // EROFS
-    kNoFolder,       // ENOENT, ENOTDIR: the folder is missing, or a part of the path is no folder
-    kTooLarge,       // EFBIG
-    kQuotaExceeded,  // EDQUOT
-    kNotAFile,       // the target is a block device or socket (no errno)
+    kDiskFull,        // ENOSPC
+    kNoPermission,    // EACCES, EPERM
+    kWriteProtected,  // the target exists, and this user may not write it (EACCES, EPERM)
+    kReadOnly,        // EROFS
+    kNoFolder,        // ENOENT, ENOTDIR: the folder is missing, or a part of the path is no folder
+    kTooLarge,        // EFBIG
+    kQuotaExceeded,   // EDQUOT
+    kNotAFile,        // the target is a block device or socket (no errno)
     kOther,
 };
 
@@ -40,7 +41,13 @@ struct WriteError {
 // a dangling link names the file to create). A regular or absent target gets a temporary file
 // in its folder (mode as a new file gets, an existing file's permission bits kept) that replaces
 // it on Commit(); a character device or a FIFO is written directly (opening a FIFO waits for
-// its reader), and a reader that leaves gives EPIPE, not SIGPIPE. Not thread-safe.
+// its reader), and a reader that leaves gives EPIPE, not SIGPIPE. An existing file that the
+// user may not write (by its permissions; root may) is refused with kWriteProtected. Not
+// thread-safe.
+// The temporary file has no name while it is written (O_TMPFILE) wherever the file system
+// allows it, so that a kill or a power loss leaves nothing behind; on Commit() it is linked as
+// .NAME.XXXXXX.tmp beside the target and renamed over it. Elsewhere the temporary file has that
+// name from the start.
 class SafeWriter {
 public:
     // Starts writing path. Never throws: a failure to start is kept, and Commit() reports it.
@@ -76,16 +83,24 @@ public:
     // The first failure so far.
     const WriteError& Error() const { return error_; }
 
+    // Removes the named temporary files of all writers not yet finished, for a program that
+    // must end at once; those writers then fail. Any thread, but not a signal handler.
+    static void RemoveUnfinished();
+
 private:
     SafeWriter() = default;
     void Fail(int error_number, WriteFailure failure);
     void Close();
+    // temp_ as a name that RemoveUnfinished() knows; and no longer, removed or not.
+    void KeepTemp(std::string temp);
+    void ForgetTemp(bool remove);
 
     int fd_ = -1;
-    bool direct_ = false;  // a device, FIFO or the standard output: no temporary file
-    bool done_ = false;    // committed or discarded
-    std::string target_;   // the resolved name that gets replaced
-    std::string temp_;     // the temporary file while it exists
+    bool direct_ = false;   // a device, FIFO or the standard output: no temporary file
+    bool unnamed_ = false;  // the temporary file has no name until Commit()
+    bool done_ = false;     // committed or discarded
+    std::string target_;    // the resolved name that gets replaced
+    std::string temp_;      // the temporary file's name while it has one
     WriteError error_;
 };
 

@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QWidget>
 
+#include "export/stop_signals.h"
 #include "window/save_error_text.h"
 
 namespace kurvolant {
@@ -48,11 +49,14 @@ AnimationSaving::AnimationSaving(QWidget* window, const AnimationSettings& setti
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kRecordingNice);
         const AnimationFileResult result =
             SaveAnimationFile(settings, format, file, [this](int done, int total) {
-                if (cancel_) return false;
+                // A stop signal cancels at once, without waiting for the window to close.
+                if (cancel_ || StopSignal() != 0) return false;
                 QMetaObject::invokeMethod(
                     this, [this, done, total] { Progress(done, total); }, Qt::QueuedConnection);
                 return true;
             });
+        if (result.status == AnimationFileResult::Status::kCancelled && StopSignal() != 0)
+            NoteInterrupted();
         QMetaObject::invokeMethod(
             this, [this, result] { Ended(result); }, Qt::QueuedConnection);
     });

@@ -1,7 +1,8 @@
 #pragma once
 // One animation being saved from the window: the recording runs on a thread of its own while a
 // German progress dialog counts its frames and offers "Abbrechen". The window's own run, state
-// and trace are never touched, and its animation goes on meanwhile.
+// and trace are never touched, and its animation goes on meanwhile. A stop signal (see
+// export/stop_signals.h) cancels the recording, which then notes that it was interrupted.
 
 #include <QObject>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "export/animation_file.h"
+#include "export/stop_signals.h"
 
 namespace kurvolant {
 
@@ -36,6 +38,7 @@ private:
     QPointer<QProgressDialog> dialog_;  // a child of the window, which may go first
     QString path_;
     std::atomic<bool> cancel_{false};
+    StopGuard working_;  // a signal gives the recording a short while to end
     std::thread thread_;
 };
 

@@ -8,6 +8,8 @@ QString SaveErrorText(const WriteError& error) {
             return QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
         case WriteFailure::kNoPermission:
             return QStringLiteral("Es fehlt die Berechtigung, hier zu schreiben.");
+        case WriteFailure::kWriteProtected:
+            return QStringLiteral("Die Datei ist schreibgeschützt und wird nicht ersetzt.");
         case WriteFailure::kReadOnly:
             return QStringLiteral("Das Dateisystem ist schreibgeschützt.");
         case WriteFailure::kNoFolder:

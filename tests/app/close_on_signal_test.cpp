@@ -23,12 +23,17 @@ class CloseOnSignalTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // As a terminal or service manager would start it, not as nohup would.
+    void initTestCase() { std::signal(SIGHUP, SIG_DFL); }
+
     // Each signal reaches the window as one close request through the event loop, and the
     // process goes on running (the signal's default action, ending it, is gone).
     void terminationSignalsCloseTheWindow_data() {
         QTest::addColumn<int>("signo");
         QTest::newRow("SIGTERM") << SIGTERM;
         QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGQUIT") << SIGQUIT;
     }
 
     void terminationSignalsCloseTheWindow() {

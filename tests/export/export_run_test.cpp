@@ -1,5 +1,6 @@
 // The export command line run as a program, without a display, against the drawing pass.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -215,6 +216,44 @@ TEST_F(ExportRunTest, FailuresSayWhyInOneLineAndLeaveNoFile) {
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{"plain-file"});
+    }
+}
+
+// As an ordinary user a read-only file is kept, with one line; root replaces it.
+TEST_F(ExportRunTest, AWriteProtectedFileIsKeptUnlessRootWrites) {
+    const bool root = geteuid() == 0;
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+    const QString file = dir.filePath("keep.png");
+    const struct {
+        const char* who;
+        bool as_root;
+        int exit_code;
+        QString message;
+    } cases[] = {
+        {"an ordinary user", false, 1, "kurvolant: cannot write " + file + ": Permission denied\n"},
+        {"root", true, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        if (c.as_root && !root) continue;
+        QFile::remove(file);
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        ASSERT_TRUE(
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        // Root's test run becomes nobody in the program's process.
+        const Result r = RunProgram({"--export", file}, root && !c.as_root ? [] {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+        } : std::function<void()>{});
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.err.toStdString();
+        EXPECT_EQ(r.err, c.message);
+        QFile now(file);
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.readAll() == "old", !c.as_root);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.png"});
     }
 }
 

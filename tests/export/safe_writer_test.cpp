@@ -1,8 +1,11 @@
 // The safe writer against real files, links, devices and pipes. Tests run as root, which
-// ignores permissions: the failures here are ones root meets too.
+// ignores permissions: the failures here are ones root meets too, but for the write-protected
+// file, which is written as an ordinary user too.
 
 #include "export/safe_writer.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -35,6 +38,14 @@ std::string Read(const std::string& path) {
 
 void Put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Whether the folder's file system makes files without a name.
+bool UnnamedFilesIn(const std::string& dir) {
+    const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
 }
 
 class SafeWriterTest : public testing::Test {
@@ -126,7 +137,8 @@ TEST_F(SafeWriterTest, StreamsPiecesAndDiscardsCleanly) {
     {
         SafeWriter out(Path("pieces.svg"));
         for (const char* piece : {"<svg>", "<g/>", "</svg>"}) EXPECT_TRUE(out.Write(piece));
-        EXPECT_EQ(Entries().size(), 1u);  // the temporary file only
+        // Nothing but the temporary file, and that only where it cannot be without a name.
+        EXPECT_EQ(Entries().size(), UnnamedFilesIn(dir) ? 0u : 1u);
         EXPECT_FALSE(fs::exists(Path("pieces.svg")));
         EXPECT_FALSE(out.Commit());
     }
@@ -186,6 +198,49 @@ TEST_F(SafeWriterTest, FailuresLeaveEverythingAsItWasAndSayWhy) {
     EXPECT_EQ(Read(Path("plain-file")), "plain");
     EXPECT_EQ(test::Entries(Path("folder")), std::vector<std::string>{"inside"});
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+// A file its owner made read-only is refused to an ordinary user, although the folder would let
+// them replace it, as cp refuses it; root replaces it, as cp does, and its mode stays.
+TEST_F(SafeWriterTest, AWriteProtectedFileIsReplacedByRootAlone) {
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);  // any user may make files here
+    const bool root = geteuid() == 0;
+    const struct {
+        const char* who;
+        bool as_root;
+        WriteFailure failure;
+    } cases[] = {
+        {"an ordinary user", false, WriteFailure::kWriteProtected},
+        {"root", true, WriteFailure::kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        if (c.as_root && !root) continue;  // only root can be root
+        Put(Path("keep.png"), "old");
+        ASSERT_EQ(chmod(Path("keep.png").c_str(), 0444), 0);
+        WriteFailure failure = WriteFailure::kOther;
+        if (root && !c.as_root) {
+            // As nobody, in a process of its own: root cannot come back from there.
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                const bool dropped = setgroups(0, nullptr) == 0 &&
+                                     setresgid(65534, 65534, 65534) == 0 &&
+                                     setresuid(65534, 65534, 65534) == 0;
+                _exit(dropped ? static_cast<int>(WriteFile(Path("keep.png"), "new").failure) : 255);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 255);
+            failure = static_cast<WriteFailure>(WEXITSTATUS(status));
+        } else {
+            failure = WriteFile(Path("keep.png"), "new").failure;
+        }
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(Read(Path("keep.png")), c.as_root ? "new" : "old");
+        EXPECT_EQ(fs::status(Path("keep.png")).permissions() & fs::perms::all, fs::perms(0444));
+        EXPECT_EQ(Entries(), std::vector<std::string>{"keep.png"});
+    }
 }
 
 // A write that fails half-way: a file-size limit stops it for root too.

@@ -29,6 +29,8 @@ TEST(SaveErrorTextTest, CommonReasonsAreOurGermanOthersTheSystems) {
     }
     EXPECT_EQ(SaveErrorText({WriteFailure::kNotAFile, 0}).toStdString(),
               "Das Ziel ist weder eine Datei noch ein Gerät oder eine Pipe.");
+    EXPECT_EQ(SaveErrorText({WriteFailure::kWriteProtected, EACCES}).toStdString(),
+              "Die Datei ist schreibgeschützt und wird nicht ersetzt.");
 }
 
 }  // namespace
