@@ -26,7 +26,24 @@ done
 rm -rf "$out"
 mkdir -p "$out/home" "$out/saved" "$out/cancel"
 probe_pid=
+hogs=()
+# Busy loops on every core at the normal priority hold the recording (at a lower one) back for
+# the few seconds of questions, so that they come while it runs however fast the machine.
+start_hogs() {
+    local i
+    for i in $(seq "$(nproc)"); do
+        (while :; do :; done) &
+        hogs+=("$!")
+    done
+}
+stop_hogs() {
+    [ ${#hogs[@]} -gt 0 ] || return 0
+    kill "${hogs[@]}" 2>/dev/null || true
+    wait "${hogs[@]}" 2>/dev/null || true
+    hogs=()
+}
 cleanup() {
+    stop_hogs
     stop_program "$probe_pid"
     xs_stop
 }
@@ -209,14 +226,16 @@ field() {
 }
 small_ellipse() { field 135 25 && field 318 25; }
 mkdir -p "$out/quit"
-# A small ellipse rolls slowly: its roll takes some 4 times the frames, time for the questions.
+# A small ellipse rolls slowly: its roll has 401 frames, not 229.
 check "Halbachse a and b set to 25" small_ellipse
 require "Ctrl+Shift+A, a typed name: a WebM save starts" start_quit_save
+start_hogs
 check "the close button during the save asks, Escape answers" ask_and_answer close-button Escape
 check "  the question goes" xs_wait 5 question_gone
 check "  the window stays and the save goes on" save_running
 check "  its progress dialog still shows" [ -n "$(xs_find_window 'Animation speichern.*' 2)" ]
 check "Ctrl+Q during the save asks again, A answers Abbrechen und beenden" ask_and_answer ctrl-q a
+stop_hogs
 rc=0
 wait "$probe_pid" || rc=$?
 probe_pid=
