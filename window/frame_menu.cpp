@@ -193,8 +193,8 @@ QString FrameMenu::AskTypedName(const QString& caption, QString suggested, const
         const QString path = ask_file_name(caption, suggested, filter, suffixes.constFirst());
         if (path.isEmpty() || suffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive))
             return path;
-        // The format follows the type chosen, never a foreign name: writing PNG bytes into a
-        // .jpg would deceive every program that opens it.
+        // Refused, not written: PNG bytes under .jpg deceive every program that opens the file,
+        // and a name changed after the dialog would pass by its overwrite question.
         ShowSaveError(area_->window(), path, rule);
         const QFileInfo named(path);
         suggested = named.dir().filePath(named.completeBaseName() + '.' + suffixes.constFirst());
