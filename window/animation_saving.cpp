@@ -3,7 +3,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QMetaObject>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QWidget>
 
@@ -17,8 +21,30 @@ namespace {
 // The recording runs at a lower priority (a higher nice value) than the window.
 constexpr int kRecordingNice = 10;
 
+// The window writes numbers the German way, whatever the session's language: "1.234", "52 %".
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+
 QString ProgressText(int done, int total) {
-    return QStringLiteral("Animation wird gespeichert …\nBild %1 von %2").arg(done).arg(total);
+    return QStringLiteral("Animation wird gespeichert …\nBild %1 von %2")
+        .arg(kGerman.toString(done), kGerman.toString(total));
+}
+
+// At least as wide as the title the window manager draws: "Animation speichern — Kurvolant", in
+// a bold font a fifth larger than the dialog's (as common themes draw titles), beside the frame's
+// icon and buttons. Narrower, the title is cut in its middle.
+int TitleRoom(const QWidget& dialog) {
+    QFont font = dialog.font();
+    font.setBold(true);
+    if (font.pixelSize() > 0) {
+        font.setPixelSize(font.pixelSize() * 6 / 5);
+    } else {
+        font.setPointSizeF(font.pointSizeF() * 1.2);
+    }
+    QString title = dialog.windowTitle();
+    const QString app = QGuiApplication::applicationDisplayName();
+    if (!app.isEmpty() && !title.contains(app)) title += QStringLiteral(" — ") + app;
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 8 * metrics.height();
 }
 
 }  // namespace
@@ -29,9 +55,17 @@ AnimationSaving::AnimationSaving(QWidget* window, const AnimationSettings& setti
     const int total = PlanAnimation(settings).Frames();
     dialog_->setObjectName(QStringLiteral("AnimationProgress"));
     dialog_->setWindowTitle(QStringLiteral("Animation speichern"));
+    dialog_->setLocale(kGerman);
+    auto* bar = new QProgressBar(dialog_);
+    bar->setLocale(kGerman);
+    // A space between number and percent sign as German writes it, one that never breaks; the
+    // plain no-break space every font has rather than the narrow one many lack.
+    bar->setFormat(QStringLiteral("%p\u00A0%"));
+    dialog_->setBar(bar);
     dialog_->setLabelText(ProgressText(0, total));
     dialog_->setCancelButtonText(QStringLiteral("Abbrechen"));
     dialog_->setRange(0, total);
+    dialog_->setMinimumWidth(TitleRoom(*dialog_));
     // Not modal: a modal progress dialog runs the event loop inside setValue(), where the end of
     // the recording could delete it. The window's menu offers no second recording meanwhile.
     dialog_->setWindowModality(Qt::NonModal);

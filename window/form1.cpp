@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -93,6 +95,8 @@ TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start) :
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(SansFont({"MS Sans Serif", "Microsoft Sans Serif"}, 11));
+    // German texts with German numbers, in this window and the dialogs over it.
+    setLocale(QLocale(QLocale::German, QLocale::Germany));
     SetBackground(this, Qt::white);
     setFixedSize(kClientWidth, kClientHeight);
 
@@ -123,7 +127,7 @@ void TForm1::BuildControls(const FrameValues& start) {
                               QStringLiteral("Halbachse b der Ellipse"));
     const Field d =
         MakeField(Panel1, "3", "Verschiebung", kOffsetMin, kParamMax, start.d,
-                  QStringLiteral("Abstand d des zeichnenden Punkts P vom Mittelpunkt M"));
+                  QStringLiteral("Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M"));
     Label1 = a.label, Edit1 = a.edit, UpDown1 = a.updown;
     Label2 = b.label, Edit2 = b.edit, UpDown2 = b.updown;
     Label3 = d.label, Edit3 = d.edit, UpDown3 = d.updown;
@@ -165,6 +169,11 @@ void TForm1::BuildControls(const FrameValues& start) {
     connect(Button1, &QPushButton::clicked, this, reported([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, reported([this] { Button2Click(); }));
     Timer1->OnTimer = reported([this] { Timer1Timer(); });
+    // A save that ends while the quit question is open leaves nothing to lose: the window closes
+    // as the user asked, after any failure has been shown.
+    FrameMenu1->saving_ended = reported([this] {
+        if (quit_question_) close();
+    });
 
     LayOutControls();
 }
@@ -274,8 +283,64 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (FrameMenu1->Saving() && !close_unasked_) {
+        event->ignore();
+        AskToCancelSaving();
+        return;
+    }
+    DropQuitQuestion();
+    FrameMenu1->CancelSaving();
     FormClose();
     event->accept();
+}
+
+QMessageBox* TForm1::QuitQuestion() const {
+    return quit_question_;
+}
+
+void TForm1::CloseWithoutAsking() {
+    close_unasked_ = true;
+    close();
+}
+
+void TForm1::AskToCancelSaving() {
+    if (quit_question_) {  // asked already: the same question comes to the front
+        quit_question_->raise();
+        quit_question_->activateWindow();
+        return;
+    }
+    // Not run in a loop of its own: the window and the save go on while it is open.
+    auto* box = new QMessageBox(
+        QMessageBox::Question, QStringLiteral("Beenden"),
+        QStringLiteral("Die Animation wird noch gespeichert.\nSpeichern abbrechen und beenden?"),
+        QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("QuitQuestion"));
+    QPushButton* quit =
+        box->addButton(QStringLiteral("&Abbrechen und beenden"), QMessageBox::DestructiveRole);
+    QPushButton* keep =
+        box->addButton(QStringLiteral("&Weiter speichern"), QMessageBox::RejectRole);
+    // Return and Escape keep the save: losing it takes a deliberate choice.
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    quit_question_ = box;
+    connect(box, &QMessageBox::buttonClicked, this, [this, quit](QAbstractButton* clicked) {
+        if (clicked != quit) return;
+        Application::RunReported([this] {
+            FrameMenu1->CancelSaving();
+            close();
+        });
+    });
+    box->show();
+}
+
+void TForm1::DropQuitQuestion() {
+    if (!quit_question_) return;
+    // Later: this may run inside the question's own button handler.
+    quit_question_->hide();
+    quit_question_->deleteLater();
+    quit_question_ = nullptr;
 }
 
 void TForm1::FormCreate() {

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QPushButton;
 class QWindow;
 
@@ -63,6 +64,14 @@ public:
 
     const RollState& State() const { return state_; }
 
+    // The user's own close (the close button, Ctrl+Q) while an animation is saved asks first
+    // whether to cancel the save and quit. This one never asks: it cancels a running save (the
+    // old file stays, no temporary one is left) and closes, for closes nobody is there to
+    // answer for, such as a termination signal.
+    void CloseWithoutAsking();
+    // The question asked on closing during a save; null when none is open.
+    QMessageBox* QuitQuestion() const;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,10 +87,14 @@ private:
     void LayOutControls();
     void FitToScreen();
     void Centre();
+    void AskToCancelSaving();
+    void DropQuitQuestion();
 
     RollState state_;
-    QPointer<QWindow> watched_;  // the platform window whose exposures reach the drawing area
-    bool closed_ = false;        // no pass after the trace storage is released
+    QPointer<QWindow> watched_;   // the platform window whose exposures reach the drawing area
+    bool closed_ = false;         // no pass after the trace storage is released
+    bool close_unasked_ = false;  // the next close cancels a save without asking
+    QPointer<QMessageBox> quit_question_;
     bool shown_once_ = false;
     QMargins frame_;            // the frame the window is centred with
     bool frame_known_ = false;  // frame_ is the window manager's own, not an estimate

@@ -187,9 +187,24 @@ QString FrameMenu::SuggestedPath(const Scene& scene, const QString& suffix) cons
     return QDir(folder).filePath(name);
 }
 
+QString FrameMenu::AskTypedName(const QString& caption, QString suggested, const QString& filter,
+                                const QStringList& suffixes, const QString& rule) {
+    for (;;) {
+        const QString path = ask_file_name(caption, suggested, filter, suffixes.constFirst());
+        if (path.isEmpty() || suffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive))
+            return path;
+        // Refused, not written: PNG bytes under .jpg deceive every program that opens the file,
+        // and a name changed after the dialog would pass by its overwrite question.
+        ShowSaveError(area_->window(), path, rule);
+        const QFileInfo named(path);
+        suggested = named.dir().filePath(named.completeBaseName() + '.' + suffixes.constFirst());
+    }
+}
+
 void FrameMenu::Save(const QString& caption, const QString& filter, const QString& suffix,
-                     const QString& suggested, const std::function<QByteArray()>& bytes) {
-    const QString path = ask_file_name(caption, suggested, filter, suffix);
+                     const QString& rule, const QString& suggested,
+                     const std::function<QByteArray()>& bytes) {
+    const QString path = AskTypedName(caption, suggested, filter, {suffix}, rule);
     if (path.isEmpty()) return;
     const QByteArray data = bytes();
     if (data.isEmpty()) {
@@ -207,15 +222,17 @@ void FrameMenu::SaveImage() {
     // Taken now: the animation goes on while the dialog is open.
     const QImage frame = area_->Frame();
     Save(QStringLiteral("Bild speichern"), QStringLiteral("PNG-Bilder (*.png)"),
-         QStringLiteral("png"), SuggestedPath(ShownScene(), QStringLiteral("png")),
-         [frame] { return EncodePng(frame); });
+         QStringLiteral("png"),
+         QStringLiteral("Ein Bild wird als PNG gespeichert; sein Name endet auf .png."),
+         SuggestedPath(ShownScene(), QStringLiteral("png")), [frame] { return EncodePng(frame); });
 }
 
 void FrameMenu::SaveSvg() {
     const Scene scene = ShownScene();
     Save(QStringLiteral("Kurve als SVG speichern"), QStringLiteral("SVG-Zeichnungen (*.svg)"),
-         QStringLiteral("svg"), SuggestedPath(scene, QStringLiteral("svg")),
-         [scene] { return WriteSvg(scene); });
+         QStringLiteral("svg"),
+         QStringLiteral("Eine Kurve wird als SVG gespeichert; ihr Name endet auf .svg."),
+         SuggestedPath(scene, QStringLiteral("svg")), [scene] { return WriteSvg(scene); });
 }
 
 void FrameMenu::CopyImage() {
@@ -228,9 +245,10 @@ void FrameMenu::ShowAbout() {
         QMessageBox::NoIcon, QStringLiteral("Über Kurvolant"),
         QStringLiteral("<p><b>Kurvolant %1</b></p>"
                        "<p>Eine Ellipse mit den Halbachsen a und b rollt ohne zu gleiten auf "
-                       "einer Geraden. Der Punkt P auf ihrer ersten Achse, im Abstand d vom "
-                       "Mittelpunkt M, zeichnet dabei seine Rollkurve; F ist ein Brennpunkt.</p>"
-                       "<p>Copyright © 2026 The Kurvolant developers.<br>"
+                       "einer Geraden. Der Punkt P auf ihrer ersten Achse, um die Verschiebung d "
+                       "vom Mittelpunkt M versetzt, zeichnet dabei seine Rollkurve; F ist ein "
+                       "Brennpunkt.</p>"
+                       "<p>Copyright © 2026 die Entwickler von Kurvolant.<br>"
                        "Freie Software unter der MIT-Lizenz.</p>")
             .arg(QCoreApplication::applicationVersion().toHtmlEscaped()),
         QMessageBox::Ok, area_->window());
@@ -260,17 +278,15 @@ void FrameMenu::SaveAnimation() {
     settings.scale = inputs_.scale;
     settings.trace_width = state_ ? state_->StartWidth() : 0;
 
-    const QString path = ask_file_name(
+    const QString path = AskTypedName(
         QStringLiteral("Animation speichern"), SuggestedPath(scene, QStringLiteral("gif")),
         QStringLiteral("GIF-Animationen (*.gif);;MP4-Videos (*.mp4);;WebM-Videos (*.webm)"),
-        QStringLiteral("gif"));
+        {QStringLiteral("gif"), QStringLiteral("mp4"), QStringLiteral("webm")},
+        QStringLiteral("Eine Animation wird als GIF, MP4 oder WebM gespeichert; ihr Name endet "
+                       "auf .gif, .mp4 oder .webm."));
     if (path.isEmpty()) return;
     const auto format = AnimationFormatFor(path.toStdString());
-    if (!format) {
-        ShowSaveError(area_->window(), path,
-                      QStringLiteral("Eine Animation endet auf .gif, .mp4 oder .webm."));
-        return;
-    }
+    if (!format) return;  // AskTypedName let only these endings through
     saving_ = new AnimationSaving(area_->window(), settings, *format, path);
     save_animation_->setEnabled(false);
     saving_->finished = [this](const QString& file, const AnimationFileResult& result) {
@@ -283,7 +299,14 @@ void FrameMenu::SaveAnimation() {
         } else if (result.status == AnimationFileResult::Status::kDone) {
             last_folder_ = QFileInfo(file).absolutePath();
         }
+        if (saving_ended) saving_ended();
     };
+}
+
+void FrameMenu::CancelSaving() {
+    if (!saving_) return;
+    delete saving_.data();  // cancels, waits for the recording and drops its pending result
+    save_animation_->setEnabled(true);
 }
 
 }  // namespace kurvolant

@@ -47,6 +47,12 @@ public:
     QAction* SaveAnimationAction() const { return save_animation_; }
     // The animation being saved; null when none is.
     AnimationSaving* Saving() const { return saving_; }
+    // Cancels the animation being saved, if any, and waits for it: the old file stays as it was
+    // and no temporary one is left. No result is shown and saving_ended is not called.
+    void CancelSaving();
+    // Called once an animation save has ended by itself (done, failed or cancelled in its
+    // dialog) and a failure has been shown.
+    std::function<void()> saving_ended;
     QAction* AboutAction() const { return about_; }
     QAction* QuitAction() const { return quit_; }
 
@@ -71,7 +77,13 @@ private:
     void ShowAbout();
     // Asks for a name and writes bytes there; a failure is shown in a message box.
     void Save(const QString& caption, const QString& filter, const QString& suffix,
-              const QString& suggested, const std::function<QByteArray()>& bytes);
+              const QString& rule, const QString& suggested,
+              const std::function<QByteArray()>& bytes);
+    // Asks for a name ending in one of suffixes (any case); empty when cancelled. A name with
+    // another ending is refused in a box saying rule, and the dialog opens again with the name
+    // ending in the first suffix, so that the dialog's own overwrite question sees the real name.
+    QString AskTypedName(const QString& caption, QString suggested, const QString& filter,
+                         const QStringList& suffixes, const QString& rule);
     void PopupFromKeyboard();
 
     PaintBox* area_;

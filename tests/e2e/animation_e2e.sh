@@ -3,8 +3,10 @@
 # click, "Animation speichern …", a name typed into the file dialog: a GIF whose first and last
 # frames are the command line's PNGs of the same ticks; Ctrl+Shift+A: an MP4 that ffprobe reads
 # as H.264 at 50 frames per second, its first frame close to the PNG; "Abbrechen" in the progress
-# dialog: no file. Meanwhile the window goes on rolling: its ticks and the frames it shows during
-# each save are counted and the ticks per second printed, beside those before any save.
+# dialog: no file; the close button and Ctrl+Q during a save: a question, Escape keeps the save,
+# "Abbrechen und beenden" cancels it (no file) and closes the window. Meanwhile the window goes
+# on rolling: its ticks and the frames it shows during each save are counted and the ticks per
+# second printed, beside those before any save.
 # Usage: tests/e2e/animation_e2e.sh BUILD_DIR. Files and logs stay in BUILD_DIR/e2e-animation/.
 set -euo pipefail
 
@@ -24,7 +26,24 @@ done
 rm -rf "$out"
 mkdir -p "$out/home" "$out/saved" "$out/cancel"
 probe_pid=
+hogs=()
+# Busy loops on every core at the normal priority hold the recording (at a lower one) back for
+# the few seconds of questions, so that they come while it runs however fast the machine.
+start_hogs() {
+    local i
+    for i in $(seq "$(nproc)"); do
+        (while :; do :; done) &
+        hogs+=("$!")
+    done
+}
+stop_hogs() {
+    [ ${#hogs[@]} -gt 0 ] || return 0
+    kill "${hogs[@]}" 2>/dev/null || true
+    wait "${hogs[@]}" 2>/dev/null || true
+    hogs=()
+}
 cleanup() {
+    stop_hogs
     stop_program "$probe_pid"
     xs_stop
 }
@@ -171,10 +190,56 @@ check "Abbrechen in the progress dialog ends the save" cancel_save
 cancel_empty() { [ -z "$(ls -A "$out/cancel")" ]; }
 check "  and leaves no file, not even a temporary one" xs_wait 20 cancel_empty
 
-exec {PROBE[1]}>&-  # end of input: the window closes
+# Closing during a save asks first (dialog titled "Beenden"): Escape keeps the save and the
+# window; Ctrl+Q and "Abbrechen und beenden" (its key A) cancel the save and close the window.
+question_gone() { [ -z "$(xdotool search --onlyvisible --name '^Beenden' 2>/dev/null)" ]; }
+save_running() { [ "$(saves_started)" -gt "$(saves_ended)" ]; }
+start_quit_save() {
+    local before file_dialog
+    before=$(saves_started)
+    file_dialog=$(open_save_dialog ctrl-shift-a) && [ -n "$file_dialog" ] || return 1
+    type_name "$file_dialog" "$out/quit/rolle.webm" || return 1
+    xs_wait 10 started_more_than "$before"
+}
+# ask_and_answer HOW KEY: closes the window by HOW (close-button or ctrl-q) and answers the
+# question with KEY.
+ask_and_answer() {
+    local question
+    if [ "$1" = close-button ]; then
+        xs_close "$window"
+    else
+        timeout 10 xdotool windowfocus --sync "$window" >/dev/null || return 1
+        xdotool key ctrl+q
+    fi
+    question=$(dialog_titled Beenden) && [ -n "$question" ] || return 1
+    timeout 10 xdotool windowfocus --sync "$question" || return 1
+    sleep 0.3
+    xdotool key "$2"
+}
+quit_empty() { [ -z "$(ls -A "$out/quit")" ]; }
+# field X VALUE: the value typed into the field at X of the strip.
+field() {
+    xs_click "$window" "$1" 505
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 30 "$2"
+}
+small_ellipse() { field 135 25 && field 318 25; }
+mkdir -p "$out/quit"
+# A small ellipse rolls slowly: its roll has 401 frames, not 229.
+check "Halbachse a and b set to 25" small_ellipse
+require "Ctrl+Shift+A, a typed name: a WebM save starts" start_quit_save
+start_hogs
+check "the close button during the save asks, Escape answers" ask_and_answer close-button Escape
+check "  the question goes" xs_wait 5 question_gone
+check "  the window stays and the save goes on" save_running
+check "  its progress dialog still shows" [ -n "$(xs_find_window 'Animation speichern.*' 2)" ]
+check "Ctrl+Q during the save asks again, A answers Abbrechen und beenden" ask_and_answer ctrl-q a
+stop_hogs
 rc=0
 wait "$probe_pid" || rc=$?
 probe_pid=
-check "the window closes with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
-check "the cancelled save has written nothing by then" cancel_empty
+check "  the window closes with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+check "  and the cancelled save has left nothing, not even a temporary file" quit_empty
+check "the save cancelled before has written nothing either" cancel_empty
 finish

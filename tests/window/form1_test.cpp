@@ -438,8 +438,14 @@ private slots:
     void fieldsTellTheirRangesInTooltips() {
         QCOMPARE(form->Edit1->toolTip(), QString("Halbachse a der Ellipse: 25 bis 160 Pixel"));
         QCOMPARE(form->Edit2->toolTip(), QString("Halbachse b der Ellipse: 25 bis 160 Pixel"));
-        QCOMPARE(form->Edit3->toolTip(),
-                 QString("Abstand d des zeichnenden Punkts P vom Mittelpunkt M: 0 bis 160 Pixel"));
+        QCOMPARE(
+            form->Edit3->toolTip(),
+            QString("Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M: 0 bis 160 Pixel"));
+        // Each value is named as on its label.
+        for (const auto& [label, edit] :
+             {std::pair{form->Label1, form->Edit1}, std::pair{form->Label2, form->Edit2},
+              std::pair{form->Label3, form->Edit3}})
+            QVERIFY2(edit->toolTip().startsWith(label->text()), qPrintable(edit->toolTip()));
     }
 
     // The strip keeps its light grey under a dark theme: its labels and check-box texts must stay

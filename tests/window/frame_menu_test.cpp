@@ -11,7 +11,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,7 +55,8 @@ private:
     std::unique_ptr<TForm1> form;
     std::unique_ptr<QTemporaryDir> dir;
     std::vector<Asked> asked;
-    QString answer;  // what the stand-in for the file dialog returns
+    QString answer;       // what the stand-in for the file dialog returns
+    QStringList answers;  // unless these are left, returned first, one per dialog
 
     FrameMenu* Frames() const { return form->FrameMenu1; }
     QMenu* Menu() const { return Frames()->Menu(); }
@@ -99,13 +103,15 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         asked.clear();
         answer.clear();
+        answers.clear();
         form = std::make_unique<TForm1>();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         Frames()->ask_file_name = [this](const QString& caption, const QString& suggested,
                                          const QString& filter, const QString& suffix) {
             asked.push_back({caption, suggested, filter, suffix});
-            return answer;
+            if (asked.size() > 20) return QString();  // a dialog that keeps coming back
+            return answers.isEmpty() ? answer : answers.takeFirst();
         };
     }
 
@@ -180,8 +186,12 @@ private slots:
         auto* about = form->findChild<QMessageBox*>("AboutBox");
         QVERIFY(about && about->isVisible());
         QCOMPARE(about->windowTitle(), QString("Über Kurvolant"));
-        for (const char* part : {"Kurvolant 9.8.7", "rollt", "Rollkurve", "MIT-Lizenz"})
+        for (const char* part : {"Kurvolant 9.8.7", "rollt", "Rollkurve", "MIT-Lizenz",
+                                 "Verschiebung d", "Entwickler von Kurvolant"})
             QVERIFY2(about->text().contains(part), part);
+        // German throughout, and the offset named as on its label.
+        for (const char* part : {"developers", "The ", "Abstand"})
+            QVERIFY2(!about->text().contains(part), part);
         about->close();
 
         form->PaintBox1->removeEventFilter(&counter);
@@ -333,6 +343,18 @@ private slots:
         QVERIFY(saving->Dialog()->isVisible());
         QVERIFY(saving->Dialog()->labelText().startsWith("Animation wird gespeichert …"));
         QVERIFY(!Frames()->SaveAnimationAction()->isEnabled());  // one at a time
+        // Wide enough for its title in a bold font as window managers draw it.
+        QFont bold = saving->Dialog()->font();
+        bold.setBold(true);
+        QVERIFY(saving->Dialog()->width() >=
+                QFontMetrics(bold).horizontalAdvance("Animation speichern — Kurvolant"));
+        // The percentage German style: a no-break space before the sign.
+        auto* bar = saving->Dialog()->findChild<QProgressBar*>();
+        QVERIFY(bar);
+        QVERIFY(QTest::qWaitFor([bar] { return bar->value() > 0; }, 60000));
+        QCOMPARE(bar->text(), QStringLiteral("%1\u00A0%").arg(bar->value() * 100 / bar->maximum()));
+        QVERIFY(saving->Dialog()->labelText().contains(
+            QRegularExpression("\nBild [1-9][0-9]* von [1-9][0-9]*$")));
         PaintCounter counter;
         form->PaintBox1->installEventFilter(&counter);
         const double t = T();
@@ -404,7 +426,6 @@ private slots:
     void failedAnimationIsShownInABox() {
         const std::vector<std::pair<QString, QString>> cases = {
             {dir->filePath("missing/rolle.gif"), "Der Ordner existiert nicht."},
-            {dir->filePath("rolle.avi"), "Eine Animation endet auf .gif, .mp4 oder .webm."},
         };
         for (const auto& [path, reason] : cases) {
             answer = path;
@@ -426,11 +447,13 @@ private slots:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         const std::vector<std::pair<QString, QString>> cases = {
-            {dir->filePath("missing/bild.png"), "Der Ordner existiert nicht."},
-            {dir->filePath("plain-file/bild.png"), "Der Ordner existiert nicht."},
+            {dir->filePath("missing/bild"), "Der Ordner existiert nicht."},
+            {dir->filePath("plain-file/bild"), "Der Ordner existiert nicht."},
         };
         for (QAction* action : {Frames()->SaveImageAction(), Frames()->SaveSvgAction()}) {
-            for (const auto& [path, reason] : cases) {
+            for (const auto& [name, reason] : cases) {
+                const QString path =
+                    name + (action == Frames()->SaveImageAction() ? ".png" : ".svg");
                 answer = path;
                 QString caption, text;
                 AnswerTheNextBox(caption, text);
@@ -449,6 +472,162 @@ private slots:
         }
         QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"plain-file"});
+    }
+
+    // Each save dialog takes the names of its own types only, in any case; the format follows
+    // the type. Another ending is refused in a box and the dialog opens again with the name
+    // ending in its type, for its overwrite question to see the real name. Nothing is ever
+    // written under the foreign name.
+    void foreignExtensionIsRefusedAndTheDialogAsksAgain() {
+        const QString png = "Ein Bild wird als PNG gespeichert; sein Name endet auf .png.";
+        const QString svg = "Eine Kurve wird als SVG gespeichert; ihr Name endet auf .svg.";
+        const QString animation =
+            "Eine Animation wird als GIF, MP4 oder WebM gespeichert; ihr "
+            "Name endet auf .gif, .mp4 oder .webm.";
+        struct Case {
+            QAction* action;
+            QString typed, rule, saved;  // no rule: taken as typed
+        };
+        const std::vector<Case> cases = {
+            {Frames()->SaveImageAction(), "bild2.jpg", png, "bild2.png"},
+            {Frames()->SaveImageAction(), "bild2", png, "bild2.png"},
+            {Frames()->SaveImageAction(), "bild2.svg", png, "bild2.png"},
+            {Frames()->SaveImageAction(), "Bild2.PNG", "", "Bild2.PNG"},
+            {Frames()->SaveSvgAction(), "kurve.pdf", svg, "kurve.svg"},
+            {Frames()->SaveSvgAction(), "kurve.png", svg, "kurve.svg"},
+            {Frames()->SaveSvgAction(), "kurve.Svg", "", "kurve.Svg"},
+            {Frames()->SaveAnimationAction(), "film.avi", animation, "film.gif"},
+            {Frames()->SaveAnimationAction(), "film.png", animation, "film.gif"},
+            {Frames()->SaveAnimationAction(), "film.MP4", "", "film.MP4"},
+        };
+        for (const Case& c : cases) {
+            const QString label = c.action->text() + " " + c.typed;
+            asked.clear();
+            // The user takes the name the dialog offers once more.
+            answers = {dir->filePath(c.typed), dir->filePath(c.saved)};
+            QString caption, text;
+            if (!c.rule.isEmpty()) AnswerTheNextBox(caption, text);
+            c.action->trigger();
+            if (c.rule.isEmpty()) {
+                QCOMPARE(asked.size(), std::size_t{1});
+            } else {
+                QCOMPARE(text, QStringLiteral("„%1“ konnte nicht gespeichert werden:\n%2")
+                                   .arg(dir->filePath(c.typed), c.rule));
+                QCOMPARE(asked.size(), std::size_t{2});
+                QCOMPARE(asked[1].caption, asked[0].caption);
+                QCOMPARE(asked[1].filter, asked[0].filter);
+                QCOMPARE(asked[1].suggested, dir->filePath(c.saved));
+            }
+            if (c.action == Frames()->SaveAnimationAction()) {
+                QVERIFY2(Frames()->Saving(), qPrintable(label));
+                Frames()->CancelSaving();
+            } else {
+                QFile file(dir->filePath(c.saved));
+                QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(label));
+                const QByteArray bytes = file.readAll();
+                QVERIFY2(c.action == Frames()->SaveImageAction() ? bytes.startsWith("\x89PNG\r\n")
+                                                                 : bytes.contains("<svg"),
+                         qPrintable(label));
+                QVERIFY(file.remove());
+            }
+            QVERIFY2(QDir(dir->path()).isEmpty(), qPrintable(label));
+        }
+        // Refused and then cancelled: nothing at all.
+        answers = {dir->filePath("bild2.jpg"), QString()};
+        QString caption, text;
+        AnswerTheNextBox(caption, text);
+        Frames()->SaveImageAction()->trigger();
+        QVERIFY(!text.isEmpty());
+        QVERIFY(QDir(dir->path()).isEmpty());
+    }
+
+    // The user's own close while an animation is saved asks first, Ctrl+Q and the close button
+    // alike, and a second close brings the same question forward. "Weiter speichern" (Return
+    // and Escape too) keeps the save and the window; "Abbrechen und beenden" cancels the save,
+    // keeps the old file as it was, leaves no other and closes.
+    void closingDuringASaveAsksFirst() {
+        const QString path = dir->filePath("rolle.webm");  // the slowest to record
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+        old.close();
+        answer = path;
+        Frames()->SaveAnimationAction()->trigger();
+        QVERIFY(Frames()->Saving());
+
+        QTest::keyClick(form->Edit1, Qt::Key_Q, Qt::ControlModifier);
+        QMessageBox* question = form->QuitQuestion();
+        QVERIFY(question && question->isVisible());
+        QVERIFY(form->isVisible());
+        QCOMPARE(question->windowTitle(), QString("Beenden"));
+        QCOMPARE(question->text(),
+                 QString("Die Animation wird noch gespeichert.\nSpeichern abbrechen und beenden?"));
+        QStringList buttons;
+        for (QAbstractButton* b : question->buttons()) buttons << b->text();
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"&Abbrechen und beenden", "&Weiter speichern"}));
+        QCOMPARE(question->defaultButton()->text(), QString("&Weiter speichern"));
+
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            question = form->QuitQuestion();
+            QVERIFY(question);
+            QTest::keyClick(question, key);
+            QVERIFY(QTest::qWaitFor([this] { return !form->QuitQuestion(); }, 2000));
+            QVERIFY(form->isVisible());
+            QVERIFY(Frames()->Saving());
+            form->close();  // as through the close button
+        }
+        // The save went on meanwhile.
+        QProgressDialog* progress = Frames()->Saving()->Dialog();
+        const int value = progress->value();
+        QVERIFY(QTest::qWaitFor([progress, value] { return progress->value() > value; }, 20000));
+
+        question = form->QuitQuestion();
+        QVERIFY(question);
+        form->close();
+        QCOMPARE(form->QuitQuestion(), question);
+        QCOMPARE(form->findChildren<QMessageBox*>("QuitQuestion").size(), 1);
+        for (QAbstractButton* b : question->buttons())
+            if (b->text() == "&Abbrechen und beenden") b->click();
+        QVERIFY(!form->isVisible());
+        QVERIFY(!Frames()->Saving());
+        QCOMPARE(
+            QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"rolle.webm"});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("alt"));
+        QVERIFY(QTest::qWaitFor([this] { return !form->findChild<QMessageBox*>(); }, 2000));
+    }
+
+    // A close nobody can answer for (a termination signal) never asks: the save is cancelled
+    // and nothing is left of it.
+    void closingWithoutAskingCancelsTheSave() {
+        answer = dir->filePath("rolle.webm");
+        Frames()->SaveAnimationAction()->trigger();
+        QVERIFY(Frames()->Saving());
+        form->CloseWithoutAsking();
+        QVERIFY(!form->QuitQuestion());
+        QVERIFY(!form->isVisible());
+        QVERIFY(!Frames()->Saving());
+        QVERIFY(QDir(dir->path()).isEmpty());
+    }
+
+    // A save that ends while the question is open leaves nothing to lose: the window closes as
+    // asked and the file is whole.
+    void saveEndingWhileAskedCloses() {
+        answer = dir->filePath("rolle.gif");
+        Frames()->SaveAnimationAction()->trigger();
+        form->close();
+        QVERIFY(form->QuitQuestion());
+        QVERIFY(QTest::qWaitFor([this] { return !form->isVisible(); }, 120000));
+        QVERIFY(!Frames()->Saving());
+        QVERIFY(QTest::qWaitFor([this] { return !form->findChild<QMessageBox*>(); }, 2000));
+        int error = 0;
+        GifFileType* gif = DGifOpenFileName(answer.toLocal8Bit().constData(), &error);
+        QVERIFY(gif);
+        const bool slurped = DGifSlurp(gif) == GIF_OK;
+        DGifCloseFile(gif, &error);
+        QVERIFY(slurped);
     }
 
     // The export command line makes the window's frame: first paint, then ticks while running.
