@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         kurvolant::ReleaseStartMessages();
         kurvolant::SetUpApplication(app);
         kurvolant::TForm1 form(nullptr, kurvolant::TForm1::Placement::FitScreen, line.values);
-        kurvolant::CloseOnTerminationSignals(&form);
+        kurvolant::CloseOnTerminationSignals(&form, [&form] { form.CloseWithoutAsking(); });
         form.show();
         code = kurvolant::Application::exec();
     }  // a save still running is cancelled here, its file removed

@@ -49,6 +49,22 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(window.closes, 1);
     }
+
+    // A window that would ask on an ordinary close is closed through the given call instead.
+    void theGivenCloseIsUsedInstead() {
+        Window window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int unasked = 0;
+        QVERIFY(CloseOnTerminationSignals(&window, [&] {
+            ++unasked;
+            window.hide();
+        }));
+        std::raise(SIGTERM);
+        QTRY_COMPARE(unasked, 1);
+        QCOMPARE(window.closes, 0);
+        QVERIFY(!window.isVisible());
+    }
 };
 
 }  // namespace kurvolant

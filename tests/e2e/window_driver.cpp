@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     kurvolant::Application::setApplicationName("Kurvolant");
     kurvolant::Application::setWindowIcon(kurvolant::AppIcon());
     kurvolant::TForm1 form(nullptr, kurvolant::TForm1::Placement::FitScreen);
-    kurvolant::CloseOnTerminationSignals(&form);
+    kurvolant::CloseOnTerminationSignals(&form, [&form] { form.CloseWithoutAsking(); });
 
     std::string pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
