@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,9 @@ public:
             colours[i] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
                           static_cast<GifByteType>(c)};
         }
-        return GifMakeMapObject(entries, colours.data());
+        ColorMapObject* map = GifMakeMapObject(entries, colours.data());
+        if (!map) throw std::bad_alloc();
+        return map;
     }
 
 private:
@@ -103,7 +106,7 @@ public:
         }
         int error = 0;
         gif_ = EGifOpen(&out_, WriteToFd, &error);
-        if (!gif_) throw EncodeError(GifReason(error));
+        if (!gif_) Throw(error);
         EGifSetGifVersion(gif_, true);
     }
 
@@ -121,14 +124,14 @@ public:
         // A frame still needs an image to keep its time: one pixel that stays as it was.
         if (rect.isEmpty()) rect = QRect(0, 0, 1, 1);
 
-        indices_.resize(static_cast<std::size_t>(rect.width()) * rect.height());
-        GifByteType* index = indices_.data();
+        // The colours first, for the maps that precede the image; then the indices row by row,
+        // so that no frame-sized buffer is held beside the frame.
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
             for (int x = rect.left(); x <= rect.right(); ++x) {
-                const int i = palette_.IndexOf(row[x] | 0xFF000000u);
-                if (i < 0) throw EncodeError("a GIF frame has more than 256 colours");
-                *index++ = static_cast<GifByteType>(i);
+                if (palette_.IndexOf(row[x] | 0xFF000000u) < 0) {
+                    throw EncodeError("a GIF frame has more than 256 colours");
+                }
             }
         }
 
@@ -151,9 +154,14 @@ public:
             EGifPutImageDesc(gif_, rect.x(), rect.y(), rect.width(), rect.height(), false, local);
         if (local) GifFreeMapObject(local);
         Check(put);
-        for (int y = 0; y < rect.height(); ++y) {
-            Check(EGifPutLine(gif_, indices_.data() + static_cast<std::size_t>(y) * rect.width(),
-                              rect.width()));
+        indices_.resize(static_cast<std::size_t>(rect.width()));
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                indices_[x - rect.left()] =
+                    static_cast<GifByteType>(palette_.IndexOf(row[x] | 0xFF000000u));
+            }
+            Check(EGifPutLine(gif_, indices_.data(), rect.width()));
         }
         ++frames_;
     }
@@ -183,6 +191,7 @@ private:
 
     [[noreturn]] void Throw(int gif_error) {
         if (!out_.Error().empty()) throw EncodeError(out_.Error(), out_.ErrorNumber());
+        if (gif_error == E_GIF_ERR_NOT_ENOUGH_MEM) throw std::bad_alloc();
         throw EncodeError(GifReason(gif_error));
     }
 
@@ -193,7 +202,7 @@ private:
     ColorMapObject* global_ = nullptr;
     int global_size_ = 0;
     int frames_ = 0;
-    std::vector<GifByteType> indices_;
+    std::vector<GifByteType> indices_;  // one row
 };
 
 }  // namespace
