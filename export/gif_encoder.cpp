@@ -124,14 +124,17 @@ public:
         // A frame still needs an image to keep its time: one pixel that stays as it was.
         if (rect.isEmpty()) rect = QRect(0, 0, 1, 1);
 
-        // The colours first, for the maps that precede the image; then the indices row by row,
-        // so that no frame-sized buffer is held beside the frame.
+        // Indices of the whole rectangle before the maps that precede them: a colour first seen
+        // anywhere in it may still join them. At most a quarter of the frame's bytes (the first
+        // frame, taken whole); looking the colours up twice instead would cost more time.
+        indices_.resize(static_cast<std::size_t>(rect.width()) * rect.height());
+        GifByteType* index = indices_.data();
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
             const auto* row = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
             for (int x = rect.left(); x <= rect.right(); ++x) {
-                if (palette_.IndexOf(row[x] | 0xFF000000u) < 0) {
-                    throw EncodeError("a GIF frame has more than 256 colours");
-                }
+                const int i = palette_.IndexOf(row[x] | 0xFF000000u);
+                if (i < 0) throw EncodeError("a GIF frame has more than 256 colours");
+                *index++ = static_cast<GifByteType>(i);
             }
         }
 
@@ -154,14 +157,9 @@ public:
             EGifPutImageDesc(gif_, rect.x(), rect.y(), rect.width(), rect.height(), false, local);
         if (local) GifFreeMapObject(local);
         Check(put);
-        indices_.resize(static_cast<std::size_t>(rect.width()));
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
-            for (int x = rect.left(); x <= rect.right(); ++x) {
-                indices_[x - rect.left()] =
-                    static_cast<GifByteType>(palette_.IndexOf(row[x] | 0xFF000000u));
-            }
-            Check(EGifPutLine(gif_, indices_.data(), rect.width()));
+        for (int y = 0; y < rect.height(); ++y) {
+            Check(EGifPutLine(gif_, indices_.data() + static_cast<std::size_t>(y) * rect.width(),
+                              rect.width()));
         }
         ++frames_;
     }
@@ -202,7 +200,7 @@ private:
     ColorMapObject* global_ = nullptr;
     int global_size_ = 0;
     int frames_ = 0;
-    std::vector<GifByteType> indices_;  // one row
+    std::vector<GifByteType> indices_;
 };
 
 }  // namespace
