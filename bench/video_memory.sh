@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Video memory benchmark: the real program records the whole default roll at a large size, once
-# per format, and GNU time reports each run's peak resident memory and wall time. Aim: at most
-# about eight frames' worth of pixels (8192x4096 RGBA: 128 MiB a frame, so 1.2 GB for MP4 and
-# WebM). Prints per format the peak in MB and in frames' worth (peak / one frame's bytes), the
-# wall and CPU time (user + system: all threads) and the file's size.
+# per format, and GNU time reports each run's peak resident memory and times. Aim: at most about
+# eight frames' worth of pixels (8192x4096 RGBA: 128 MiB a frame, so 1.2 GB). WebM cannot meet
+# it: libvpx alone holds some 70 bytes a pixel whatever its settings (2.3 GB at 8192x4096), most
+# of it room for tokens that it clears when it starts. Prints per format the peak in MB and in
+# frames' worth (peak / one frame's bytes), the wall and CPU time (user + system: all threads)
+# and the file's size.
 # Usage: bench/video_memory.sh PROGRAM [SIZE [SCALE [FORMAT...]]]
 #   PROGRAM  the kurvolant binary (build/app/kurvolant)
 #   SIZE     drawing area, default 4096x2048; SCALE default 2 (8192x4096 device pixels)
@@ -19,7 +21,7 @@ formats=("$@")
 [ ${#formats[@]} -gt 0 ] || formats=(gif mp4 webm)
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/deps.sh"
-ensure_packages time
+ensure_packages "${VIDEO_BENCH_PACKAGES[@]}"
 [ -x "$program" ] || { echo "video_memory: $program is not executable" >&2; exit 2; }
 
 out=$(mktemp -d)
