@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
+#include <system_error>
 
 #include "draw/paint_pass.h"
 
@@ -36,6 +38,14 @@ AnimationFileResult SaveAnimationFile(const AnimationSettings& settings, Animati
     } catch (const FrameError&) {
         out.Discard();
         return {Status::kNoFrame, {}, "no image of the frame's size could be made"};
+    } catch (const std::bad_alloc&) {
+        // The frame slots, the encoder's buffers or its tables: what was made is freed by now.
+        out.Discard();
+        return {Status::kNoMemory, {}, "not enough memory"};
+    } catch (const std::system_error& e) {
+        // No thread for the encoder.
+        out.Discard();
+        return {Status::kEncodeFailed, {}, e.what()};
     }
     if (const WriteError error = out.Commit()) return write_failed(error);
     return {Status::kDone, {}, {}};

@@ -16,6 +16,7 @@ struct AnimationFileResult {
         kWriteFailed,   // the system refused a write (write_error says why)
         kNotSeekable,   // the target is a pipe or the like: the encoders must seek
         kNoFrame,       // a frame's image could not be had
+        kNoMemory,      // the memory to record at this size could not be had
         kEncodeFailed,  // the encoder failed for a reason of its own
     };
     Status status = Status::kDone;

@@ -15,8 +15,15 @@ namespace kurvolant {
 namespace {
 
 // Frames drawn ahead of the encoder: enough to ride out its uneven pace, few enough that memory
-// does not grow with the roll.
+// does not grow with the roll. Large frames get fewer, down to one: each takes the encoder long
+// enough for the next to be drawn meanwhile, and memory is what runs short at such sizes.
 constexpr int kQueuedFrames = 3;
+constexpr qsizetype kQueuedBytes = qsizetype{8} << 20;
+
+int QueuedFrames(const QImage& frame) {
+    return static_cast<int>(std::clamp<qsizetype>(
+        kQueuedBytes / std::max<qsizetype>(frame.sizeInBytes(), 1), 1, kQueuedFrames));
+}
 
 }  // namespace
 
@@ -55,7 +62,7 @@ RecordOutcome RecordAnimation(const AnimationSettings& s, const EncoderFactory& 
 
     // The encoder runs on a thread of its own while the next passes are drawn here. It also
     // asks about progress, between frames, so that after a cancel it writes nothing more.
-    FrameQueue queue(kQueuedFrames);
+    FrameQueue queue(QueuedFrames(frame));
     bool cancelled = false;
     std::exception_ptr failure;
     std::thread encoding([&] {

@@ -45,13 +45,15 @@ enum class RecordOutcome { Done, Cancelled };
 using EncoderFactory = std::function<std::unique_ptr<FrameEncoder>(QSize)>;
 
 // Records into the encoder that open makes once the first frame's size is known. On Cancelled
-// the encoder has been destroyed unfinished. Throws FrameError, and what the encoder throws.
+// the encoder has been destroyed unfinished. Throws FrameError, std::bad_alloc when a frame
+// slot cannot be had, and what the encoder throws.
 RecordOutcome RecordAnimation(const AnimationSettings& settings, const EncoderFactory& open,
                               const AnimationProgress& progress = {});
 
 // Records into fd (seekable, at offset 0, left open) in format. On Cancelled nothing more has been
 // written to fd after the callback said so, and the file is incomplete. Throws FrameError when a
-// frame's image cannot be had and EncodeError when encoding or writing fails.
+// frame's image cannot be had, std::bad_alloc when other memory cannot be, and EncodeError when
+// encoding or writing fails.
 RecordOutcome RecordAnimation(const AnimationSettings& settings, AnimationFormat format, int fd,
                               const AnimationProgress& progress = {});
 

@@ -79,6 +79,10 @@ int RunAnimationExport(const ExportOptions& o) {
             return Fail(1, "no image of " + std::to_string(o.width) + "x" +
                                std::to_string(o.height) + " pixels at scale " +
                                QString::number(o.scale).toStdString() + " could be made");
+        case AnimationFileResult::Status::kNoMemory:
+            return Fail(1, "not enough memory to record " + std::to_string(o.width) + "x" +
+                               std::to_string(o.height) + " pixels at scale " +
+                               QString::number(o.scale).toStdString());
         case AnimationFileResult::Status::kEncodeFailed:
             return Fail(1, "could not encode the animation: " + result.text);
         case AnimationFileResult::Status::kWriteFailed:

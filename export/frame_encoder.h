@@ -44,7 +44,8 @@ public:
 };
 
 // An encoder writing to fd (seekable, at offset 0; it stays open and the caller's) at fps frames
-// per second: GIF only at 50, videos at 50 or 100. Throws EncodeError.
+// per second: GIF only at 50, videos at 50 or 100. Throws EncodeError; here and in Add and
+// Finish, std::bad_alloc when the encoder's memory cannot be had.
 std::unique_ptr<FrameEncoder> OpenEncoder(AnimationFormat format, int fd, QSize size, int fps);
 
 }  // namespace kurvolant

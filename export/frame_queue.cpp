@@ -1,6 +1,7 @@
 #include "export/frame_queue.h"
 
 #include <cstring>
+#include <new>
 
 namespace kurvolant {
 
@@ -31,10 +32,13 @@ bool FrameQueue::Push(const QImage& frame, const QRect& changed) {
     for (QRect& stale : stale_) stale |= changed;
     QImage& image = slots_[slot];
     if (image.size() != frame.size() || image.format() != frame.format()) {
-        image = frame.copy();
-    } else {
-        CopyRect(frame, image, stale_[slot] & frame.rect());
+        image = QImage();  // the old buffer goes before the new one comes
+        image = QImage(frame.size(), frame.format());
+        // QImage's copy() would warn on stderr; the caller tells the user instead.
+        if (image.isNull()) throw std::bad_alloc();
+        stale_[slot] = frame.rect();
     }
+    CopyRect(frame, image, stale_[slot] & frame.rect());
     stale_[slot] = QRect();
     changed_[slot] = changed;
     next_in_ = (slot + 1) % slots_.size();

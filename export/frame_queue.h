@@ -18,6 +18,7 @@ public:
     // Producer: copies frame (the changed rectangle, or whole the first time a slot is used)
     // into the next slot, waiting while all are taken. changed covers every pixel that differs
     // from the previous pushed frame. False, with nothing queued, once the queue is closed.
+    // Throws std::bad_alloc, with nothing queued, when a slot's memory cannot be had.
     bool Push(const QImage& frame, const QRect& changed);
     // Producer: no more frames will come.
     void End();

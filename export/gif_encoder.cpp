@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,9 @@ public:
             colours[i] = {static_cast<GifByteType>(c >> 16), static_cast<GifByteType>(c >> 8),
                           static_cast<GifByteType>(c)};
         }
-        return GifMakeMapObject(entries, colours.data());
+        ColorMapObject* map = GifMakeMapObject(entries, colours.data());
+        if (!map) throw std::bad_alloc();
+        return map;
     }
 
 private:
@@ -103,7 +106,7 @@ public:
         }
         int error = 0;
         gif_ = EGifOpen(&out_, WriteToFd, &error);
-        if (!gif_) throw EncodeError(GifReason(error));
+        if (!gif_) Throw(error);
         EGifSetGifVersion(gif_, true);
     }
 
@@ -121,6 +124,9 @@ public:
         // A frame still needs an image to keep its time: one pixel that stays as it was.
         if (rect.isEmpty()) rect = QRect(0, 0, 1, 1);
 
+        // Indices of the whole rectangle before the maps that precede them: a colour first seen
+        // anywhere in it may still join them. At most a quarter of the frame's bytes (the first
+        // frame, taken whole); looking the colours up twice instead would cost more time.
         indices_.resize(static_cast<std::size_t>(rect.width()) * rect.height());
         GifByteType* index = indices_.data();
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
@@ -183,6 +189,7 @@ private:
 
     [[noreturn]] void Throw(int gif_error) {
         if (!out_.Error().empty()) throw EncodeError(out_.Error(), out_.ErrorNumber());
+        if (gif_error == E_GIF_ERR_NOT_ENOUGH_MEM) throw std::bad_alloc();
         throw EncodeError(GifReason(gif_error));
     }
 

@@ -8,7 +8,7 @@
 
 namespace kurvolant {
 
-// Throws EncodeError.
+// Throws EncodeError, or std::bad_alloc.
 std::unique_ptr<FrameEncoder> OpenGifEncoder(int fd, QSize size);
 
 }  // namespace kurvolant

@@ -7,10 +7,11 @@ extern "C" {
 }
 
 #include <cstring>
-#include <mutex>
+#include <new>
 #include <string>
 
 #include "export/fd_output.h"
+#include "export/library_log.h"
 #include "export/yuv420.h"
 
 namespace kurvolant {
@@ -38,20 +39,41 @@ std::int64_t SeekOutput(void* opaque, std::int64_t offset, int whence) {
     return at < 0 ? AVERROR(EIO) : at;
 }
 
+// Threads of each encoder, the same on every machine: the bytes of a video depend on how its
+// encoder splits the work, and a recording of the same input must give the same file anywhere.
+constexpr int kEncoderThreads = 2;
+
 // How each format is made: container, encoder and the encoder's options.
 struct Recipe {
     const char* container;
     const char* encoder;
-    // Quality settings chosen for this picture: large flat areas and one-pixel lines.
+    // Quality settings chosen for this picture (large flat areas and one-pixel lines), and the
+    // encoder's look-ahead and threads held to what memory allows at any size: each frame an
+    // encoder holds back costs at least 1.5 bytes a pixel, 48 MiB at 8192x4096, and their
+    // defaults hold tens (VP9 looks 25 frames ahead, x264 keeps frames per thread and takes
+    // one and a half threads per core).
     std::initializer_list<std::pair<const char*, const char*>> options;
 };
 
 const Recipe& RecipeFor(AnimationFormat format) {
-    static const Recipe kMp4{"mp4", "libx264", {{"preset", "ultrafast"}, {"crf", "18"}}};
-    static const Recipe kWebM{
-        "webm",
-        "libvpx-vp9",
-        {{"deadline", "realtime"}, {"cpu-used", "8"}, {"crf", "20"}, {"row-mt", "1"}}};
+    // ultrafast already looks no frame ahead and uses no B-frames; said here all the same, and
+    // the look-ahead thread's own buffer of frames is turned off too.
+    static const Recipe kMp4{"mp4",
+                             "libx264",
+                             {{"preset", "ultrafast"},
+                              {"crf", "18"},
+                              {"x264-params", "rc-lookahead=0:sync-lookahead=0:bframes=0"}}};
+    // No look-ahead, so no alternate reference frame either; the threads share rows of tiles.
+    // What stays is libvpx's own: room for three 16-byte tokens a pixel, cleared at the start
+    // (1.6 GB at 8192x4096), and its reference frames.
+    static const Recipe kWebM{"webm",
+                              "libvpx-vp9",
+                              {{"deadline", "realtime"},
+                               {"cpu-used", "8"},
+                               {"crf", "20"},
+                               {"lag-in-frames", "0"},
+                               {"auto-alt-ref", "0"},
+                               {"row-mt", "1"}}};
     return format == AnimationFormat::Mp4 ? kMp4 : kWebM;
 }
 
@@ -68,6 +90,7 @@ public:
 
         Check(avformat_alloc_output_context2(&format_, nullptr, recipe.container, nullptr),
               "container");
+        errors_.Watch(format_);
         auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
         if (buffer) {
             io_ = avio_alloc_context(buffer, kIoBufferSize, 1, &out_, nullptr, WritePacket,
@@ -75,22 +98,26 @@ public:
         }
         if (!io_) {
             av_free(buffer);
-            throw EncodeError("out of memory");
+            throw std::bad_alloc();
         }
         format_->pb = io_;
-        format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // Bit-exact: no random segment identifiers, dates or library versions in the file.
+        format_->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_BITEXACT;
 
         const AVCodec* codec = avcodec_find_encoder_by_name(recipe.encoder);
         if (!codec) throw EncodeError(std::string("no encoder ") + recipe.encoder);
         stream_ = avformat_new_stream(format_, nullptr);
         codec_ = avcodec_alloc_context3(codec);
-        if (!stream_ || !codec_) throw EncodeError("out of memory");
+        if (!stream_ || !codec_) throw std::bad_alloc();
+        errors_.Watch(codec_);
         codec_->width = w;
         codec_->height = h;
         codec_->pix_fmt = AV_PIX_FMT_YUV420P;
         codec_->time_base = {1, fps};
         codec_->framerate = {fps, 1};
         codec_->sample_aspect_ratio = {1, 1};
+        codec_->thread_count = kEncoderThreads;
+        codec_->flags |= AV_CODEC_FLAG_BITEXACT;
         // The conversion uses BT.709 in limited range; say so, for players that look.
         codec_->color_range = AVCOL_RANGE_MPEG;
         codec_->colorspace = AVCOL_SPC_BT709;
@@ -109,7 +136,7 @@ public:
 
         picture_ = av_frame_alloc();
         packet_ = av_packet_alloc();
-        if (!picture_ || !packet_) throw EncodeError("out of memory");
+        if (!picture_ || !packet_) throw std::bad_alloc();
         picture_->format = AV_PIX_FMT_YUV420P;
         picture_->width = w;
         picture_->height = h;
@@ -166,9 +193,13 @@ private:
     void Check(int result, const char* what) {
         if (result >= 0) return;
         if (!out_.Error().empty()) throw EncodeError(out_.Error(), out_.ErrorNumber());
-        throw EncodeError(std::string(what) + ": " + AvReason(result));
+        if (result == AVERROR(ENOMEM) || errors_.SayOutOfMemory()) throw std::bad_alloc();
+        // The library's own words where it logged any: its error codes are often generic.
+        const std::string logged = errors_.Text();
+        throw EncodeError(std::string(what) + ": " + (logged.empty() ? AvReason(result) : logged));
     }
 
+    LibraryErrors errors_;  // what the libraries log about this encoder
     FdOutput out_;
     QSize size_;
     Yuv420Converter converter_;
@@ -185,10 +216,6 @@ private:
 
 std::unique_ptr<FrameEncoder> OpenVideoEncoder(AnimationFormat format, int fd, QSize size,
                                                int fps) {
-    // The libraries' own chatter (encoder statistics) would spill onto the terminal; failures
-    // reach the caller as EncodeError.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     auto encoder = std::make_unique<VideoEncoder>(fd, size);
     encoder->Open(format, fps);
     return encoder;

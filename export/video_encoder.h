@@ -8,7 +8,7 @@
 
 namespace kurvolant {
 
-// format: Mp4 or WebM; fps: 50 or 100. Throws EncodeError.
+// format: Mp4 or WebM; fps: 50 or 100. Throws EncodeError, or std::bad_alloc.
 std::unique_ptr<FrameEncoder> OpenVideoEncoder(AnimationFormat format, int fd, QSize size, int fps);
 
 }  // namespace kurvolant

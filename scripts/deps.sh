@@ -63,3 +63,7 @@ WEB_PACKAGES=(cmake make emscripten nodejs python3)
 # headless Chromium, its WebDriver and Debian's Selenium for /usr/bin/python3, and ImageMagick to
 # read the desktop program's pictures.
 WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium imagemagick)
+
+# What the video memory benchmark needs (bench/video_memory.sh): GNU time for the peak resident
+# size of each recording.
+VIDEO_BENCH_PACKAGES=(time)

@@ -124,6 +124,9 @@ QString AnimationFailureText(const AnimationFileResult& result) {
                 "Eine Animation lässt sich nur in eine Datei speichern, nicht in eine Pipe.");
         case Status::kNoFrame:
             return QStringLiteral("Das Bild ließ sich nicht erzeugen.");
+        case Status::kNoMemory:
+            return QStringLiteral(
+                "Für eine Animation dieser Größe reicht der Arbeitsspeicher nicht.");
         case Status::kEncodeFailed:
             return QStringLiteral("Die Animation ließ sich nicht kodieren (%1).")
                 .arg(QString::fromStdString(result.text));

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -297,6 +298,29 @@ TEST_F(AnimationTest, VideosHaveTheirCodecRateFramesAndPictures) {
             RecordProperty(QString("psnr_%1_%2").arg(c.file).arg(k).toStdString(),
                            QString::number(psnr, 'f', 1).toStdString());
         }
+    }
+}
+
+// The same input gives the same file, byte for byte, in every format: no random identifiers,
+// dates or library versions in the containers, and encoders that split their work the same way
+// in every run.
+TEST_F(AnimationTest, SameInputGivesTheSameBytes) {
+    AnimationSettings s;
+    s.width = 320;
+    s.height = 180;
+    s.ticks = 24;
+    for (const char* ext : {"gif", "mp4", "webm"}) {
+        SCOPED_TRACE(ext);
+        QByteArray bytes[2];
+        for (int run = 0; run < 2; ++run) {
+            const QString file = dir.filePath(QString("same-%1.%2").arg(run).arg(ext));
+            ASSERT_EQ(Record(s, file), RecordOutcome::Done);
+            QFile in(file);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            bytes[run] = in.readAll();
+        }
+        EXPECT_FALSE(bytes[0].isEmpty());
+        EXPECT_TRUE(bytes[0] == bytes[1]) << "sizes " << bytes[0].size() << ", " << bytes[1].size();
     }
 }
 
