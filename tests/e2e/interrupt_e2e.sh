@@ -73,7 +73,9 @@ ended_with() {
 scenario() {
     local signal=$1 when=$2 name="SIG$1 $2" folder=$out/saved-$1-$2
     mkdir -p "$folder"
-    HOME=$out/home "$program" 2>"$folder.err" &
+    # As a terminal starts it: a run under nohup would pass its ignored SIGHUP on, and a
+    # hangup ignored from the start rightly stays ignored.
+    HOME=$out/home env --default-signal=HUP "$program" 2>"$folder.err" &
     app_pid=$!
     window=$(xs_find_window Kurvolant 20 || true)
     require "$name: the window appears" [ -n "$window" ]
