@@ -376,33 +376,4 @@ std::string ErrorText(const std::string& error) {
     return "kurvolant: " + error + "\nTry 'kurvolant --help' for more information.\n";
 }
 
-bool LacksDisplay(const CommandLine& line, const std::function<const char*(const char*)>& get_env) {
-    const auto set = [&get_env](const char* name) {
-        const char* v = get_env(name);
-        return v && *v;
-    };
-    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return false;
-    std::string platform;
-    for (std::size_t i = 0; i + 1 < line.qt_args.size(); i += 2) {
-        if (line.qt_args[i] == "-display") return false;
-        if (line.qt_args[i] == "-platform") platform = line.qt_args[i + 1];
-    }
-    if (platform.empty() && set("QT_QPA_PLATFORM")) platform = get_env("QT_QPA_PLATFORM");
-    // "name:arguments;fallback;...": any one that needs no display (offscreen, vnc, eglfs) will
-    // do without one.
-    std::string_view rest = platform;
-    do {
-        const std::string_view candidate = rest.substr(0, rest.find(';'));
-        const std::string_view name = candidate.substr(0, candidate.find(':'));
-        if (!name.empty() && name != "xcb" && !name.starts_with("wayland")) return false;
-        rest.remove_prefix(std::min(rest.size(), candidate.size() + 1));
-    } while (!rest.empty());
-    return true;
-}
-
-std::string NoDisplayText() {
-    return "kurvolant: the window needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
-           "without one, write a picture: kurvolant --export FILE.png [OPTION]...\n";
-}
-
 }  // namespace kurvolant

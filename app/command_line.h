@@ -2,7 +2,6 @@
 // The program's command line: one table of options for the window and the export, parsed by
 // QCommandLineParser before any application object exists, and the texts it prints.
 
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -112,13 +111,5 @@ std::string VersionText();
 
 // What an error prints: "kurvolant: ERROR" and a line pointing to --help.
 std::string ErrorText(const std::string& error);
-
-// Whether the window would find no display: neither DISPLAY nor WAYLAND_DISPLAY set, no -display
-// given, and the platform (-platform, else QT_QPA_PLATFORM) one that needs them: X11, Wayland
-// or Qt's default. get_env reads the environment.
-bool LacksDisplay(const CommandLine& line, const std::function<const char*(const char*)>& get_env);
-
-// The one line (with its newline) printed instead of opening a window without a display.
-std::string NoDisplayText();
 
 }  // namespace kurvolant

@@ -21,13 +21,19 @@ std::string Env(const std::function<const char*(const char*)>& get_env, const ch
     return v ? v : "";
 }
 
-// The value of the last of Qt's options called option, or empty.
-std::string QtArg(const std::vector<std::string>& qt_args, std::string_view option) {
-    std::string value;
+// The value of the last of Qt's options called option, or null when it is not given.
+const std::string* QtArgValue(const std::vector<std::string>& qt_args, std::string_view option) {
+    const std::string* value = nullptr;
     for (std::size_t i = 0; i + 1 < qt_args.size(); i += 2) {
-        if (qt_args[i] == option) value = qt_args[i + 1];
+        if (qt_args[i] == option) value = &qt_args[i + 1];
     }
     return value;
+}
+
+// The same, empty when not given.
+std::string QtArg(const std::vector<std::string>& qt_args, std::string_view option) {
+    const std::string* value = QtArgValue(qt_args, option);
+    return value ? *value : std::string();
 }
 
 std::string Quoted(const std::string& name) {
@@ -125,18 +131,18 @@ std::string ProbeWayland(const std::string& display, const std::string& runtime_
 
 std::vector<PlatformCandidate> PlatformCandidates(
     const CommandLine& line, const std::function<const char*(const char*)>& get_env) {
-    std::string spec = QtArg(line.qt_args, "-platform");
-    if (spec.empty()) spec = Env(get_env, "QT_QPA_PLATFORM");
-    if (spec.empty()) {
+    std::string platforms = QtArg(line.qt_args, "-platform");
+    if (platforms.empty()) platforms = Env(get_env, "QT_QPA_PLATFORM");
+    if (platforms.empty()) {
         // Qt's own order: Wayland where a session or display names it, then X11.
         if (Env(get_env, "XDG_SESSION_TYPE") == "wayland" ||
             !Env(get_env, "WAYLAND_DISPLAY").empty()) {
-            spec = "wayland;";
+            platforms = "wayland;";
         }
-        spec += "xcb";
+        platforms += "xcb";
     }
     std::vector<PlatformCandidate> candidates;
-    std::string_view rest = spec;
+    std::string_view rest = platforms;
     while (!rest.empty()) {
         const std::string_view entry = rest.substr(0, rest.find(';'));
         rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
@@ -144,6 +150,21 @@ std::vector<PlatformCandidate> PlatformCandidates(
         candidates.push_back({std::string(entry), std::string(entry.substr(0, entry.find(':')))});
     }
     return candidates;
+}
+
+bool LacksDisplay(const CommandLine& line, const std::function<const char*(const char*)>& get_env) {
+    if (!Env(get_env, "DISPLAY").empty() || !Env(get_env, "WAYLAND_DISPLAY").empty()) return false;
+    if (QtArgValue(line.qt_args, "-display")) return false;
+    // Any platform that needs no display (offscreen, vnc, eglfs) will do without one.
+    for (const PlatformCandidate& c : PlatformCandidates(line, get_env)) {
+        if (c.name != "xcb" && !c.name.starts_with("wayland")) return false;
+    }
+    return true;
+}
+
+std::string NoDisplayText() {
+    return "kurvolant: the window needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
+           "without one, write a picture: kurvolant --export FILE.png [OPTION]...\n";
 }
 
 DisplayProbes SystemDisplayProbes() {
@@ -166,7 +187,7 @@ DisplayChoice ChooseDisplay(const CommandLine& line,
                 probes.wayland(Env(get_env, "WAYLAND_DISPLAY"), Env(get_env, "XDG_RUNTIME_DIR"));
         }
         if (error.empty()) {
-            choice.platform += (choice.platform.empty() ? "" : ";") + c.spec;
+            choice.platform += (choice.platform.empty() ? "" : ";") + c.entry;
         } else {
             errors += (errors.empty() ? "" : "; ") + error;
         }

@@ -13,8 +13,8 @@ namespace kurvolant {
 
 // One of Qt's platforms to try, as Qt names it: "xcb", "wayland", "offscreen:size=800x600".
 struct PlatformCandidate {
-    std::string spec;  // the whole entry, arguments included
-    std::string name;  // before the ':'
+    std::string entry;  // the whole entry, arguments included
+    std::string name;   // before the ':'
 };
 
 // The platforms Qt would try for the window, in order: -platform, else QT_QPA_PLATFORM, else
@@ -22,6 +22,14 @@ struct PlatformCandidate {
 // X11.
 std::vector<PlatformCandidate> PlatformCandidates(
     const CommandLine& line, const std::function<const char*(const char*)>& get_env);
+
+// Whether the window would find no display: neither DISPLAY nor WAYLAND_DISPLAY set, no -display
+// given, and every platform to try one that needs them: X11 or Wayland. get_env reads the
+// environment.
+bool LacksDisplay(const CommandLine& line, const std::function<const char*(const char*)>& get_env);
+
+// The one line (with its newline) printed instead of opening a window without a display.
+std::string NoDisplayText();
 
 // What asks a display whether it answers: empty when it does, else why not, one line.
 struct DisplayProbes {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -288,40 +287,6 @@ TEST(CommandLine, HelpListsEveryOptionWithItsRangeAndDefault) {
     for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
          start = end + 1) {
         EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
-    }
-}
-
-TEST(CommandLine, TheWindowLacksADisplayOnlyWhenItsPlatformNeedsOne) {
-    const struct {
-        std::map<std::string, std::string> env;
-        std::vector<std::string> args;
-        bool lacks;
-    } cases[] = {
-        {{}, {}, true},
-        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, {}, true},
-        {{{"DISPLAY", ":0"}}, {}, false},
-        {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false},
-        {{}, {"-display", ":3"}, false},
-        {{}, {"-platform", "offscreen"}, false},
-        {{}, {"-platform=vnc:size=800x600"}, false},
-        {{}, {"-platform", "xcb"}, true},
-        {{}, {"-platform", "wayland-egl"}, true},
-        {{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
-        {{{"QT_QPA_PLATFORM", "wayland;xcb"}}, {}, true},
-        {{{"QT_QPA_PLATFORM", "xcb;offscreen"}}, {}, false},
-        // The command line's platform wins over the environment's, as in Qt.
-        {{{"QT_QPA_PLATFORM", "offscreen"}}, {"-platform", "xcb"}, true},
-        {{{"QT_QPA_PLATFORM", "xcb"}}, {"-platform", "minimal"}, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(Joined(c.args) + "env " + std::to_string(c.env.size()));
-        const CommandLine line = Parse(c.args);
-        ASSERT_EQ(line.mode, Mode::kWindow) << line.error;
-        const auto get_env = [&c](const char* name) -> const char* {
-            const auto it = c.env.find(name);
-            return it == c.env.end() ? nullptr : it->second.c_str();
-        };
-        EXPECT_EQ(LacksDisplay(line, get_env), c.lacks);
     }
 }
 

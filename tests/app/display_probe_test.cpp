@@ -22,6 +22,15 @@ std::function<const char*(const char*)> EnvOf(const std::map<std::string, std::s
     };
 }
 
+// The environment and arguments of a case, for its failure messages.
+std::string Trace(const std::map<std::string, std::string>& env,
+                  const std::vector<std::string>& args) {
+    std::string trace;
+    for (const auto& [name, value] : env) trace += name + "=" + value + " ";
+    for (const std::string& a : args) trace += a + " ";
+    return trace;
+}
+
 // Stand-ins: X answers at ":1" only, Wayland at "w" in "/run" only; a failure names what it was
 // asked, so that the error shows which display each candidate was asked for.
 DisplayProbes FakeProbes() {
@@ -33,6 +42,36 @@ DisplayProbes FakeProbes() {
                            ? std::string()
                            : "W(" + display + "," + runtime_dir + ")";
             }};
+}
+
+TEST(DisplayProbe, TheWindowLacksADisplayOnlyWhenItsPlatformNeedsOne) {
+    const struct {
+        std::map<std::string, std::string> env;
+        std::vector<std::string> args;
+        bool lacks;
+    } cases[] = {
+        {{}, {}, true},
+        {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, {}, true},
+        {{{"DISPLAY", ":0"}}, {}, false},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false},
+        {{}, {"-display", ":3"}, false},
+        {{}, {"-platform", "offscreen"}, false},
+        {{}, {"-platform=vnc:size=800x600"}, false},
+        {{}, {"-platform", "xcb"}, true},
+        {{}, {"-platform", "wayland-egl"}, true},
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "wayland;xcb"}}, {}, true},
+        {{{"QT_QPA_PLATFORM", "xcb;offscreen"}}, {}, false},
+        // The command line's platform wins over the environment's, as in Qt.
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, {"-platform", "xcb"}, true},
+        {{{"QT_QPA_PLATFORM", "xcb"}}, {"-platform", "minimal"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Trace(c.env, c.args));
+        const CommandLine line = ParseCommandLine(c.args);
+        ASSERT_EQ(line.mode, Mode::kWindow) << line.error;
+        EXPECT_EQ(LacksDisplay(line, EnvOf(c.env)), c.lacks);
+    }
 }
 
 TEST(DisplayProbe, QtGetsThePlatformsThatAnswerOrElseOneLineWhy) {
@@ -72,10 +111,7 @@ TEST(DisplayProbe, QtGetsThePlatformsThatAnswerOrElseOneLineWhy) {
         {{{"WAYLAND_SOCKET", "5"}, {"WAYLAND_DISPLAY", "gone"}}, {}, "wayland", ""},
     };
     for (const auto& c : cases) {
-        std::string trace;
-        for (const auto& [name, value] : c.env) trace += name + "=" + value + " ";
-        for (const std::string& a : c.args) trace += a + " ";
-        SCOPED_TRACE(trace);
+        SCOPED_TRACE(Trace(c.env, c.args));
         const CommandLine line = ParseCommandLine(c.args);
         ASSERT_EQ(line.mode, Mode::kWindow) << line.error;
         const DisplayChoice choice = ChooseDisplay(line, EnvOf(c.env), FakeProbes());

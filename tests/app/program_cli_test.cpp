@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/command_line.h"
+#include "app/display_probe.h"
 
 namespace kurvolant {
 
