@@ -11,7 +11,7 @@
 #include "draw/baked_letters.h"
 #include "draw/paint_pass.h"
 #include "sim/roll_state.h"
-#include "window/strip_plan.h"
+#include "layout/strip_plan.h"
 
 namespace kurvolant {
 

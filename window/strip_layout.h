@@ -1,11 +1,11 @@
 #pragma once
-// The control strip's layout (window/strip_plan.h) in Qt's geometry types, for the window.
+// The control strip's layout (layout/strip_plan.h) in Qt's geometry types, for the window.
 
 #include <QPoint>
 #include <QRect>
 #include <array>
 
-#include "window/strip_plan.h"
+#include "layout/strip_plan.h"
 
 namespace kurvolant {
 
