@@ -385,7 +385,10 @@ TEST_F(CanvasTest, CachedTextIsPixelForPixelWhatQPainterDraws) {
         const char* text;
         int x, y;
     };
-    const std::array<Case, 7> cases{{
+    const std::array<Case, 10> cases{{
+        {0.25, "M", 10, 8},
+        {0.359375, "F", 38, 2},
+        {0.5, "P", 3, 27},
         {1.0, "M", 10, 8},
         {1.0, "Wg", -3, 20},
         {1.25, "F", 30, -4},
