@@ -7,10 +7,11 @@
 
 namespace kurvolant {
 
-// The letters and pixel sizes baked: every size that scales 1 to 4 give the canvas's 11-pixel
-// font (11 * scale rounded half up).
+// The letters and pixel sizes baked: every size that scales 0.25 to 4 give the canvas's 11-pixel
+// font (11 * scale rounded half up). Sizes from kScaleOneBakedPixelSize up serve scales 1 to 4.
 inline constexpr char kBakedLetterSet[] = "FMP";
-inline constexpr int kMinBakedPixelSize = 11;
+inline constexpr int kMinBakedPixelSize = 3;
+inline constexpr int kScaleOneBakedPixelSize = 11;
 inline constexpr int kMaxBakedPixelSize = 44;
 // The pinned font's ascent at the surface font's 11 pixels: how far a letter's baseline lies
 // below the top of its cell, for output that places letters by their baseline (the SVG).
@@ -31,7 +32,8 @@ struct BakedGlyph {
     std::int32_t first_run, run_count;
 };
 
-// Sorted by letter, then pixel size.
+// The sizes from kScaleOneBakedPixelSize up by letter, then pixel size; then the smaller sizes
+// the same way, so that the entries of scales 1 to 4 keep their places whatever sizes follow.
 std::span<const BakedGlyph> BakedGlyphTable();
 std::span<const BakedRun> BakedRunTable();
 

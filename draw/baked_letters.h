@@ -12,7 +12,7 @@ namespace kurvolant {
 
 class BakedLetters final : public Letters {
 public:
-    // Letters M, F and P at pixel sizes 11 to 44; another size gets the nearest of those, another
+    // Letters M, F and P at pixel sizes 3 to 44; another size gets the nearest of those, another
     // letter an empty mask (nothing drawn). Masks are unpacked on first use.
     const GlyphMask& Get(char letter, int pixel_size) override;
 

@@ -163,7 +163,7 @@ int Canvas::Scaled(double length) const {
 }
 
 int Canvas::HatchPeriod() const {
-    return std::max(1, Scaled(kHatchPeriod));
+    return std::max(kMinHatchPeriod, Scaled(kHatchPeriod));
 }
 
 int Canvas::HatchLine() const {

@@ -29,8 +29,11 @@ constexpr std::uint32_t ToRgb32(Color c) {
 
 enum class PenStyle { Solid, Clear };
 enum class BrushStyle { Solid, Clear, FDiagonal };
-// A hatched brush draws a line every this many pixels (at scale 1).
+// A hatched brush draws a line every this many pixels (at scale 1) ...
 inline constexpr int kHatchPeriod = 8;
+// ... and at any scale leaves at least 3 pixels between its 1-pixel lines: closer lines would
+// merge into a checkerboard, a grey tone in place of a hatch.
+inline constexpr int kMinHatchPeriod = 4;
 
 // A white image of w x h pixels; null when it cannot be allocated.
 PixelImage NewFrameImage(int w, int h);
@@ -40,8 +43,9 @@ inline constexpr int kSurfaceFontPixels = 11;
 
 // Coordinates are the image's own pixels. Sizes (pen width, hatch spacing and line, font) are
 // given for 1 pixel per unit and drawn scale times as large: a length n becomes n * scale
-// rounded half up (at least 1 for pens and the hatch line), the same rule for every stroke of
-// a frame so that lines keep one width.
+// rounded half up (at least 1 for pens, the hatch line and the font, at least kMinHatchPeriod
+// for the hatch spacing), the same rule for every stroke of a frame so that lines keep one
+// width.
 class Canvas {
 public:
     // Draws into image; letters give the texts' pixels. Both must outlive the canvas.

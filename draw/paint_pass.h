@@ -40,10 +40,10 @@ public:
 // ceil(height * scale) device pixels and that device pixel ratio. A logical position v maps to
 // the device pixel nearest to v * scale, moved down by less than half a pixel so that the ground
 // row y0 lands on a whole device row: the ellipse rests on the ground at any scale. Strokes are
-// round(scale) pixels wide (the ground line round(2 * scale)) and run right of and below their
-// device point, covering the block a 1-pixel stroke scales to; the marker dots are about
-// 9 * scale across with the parity of the stroke, so that they sit centred on it. At scale 1
-// this is exactly the design's frame.
+// round(scale) pixels wide, at least 1 (the ground line round(2 * scale)), and run right of and
+// below their device point, covering the block a 1-pixel stroke scales to; the marker dots are
+// about 9 * scale across with the parity of the stroke, so that they sit centred on it. At
+// scale 1 this is exactly the design's frame.
 PixelImage PaintFrame(RollState& state, const PassInputs& in, Letters& letters);
 
 // A pass without pixels: what PaintFrame does to the state (append, wrap, run-off), nothing

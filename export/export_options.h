@@ -36,7 +36,7 @@ struct ExportOptions {
 // Accepted ranges of the export's own settings, inclusive.
 inline constexpr int kTicksLo = 0, kTicksHi = 10000;
 inline constexpr int kSizeLo = 100, kSizeHi = 4096;
-inline constexpr double kScaleLo = 1.0, kScaleHi = 4.0;
+inline constexpr double kScaleLo = 0.25, kScaleHi = 4.0;
 inline constexpr int kFpsLo = 50, kFpsHi = 100;  // nothing between
 
 }  // namespace kurvolant

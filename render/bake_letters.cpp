@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "draw/baked_letter_table.h"
 #include "render/glyph_cache.h"
@@ -41,22 +42,28 @@ std::string Source(const QString& family, const QString& font_file) {
     std::string glyphs, runs;
     int first_run = 0;
     GlyphCache cache;
-    for (const char* letter = kBakedLetterSet; *letter; ++letter) {
-        for (int size = kMinBakedPixelSize; size <= kMaxBakedPixelSize; ++size) {
-            const GlyphMask& mask = cache.Get(LetterFont(family, size), QString(QChar(*letter)));
-            const Rect& e = mask.extent;
-            const int count = static_cast<int>(mask.runs.size());
-            glyphs +=
-                Format("    {'%c', %d, %d, %d, %d, %d, %d, %d, %d, %d},\n", *letter, size,
-                       mask.advance, mask.height, e.x, e.y, e.width, e.height, first_run, count);
-            runs += Format("    // %c at %d pixels\n", *letter, size);
-            for (int i = 0; i < count; ++i) {
-                const GlyphMask::Run& r = mask.runs[static_cast<std::size_t>(i)];
-                runs += (i % kRunsPerLine == 0 ? "    " : " ");
-                runs += Format("{%d, %d, %d},", r.y, r.x0, r.x1);
-                if (i % kRunsPerLine == kRunsPerLine - 1 || i == count - 1) runs += "\n";
+    // In the table's order: the sizes of scales 1 to 4 first, then those below.
+    constexpr std::pair<int, int> kRanges[] = {{kScaleOneBakedPixelSize, kMaxBakedPixelSize},
+                                               {kMinBakedPixelSize, kScaleOneBakedPixelSize - 1}};
+    for (const auto& [lo, hi] : kRanges) {
+        for (const char* letter = kBakedLetterSet; *letter; ++letter) {
+            for (int size = lo; size <= hi; ++size) {
+                const GlyphMask& mask =
+                    cache.Get(LetterFont(family, size), QString(QChar(*letter)));
+                const Rect& e = mask.extent;
+                const int count = static_cast<int>(mask.runs.size());
+                glyphs += Format("    {'%c', %d, %d, %d, %d, %d, %d, %d, %d, %d},\n", *letter, size,
+                                 mask.advance, mask.height, e.x, e.y, e.width, e.height, first_run,
+                                 count);
+                runs += Format("    // %c at %d pixels\n", *letter, size);
+                for (int i = 0; i < count; ++i) {
+                    const GlyphMask::Run& r = mask.runs[static_cast<std::size_t>(i)];
+                    runs += (i % kRunsPerLine == 0 ? "    " : " ");
+                    runs += Format("{%d, %d, %d},", r.y, r.x0, r.x1);
+                    if (i % kRunsPerLine == kRunsPerLine - 1 || i == count - 1) runs += "\n";
+                }
+                first_run += count;
             }
-            first_run += count;
         }
     }
     const std::string file = QFile::encodeName(font_file).toStdString();

@@ -3,7 +3,7 @@
 # (GoogleTest built from Debian's sources) and the golden runs with Debian's emscripten, runs them
 # under node (ctest in build-wasm/) and so compares the golden output with the record kept from
 # x86-64, byte for byte. Then the frame matrix: the frames it draws for the golden shapes at five
-# tick counts and five scales must equal the desktop program's `--export` pictures (the default
+# tick counts and seven scales must equal the desktop program's `--export` pictures (the default
 # preset's build/, built here if needed) pixel for pixel. Exits non-zero on failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/shown_name.h"
@@ -75,6 +76,14 @@ TEST(CommandLine, ExportTakesEverySettingAtItsLimits) {
     EXPECT_EQ(o.scale, 1.5);
     EXPECT_FALSE(o.draw_curve || o.draw_ellipse);
     EXPECT_TRUE(all.qt_args.empty());  // the export opens no display
+
+    // The scale at its limits and between them, as a device pixel ratio: multiples of 1/64.
+    for (const auto& [text, scale] : {std::pair{"0.25", 0.25}, std::pair{"0.359375", 0.359375},
+                                      std::pair{"0.5", 0.5}, std::pair{"4", 4.0}}) {
+        const CommandLine line = Parse({"--export", "out.png", "--scale", text});
+        ASSERT_EQ(line.mode, Mode::kExport) << line.error;
+        EXPECT_EQ(line.picture.scale, scale) << text;
+    }
 
     // An SVG takes every setting but the scale.
     const CommandLine svg = Parse({"--export", "Bild.SVG", "--size", "300x200", "--ticks", "7"});
@@ -175,7 +184,7 @@ TEST(CommandLine, EachFaultIsOneLineNamingTheOptionAndWhatItAccepts) {
     const std::string a = "--a must be an integer from 25 to 160";
     const std::string ticks = "--ticks must be an integer from 0 to 10000";
     const std::string size = "--size must be WIDTHxHEIGHT, each an integer from 100 to 4096";
-    const std::string scale = "--scale must be a number from 1 to 4";
+    const std::string scale = "--scale must be a number from 0.25 to 4";
     const std::string file =
         "--export needs a file name ending in .png, .svg, .gif, .mp4 or .webm, or --format png|svg";
     const struct {
@@ -211,7 +220,9 @@ TEST(CommandLine, EachFaultIsOneLineNamingTheOptionAndWhatItAccepts) {
         {{"--export", "x.png", "--size", "99x497"}, size},
         {{"--export", "x.png", "--size", "1006x4097"}, size},
         {{"--export", "x.png", "--size", "1006X497"}, size},
-        {{"--export", "x.png", "--scale", "0.5"}, scale},
+        {{"--export", "x.png", "--scale", "0.24"}, scale},
+        {{"--export", "x.png", "--scale", "0.249999"}, scale},
+        {{"--export", "x.png", "--scale", "0"}, scale},
         {{"--export", "x.png", "--scale", "4.01"}, scale},
         {{"--export", "x.png", "--scale", "nan"}, scale},
         {{"--export", "x.png", "--scale", "-2"}, scale},
@@ -279,7 +290,7 @@ TEST(CommandLine, HelpListsEveryOptionWithItsRangeAndDefault) {
           "  --d D             Verschiebung d, the tracing point's distance from the\n"
           "                    centre, 0 to 160 (default 50)\n",
           " 10 ms of the animation each", "of a PNG or an animation,\n",
-          "                    1 to 4 (default 1)\n",
+          "                    0.25 to 4 (default 1)\n",
           "(default 0; an animation: the whole roll)"}) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     }

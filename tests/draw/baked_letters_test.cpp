@@ -28,10 +28,11 @@ const BakedGlyph* Entry(char letter, int size) {
 TEST(BakedLettersTest, EveryLetterAndSizeAsBakedAndTheNearestBeyond) {
     BakedLetters letters;
     for (const char* letter = kBakedLetterSet; *letter; ++letter) {
-        // Sizes below and above the table are asked for as a scale below 1 or above 4 gives them.
-        for (int size : {1, 10, 11, 12, 27, 43, 44, 45, 300}) {
+        // Sizes below and above the table are asked for as a scale below 0.25 or above 4 gives
+        // them.
+        for (int size : {1, 2, 3, 4, 10, 11, 12, 27, 43, 44, 45, 300}) {
             SCOPED_TRACE(::testing::Message() << *letter << " at " << size);
-            const BakedGlyph* g = Entry(*letter, std::clamp(size, 11, 44));
+            const BakedGlyph* g = Entry(*letter, std::clamp(size, 3, 44));
             ASSERT_NE(g, nullptr);
             const GlyphMask& mask = letters.Get(*letter, size);
             EXPECT_EQ(mask.advance, g->advance);
@@ -45,6 +46,7 @@ TEST(BakedLettersTest, EveryLetterAndSizeAsBakedAndTheNearestBeyond) {
         }
     }
     // Larger sizes draw larger letters: the table is not one size repeated.
+    EXPECT_LT(letters.Get('M', 3).extent.height, letters.Get('M', 11).extent.height);
     EXPECT_LT(letters.Get('M', 11).extent.height, letters.Get('M', 44).extent.height);
 }
 

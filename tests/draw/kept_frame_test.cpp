@@ -29,7 +29,7 @@ int ChangedOutside(const PixelImage& a, const PixelImage& b, const Rect& r) {
 }
 
 TEST(KeptFrameTest, EveryPassIsTheFreshFrameAndStaysInsideItsDamage) {
-    for (const double scale : {1.0, 1.5}) {
+    for (const double scale : {1.0, 1.5, 0.25, 0.359375, 0.5}) {
         SCOPED_TRACE(scale);
         StubLetters letters;
         RollState state;

@@ -22,7 +22,8 @@ namespace kurvolant {
 namespace {
 
 constexpr int kTicks[] = {0, 1, 137, 1500, 2500};
-constexpr double kScales[] = {1, 1.25, 1.5, 2, 3};
+// Below 1 as a small screen shows the scene; at 23/64 = 0.359375 no length lands on a whole pixel.
+constexpr double kScales[] = {0.25, 0.359375, 1, 1.25, 1.5, 2, 3};
 
 bool WritePpm(const PixelImage& image, const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -385,7 +385,10 @@ TEST_F(CanvasTest, CachedTextIsPixelForPixelWhatQPainterDraws) {
         const char* text;
         int x, y;
     };
-    const std::array<Case, 7> cases{{
+    const std::array<Case, 10> cases{{
+        {0.25, "M", 10, 8},
+        {0.359375, "F", 38, 2},
+        {0.5, "P", 3, 27},
         {1.0, "M", 10, 8},
         {1.0, "Wg", -3, 20},
         {1.25, "F", 30, -4},
@@ -439,7 +442,12 @@ TEST_F(CanvasTest, ScaledPensAndHatch) {
         int pen1, pen2;    // pens of width 1 and 2
         int period, line;  // hatch
     };
-    const std::array<Case, 5> cases{{
+    // Below scale 0.5 the hatch keeps 4 pixels apart, pens and the hatch line 1 pixel wide.
+    const std::array<Case, 9> cases{{
+        {0.25, 1, 1, 4, 1},
+        {0.359375, 1, 1, 4, 1},
+        {0.5, 1, 1, 4, 1},
+        {0.75, 1, 2, 6, 1},
         {1.0, 1, 2, 8, 1},
         {1.25, 1, 3, 10, 1},
         {1.5, 2, 3, 12, 2},

@@ -39,7 +39,7 @@ bool SameState(const RollState& a, const RollState& b) {
 TEST(FrameRendererTest, EveryFrameIsTheFullPassPixelForPixel) {
     std::mt19937 random(20261215);
     const std::array<const char*, 6> texts{"160", "100", "70", "25", "", "-7x"};
-    const std::array<double, 3> scales{1.0, 2.0, 1.5};
+    const std::array<double, 5> scales{1.0, 2.0, 1.5, 0.359375, 0.25};
     std::string a = "160", b = "160", d = "50";
     PassInputs in{"", "", "", true, true, true, 1006, 497, 1.0};
 

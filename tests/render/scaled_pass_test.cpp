@@ -1,5 +1,5 @@
-// The drawing pass at device pixel ratios above 1: a frame drawn at device resolution, not the
-// designed frame blown up, with the same geometry, state, colours and hatch.
+// The drawing pass at device pixel ratios other than 1: a frame drawn at device resolution, not
+// the designed frame blown up or shrunk, with the same geometry, state, colours and hatch.
 
 #include <gtest/gtest.h>
 
@@ -34,10 +34,14 @@ struct Scale {
     int period, line;   // hatch
 };
 
-// Worked out by hand from the rules in render/paint_pass.h.
-constexpr std::array<Scale, 4> kScales{{
-    {1.25, 1258, 622, 521, 1, 3, 10, 1},  // 417 * 1.25 = 521.25
-    {1.5, 1509, 746, 626, 2, 3, 12, 2},   // 625.5, rounded half up
+// Worked out by hand from the rules in draw/paint_pass.h and draw/canvas.h: below 1 pens stay 1
+// pixel wide and the hatch 4 pixels apart.
+constexpr std::array<Scale, 7> kScales{{
+    {0.25, 252, 125, 104, 1, 1, 4, 1},      // 251.5 x 124.25; 104.25
+    {0.359375, 362, 179, 150, 1, 1, 4, 1},  // 361.53 x 178.61; 149.86; hatch 2.875 -> 4
+    {0.5, 503, 249, 209, 1, 1, 4, 1},       // 208.5, rounded half up
+    {1.25, 1258, 622, 521, 1, 3, 10, 1},    // 417 * 1.25 = 521.25
+    {1.5, 1509, 746, 626, 2, 3, 12, 2},     // 625.5, rounded half up
     {2.0, 2012, 994, 834, 2, 4, 16, 2},
     {3.0, 3018, 1491, 1251, 3, 6, 24, 3},
 }};
