@@ -43,10 +43,13 @@ class Server:
         self._err.close()
 
 
-def start_browser(ratio, width=1200, height=800, downloads=None, device=None):
+def start_browser(ratio, width=1200, height=800, downloads=None, device=None, screen=False):
     """Chromium at that device pixel ratio; with device (width, height, touch) a phone or tablet
-    of that viewport as Chromium's mobile emulation makes one."""
+    of that viewport as Chromium's mobile emulation makes one; with screen, a screen of the
+    window's size (full screen fills it)."""
     opts = webdriver.ChromeOptions()
+    if screen:
+        opts.add_argument(f"--screen-info={{{width}x{height}}}")
     if device:
         opts.add_experimental_option("mobileEmulation", {"deviceMetrics": {
             "width": device[0], "height": device[1], "pixelRatio": ratio, "touch": device[2]}})
