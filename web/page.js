@@ -17,6 +17,7 @@
   // A finger or pen held this long on the drawing, moving no farther, opens the picture menu.
   const kLongPressMs = 500;
   const kLongPressSlop = 10;
+  const kMenuButtonInset = 4;  // from the drawing's top-right corner
 
   const byId = (id) => document.getElementById(id);
   const form = byId('Form1');
@@ -163,8 +164,8 @@
     canvas.style.top = y + 'px';
     canvas.style.width = cssW + 'px';
     canvas.style.height = cssH + 'px';
-    menuButton.style.right = box.width - (x + cssW) + 'px';
-    menuButton.style.top = y + 'px';
+    menuButton.style.right = box.width - (x + cssW) + kMenuButtonInset + 'px';
+    menuButton.style.top = y + kMenuButtonInset + 'px';
     if (s === scale) return;
     scale = s;
     wasm._kv_set_size(face, sceneSize.width, sceneSize.height, s);
