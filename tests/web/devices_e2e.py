@@ -245,6 +245,19 @@ def desktop(driver, name, width, height, site):
     check(back == scale, f"{name}: back at scale {back}")
     same_frame(driver, export(back), f"{name} after full screen")
 
+    # A lower window: a pass only if the box's scale changes with it.
+    size = driver.get_window_size()
+    for h in (size["height"] - 40, size["height"]):
+        n = passes(driver)
+        driver.set_window_size(size["width"], h)
+        browser.wait_for(lambda: run(driver, "return outerHeight") == h)
+        browser.next_frames(driver)
+        browser.next_frames(driver)
+        before, scale = scale, scene_fits(driver, f"{name} {size['width']}x{h} window")
+        check(passes(driver) == n + (scale != before),
+              f"{name} {size['width']}x{h} window: {passes(driver) - n} passes, "
+              f"scale {before} to {scale}")
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)
