@@ -1,7 +1,8 @@
 // The window in the page: lays out the strip and scales the scene (the window's designed drawing
 // area) into its box, turns every event into the pass the desktop window runs for it (in the
-// WebAssembly module) and puts the changed pixels on the canvas. Query parameters, as the command line: a, b, d (the fields' start values),
-// no-curve, no-ellipse; ticks=N runs N timer ticks after the first frame (for tests).
+// WebAssembly module) and puts the changed pixels on the canvas. Query parameters, as the
+// command line: a, b, d (the fields' start values), no-curve, no-ellipse; ticks=N runs N timer
+// ticks after the first frame (for tests).
 'use strict';
 
 (function () {
