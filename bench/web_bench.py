@@ -39,7 +39,8 @@ try:
             frames = b["frames"] - a["frames"]
             busy = b["busyMs"] - a["busyMs"]
             scale = driver.execute_script("return kurvolantProbe.scale()")
-            print(f"ratio {ratio} (scale {scale}): {ticks / span:.1f} ticks/s, {frames / span:.1f} frames/s, "
+            print(f"ratio {ratio} (scale {scale}): {ticks / span:.1f} ticks/s, "
+                  f"{frames / span:.1f} frames/s, "
                   f"busy {busy / ticks:.3f} ms per tick ({busy / frames:.3f} ms per frame, "
                   f"{100 * busy / 1000 / span:.1f} % of the time) over {span:.1f} s")
             if ratio == 1:

@@ -127,7 +127,8 @@ def tap(driver, selector):
 
 
 def menu_state(driver):
-    return run(driver, """const m = document.getElementById('FrameMenu'), r = m.getBoundingClientRect();
+    return run(driver, """const m = document.getElementById('FrameMenu');
+        const r = m.getBoundingClientRect();
         return {open: !m.hidden, left: r.left, top: r.top, width: r.width, height: r.height,
                 inner: [innerWidth, innerHeight],
                 expanded: document.getElementById('MenuButton').getAttribute('aria-expanded')};""")
@@ -214,7 +215,8 @@ def touch_device(driver, name, width, height, ratio, site, downloads):
     tap(driver, "#Button1")
     state = run(driver, """return [document.getElementById('Button1').textContent,
         kurvolantProbe.stats().ticks, kurvolantProbe.traceCount()]""")
-    check(state[0] == "Simulation" and state[1] > 40, f"{name}: a tap stops it after {state[1]} ticks")
+    check(state[0] == "Simulation" and state[1] > 40,
+          f"{name}: a tap stops it after {state[1]} ticks")
     scale = scene_fits(driver, f"{name} turned mid-roll")
     same_frame(driver, export(scale, ticks=state[1]),
                f"{name}: turned mid-roll, the frame of {state[1]} ticks at scale {scale}")
