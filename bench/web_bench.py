@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""web_bench.py SITE_ROOT [SECONDS]: the page (SITE_ROOT/site/) in headless Chromium. At device
-pixel ratios 1 and 2 it runs the animation for SECONDS (10) and prints the ticks per second
+"""web_bench.py SITE_ROOT [SECONDS]: the page (SITE_ROOT/site/) in headless Chromium at the
+design's size (1006 x 560 CSS pixels: the scene at scale 1 and 2). At device pixel ratios 1 and 2
+it runs the animation for SECONDS (10) and prints the ticks per second
 (aim: at least 99), the frames shown per second and the busy time per tick (aim: at most
 0.5 ms at ratio 1: ticks, passes and uploads, as measured inside the page); then the time from
 the start of loading to the first frame on the canvas (median of 5 loads)."""
@@ -23,6 +24,9 @@ try:
     for ratio in (1, 2):
         driver = browser.start_browser(ratio)
         try:
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": 1006, "height": 560, "deviceScaleFactor": ratio,
+                                    "mobile": False})
             browser.load(driver, site)
             driver.find_element(By.ID, "Button1").click()
             time.sleep(0.5)  # past the start
@@ -34,7 +38,9 @@ try:
             ticks = b["ticks"] - a["ticks"]
             frames = b["frames"] - a["frames"]
             busy = b["busyMs"] - a["busyMs"]
-            print(f"ratio {ratio}: {ticks / span:.1f} ticks/s, {frames / span:.1f} frames/s, "
+            scale = driver.execute_script("return kurvolantProbe.scale()")
+            print(f"ratio {ratio} (scale {scale}): {ticks / span:.1f} ticks/s, "
+                  f"{frames / span:.1f} frames/s, "
                   f"busy {busy / ticks:.3f} ms per tick ({busy / frames:.3f} ms per frame, "
                   f"{100 * busy / 1000 / span:.1f} % of the time) over {span:.1f} s")
             if ratio == 1:

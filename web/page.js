@@ -1,7 +1,8 @@
-// The window in the page: lays out the drawing area and the strip, turns every event into the
-// pass the desktop window runs for it (in the WebAssembly module) and puts the changed pixels on
-// the canvas. Query parameters, as the command line: a, b, d (the fields' start values),
-// no-curve, no-ellipse; ticks=N runs N timer ticks after the first frame (for tests).
+// The window in the page: lays out the strip and scales the scene (the window's designed drawing
+// area) into its box, turns every event into the pass the desktop window runs for it (in the
+// WebAssembly module) and puts the changed pixels on the canvas. Query parameters, as the
+// command line: a, b, d (the fields' start values), no-curve, no-ellipse; ticks=N runs N timer
+// ticks after the first frame (for tests).
 'use strict';
 
 (function () {
@@ -14,10 +15,17 @@
   const kMaxTicksPerFrame = 50;
   const kRepeatDelayMs = 400;  // a spinner button held down
   const kRepeatIntervalMs = 50;
+  // A finger or pen held this long on the drawing, moving no farther, opens the picture menu.
+  const kLongPressMs = 500;
+  const kLongPressSlop = 10;
+  const kMenuButtonInset = 4;  // from the drawing's top-right corner
 
   const byId = (id) => document.getElementById(id);
   const form = byId('Form1');
+  const scene = byId('Scene');
   const canvas = byId('PaintBox1');
+  const menuButton = byId('MenuButton');
+  const fullScreenItem = byId('FullScreen');
   const panel = byId('Panel1');
   const labels = [byId('Label1'), byId('Label2'), byId('Label3')];
   const edits = [byId('Edit1'), byId('Edit2'), byId('Edit3')];
@@ -30,7 +38,8 @@
 
   let wasm = null;  // the module's exports and memory
   let face = 0;     // the module's window object
-  let area = { width: 0, height: 0, ratio: 0 };
+  let sceneSize = { width: 0, height: 0 };  // logical pixels, the module's
+  let scale = 0;  // device pixels per logical pixel of the shown frame
   let running = false;
   let clockStart = 0;  // when tick 0 was due
   let ticksRun = 0;    // since clockStart
@@ -138,23 +147,38 @@
     return { width: width, height: paintH, ratio: ratio };
   }
 
-  // The canvas shows the frame's device pixels one to one: its CSS size is the frame's size in
-  // device pixels over the ratio (a frame is ceil(logical * ratio) pixels).
-  function sizeCanvas(a) {
-    canvas.style.width = Math.ceil(a.width * a.ratio) / a.ratio + 'px';
-    canvas.style.height = Math.ceil(a.height * a.ratio) / a.ratio + 'px';
-  }
-
-  // A new size or ratio is one pass, as a resized window's repaint.
-  function relayout() {
-    if (!face) return;
-    const a = layOut();
-    if (a.width === area.width && a.height === area.height && a.ratio === area.ratio) return;
-    area = a;
-    sizeCanvas(a);
-    wasm._kv_set_size(face, a.width, a.height, a.ratio);
+  // The scene at the largest scale whose device pixels fit its box (the module's rule, the
+  // desktop's too), centred in the box on whole device pixels; the canvas's CSS size is the
+  // frame's device pixels over the ratio, so they meet the screen's one to one. Only a new scale
+  // is a pass, as a resized window's repaint: the logical scene, and the trace in it, stay.
+  function fitScene(pass) {
+    const ratio = window.devicePixelRatio || 1;
+    const box = scene.getBoundingClientRect();
+    const s = wasm._kv_scene_scale(box.width, box.height, ratio);
+    const cssW = Math.ceil(sceneSize.width * s) / ratio;
+    const cssH = Math.ceil(sceneSize.height * s) / ratio;
+    const left = box.left + window.scrollX, top = box.top + window.scrollY;
+    const onDevice = (v) => Math.round(v * ratio) / ratio;
+    const x = onDevice(left + (box.width - cssW) / 2) - left;
+    const y = onDevice(top + (box.height - cssH) / 2) - top;
+    canvas.style.left = x + 'px';
+    canvas.style.top = y + 'px';
+    canvas.style.width = cssW + 'px';
+    canvas.style.height = cssH + 'px';
+    menuButton.style.right = box.width - (x + cssW) + kMenuButtonInset + 'px';
+    menuButton.style.top = y + kMenuButtonInset + 'px';
+    if (s === scale) return;
+    scale = s;
+    wasm._kv_set_size(face, sceneSize.width, sceneSize.height, s);
+    if (!pass) return;
     report(wasm._kv_paint(face));
     show();
+  }
+
+  function relayout() {
+    if (!face) return;
+    layOut();
+    fitScene(true);
   }
 
   // The ratio changes with the browser's zoom and between screens; a media query for the
@@ -315,14 +339,19 @@
     download(new Blob([text], { type: 'image/svg+xml' }), shownName('svg'));
   }
 
-  function menuItems() { return Array.from(menu.querySelectorAll('button')); }
+  function menuItems() {
+    return Array.from(menu.querySelectorAll('button')).filter((b) => !b.parentElement.hidden);
+  }
 
-  function openMenu(x, y) {
+  // At (x, y), its left edge there, or its right edge with alignRight; inside the page.
+  function openMenu(x, y, alignRight) {
+    if (menu.hidden) menuReturn = document.activeElement;
     menu.hidden = false;
+    menuButton.setAttribute('aria-expanded', 'true');
     const r = menu.getBoundingClientRect();
-    menu.style.left = Math.max(0, Math.min(x, innerWidth - r.width)) + 'px';
+    const left = alignRight ? x - r.width : x;
+    menu.style.left = Math.max(0, Math.min(left, innerWidth - r.width)) + 'px';
     menu.style.top = Math.max(0, Math.min(y, innerHeight - r.height)) + 'px';
-    menuReturn = document.activeElement;
     menuItems()[0].focus();
   }
 
@@ -330,7 +359,63 @@
   function closeMenu() {
     if (menu.hidden) return;
     menu.hidden = true;
+    menuButton.setAttribute('aria-expanded', 'false');
     if (menuReturn && menuReturn.focus) menuReturn.focus();
+  }
+
+  // A touch screen has no right button: a finger (or pen) held still on the drawing opens the
+  // menu where it is. A second finger (a pinch) or a move (a scroll) is not a press.
+  function wireLongPress() {
+    let press = null;
+    const cancel = () => {
+      if (!press) return;
+      clearTimeout(press.timer);
+      press = null;
+    };
+    canvas.addEventListener('pointerdown', (e) => {
+      if (e.pointerType !== 'touch' && e.pointerType !== 'pen') return;
+      if (press) {
+        cancel();
+        return;
+      }
+      const x = e.clientX, y = e.clientY;
+      press = { id: e.pointerId, x: x, y: y, timer: setTimeout(() => {
+        press = null;
+        openMenu(x, y);
+      }, kLongPressMs) };
+    });
+    canvas.addEventListener('pointermove', (e) => {
+      if (press && e.pointerId === press.id &&
+          Math.hypot(e.clientX - press.x, e.clientY - press.y) > kLongPressSlop) {
+        cancel();
+      }
+    });
+    for (const type of ['pointerup', 'pointercancel']) {
+      canvas.addEventListener(type, (e) => {
+        if (press && e.pointerId === press.id) cancel();
+      });
+    }
+  }
+
+  // "Vollbild": the whole page on the whole screen; the scene's box grows with it and the
+  // resize path draws the scene at the new scale. Escape (the browser's) leaves it as well.
+  function wireFullScreen() {
+    const root = document.documentElement;
+    fullScreenItem.parentElement.hidden = !document.fullscreenEnabled || !root.requestFullscreen;
+    const showState = () => {
+      fullScreenItem.setAttribute('aria-checked', document.fullscreenElement ? 'true' : 'false');
+    };
+    showState();
+    document.addEventListener('fullscreenchange', () => {
+      showState();
+      relayout();
+    });
+    fullScreenItem.addEventListener('click', () => {
+      closeMenu();
+      const done = document.fullscreenElement ? document.exitFullscreen()
+                                              : root.requestFullscreen({ navigationUI: 'hide' });
+      done.catch(() => alert('Der Browser hat das Vollbild abgelehnt.'));
+    });
   }
 
   function wireMenu() {
@@ -340,6 +425,16 @@
     });
     byId('SaveImage').addEventListener('click', () => { closeMenu(); saveImage(); });
     byId('SaveSvg').addEventListener('click', () => { closeMenu(); saveSvg(); });
+    menuButton.addEventListener('click', () => {
+      if (!menu.hidden) {
+        closeMenu();
+        return;
+      }
+      const r = menuButton.getBoundingClientRect();
+      openMenu(r.right, r.bottom, true);
+    });
+    wireLongPress();
+    wireFullScreen();
     menu.addEventListener('keydown', (e) => {
       const items = menuItems();
       const i = items.indexOf(document.activeElement);
@@ -350,7 +445,8 @@
       e.preventDefault();
     });
     document.addEventListener('pointerdown', (e) => {
-      if (!menu.contains(e.target)) closeMenu();
+      // The menu's own button toggles it by its click.
+      if (!menu.contains(e.target) && !menuButton.contains(e.target)) closeMenu();
     });
     window.addEventListener('blur', closeMenu);
     document.addEventListener('keydown', (e) => {
@@ -414,10 +510,10 @@
     const query = new URLSearchParams(location.search);
     startValues(query);
     face = wasm._kv_create();
-    area = layOut();
-    sizeCanvas(area);
-    wasm._kv_set_size(face, area.width, area.height, area.ratio);
-    wasm._kv_form_create(face);  // the trace store sized from the drawing area's first width
+    sceneSize = { width: wasm._kv_scene_width(), height: wasm._kv_scene_height() };
+    layOut();
+    fitScene(false);
+    wasm._kv_form_create(face);  // the trace store sized from the scene's width
     for (let i = 0; i < 3; ++i) writeText(i, edits[i].value);
     for (let i = 0; i < 2; ++i) wasm._kv_set_checked(face, i, checks[i].checked ? 1 : 0);
     // Handlers are bound after the texts and states are set, as the desktop's form does.
@@ -440,6 +536,8 @@
     wireMenu();
     window.addEventListener('resize', relayout);
     watchRatio();
+    // The box also changes with the layout around it (the strip's rows, full screen).
+    new ResizeObserver(() => fitScene(true)).observe(scene);
     document.addEventListener('visibilitychange', visibilityChange);
 
     report(wasm._kv_paint(face));  // the first frame, as the window's first exposure
@@ -460,6 +558,7 @@
   window.kurvolantProbe = {
     passes: () => wasm._kv_passes(face),
     traceCount: () => wasm._kv_trace_count(face),
+    scale: () => scale,
     stats: () => Object.assign({}, stats),
   };
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "layout/scene_fit.h"
 #include "web/web_face.h"
 
 using kurvolant::Rect;
@@ -37,8 +38,24 @@ EMSCRIPTEN_KEEPALIVE void kv_set_running(WebFace* face, int running) {
     face->SetRunning(running != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void kv_set_size(WebFace* face, int width, int height, double ratio) {
-    face->SetSize(width, height, ratio);
+// The drawing area in logical pixels and the device pixels per logical pixel.
+EMSCRIPTEN_KEEPALIVE void kv_set_size(WebFace* face, int width, int height, double scale) {
+    face->SetSize(width, height, scale);
+}
+
+// The scene the page always shows, in logical pixels.
+EMSCRIPTEN_KEEPALIVE int kv_scene_width() {
+    return kurvolant::kSceneWidth;
+}
+EMSCRIPTEN_KEEPALIVE int kv_scene_height() {
+    return kurvolant::kSceneHeight;
+}
+
+// The scene's device scale in a box of box_width x box_height CSS pixels at that device pixel
+// ratio: the same rule as the desktop's full-screen view, so the frame is the export's at it.
+EMSCRIPTEN_KEEPALIVE double kv_scene_scale(double box_width, double box_height, double ratio) {
+    return kurvolant::FitSceneScale(box_width, box_height, ratio, kurvolant::kSceneWidth,
+                                    kurvolant::kSceneHeight);
 }
 
 // The passes; each returns 1, or 0 when it failed (kv_error says why).

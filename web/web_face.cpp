@@ -31,10 +31,10 @@ void WebFace::FormCreate() {
     state_.StartRoll(width_);
 }
 
-void WebFace::SetSize(int width, int height, double ratio) {
+void WebFace::SetSize(int width, int height, double scale) {
     width_ = width;
     height_ = height;
-    ratio_ = ratio;
+    scale_ = scale;
 }
 
 bool WebFace::Paint() {
@@ -58,7 +58,7 @@ bool WebFace::Tick() {
 
 bool WebFace::Pass() {
     const PassInputs in{texts_[0], texts_[1], texts_[2], checked_[0], checked_[1],
-                        running_,  width_,    height_,   ratio_};
+                        running_,  width_,    height_,   scale_};
     const double t = state_.RollParam();
     try {
         renderer_.Paint(state_, in);

@@ -10,8 +10,8 @@
 
 #include "draw/baked_letters.h"
 #include "draw/paint_pass.h"
-#include "sim/roll_state.h"
 #include "layout/strip_plan.h"
+#include "sim/roll_state.h"
 
 namespace kurvolant {
 
@@ -27,8 +27,9 @@ public:
     void SetChecked(int box, bool checked) { checked_.at(static_cast<std::size_t>(box)) = checked; }
     // The timer's enabled flag: the run-off rule applies while it is set.
     void SetRunning(bool running) { running_ = running; }
-    // The drawing area: logical pixels and device pixel ratio.
-    void SetSize(int width, int height, double ratio);
+    // The drawing area in logical pixels (the page keeps the scene's, kSceneWidth x kSceneHeight)
+    // and its device pixels per logical pixel; the next pass draws at them.
+    void SetSize(int width, int height, double scale);
 
     // The events that end in a pass, as the window's handlers. False when the pass could not get
     // its image (Error() says why); nothing has changed then.
@@ -70,7 +71,7 @@ private:
     std::array<bool, 2> checked_{true, true};
     bool running_ = false;
     int width_ = 0, height_ = 0;
-    double ratio_ = 1.0;
+    double scale_ = 1.0;
 
     // What the shown frame was made from, for its SVG: the pass's inputs and roll parameter.
     std::array<std::string, 3> shown_texts_;

@@ -3,6 +3,7 @@ server for the site, a browser session at a device pixel ratio, the canvas's pix
 desktop program's pictures as RGBA bytes. Shared by tests/web/web_e2e.py and bench/web_bench.py."""
 import base64
 import json
+import math
 import os
 import subprocess
 import tempfile
@@ -42,8 +43,16 @@ class Server:
         self._err.close()
 
 
-def start_browser(ratio, width=1200, height=800, downloads=None):
+def start_browser(ratio, width=1200, height=800, downloads=None, device=None, screen=False):
+    """Chromium at that device pixel ratio; with device (width, height, touch) a phone or tablet
+    of that viewport as Chromium's mobile emulation makes one; with screen, a screen of the
+    window's size (full screen fills it)."""
     opts = webdriver.ChromeOptions()
+    if screen:
+        opts.add_argument(f"--screen-info={{{width}x{height}}}")
+    if device:
+        opts.add_experimental_option("mobileEmulation", {"deviceMetrics": {
+            "width": device[0], "height": device[1], "pixelRatio": ratio, "touch": device[2]}})
     opts.binary_location = "/usr/bin/chromium"
     for arg in ("--headless=new", "--no-sandbox", "--no-first-run", "--disable-extensions",
                 "--disable-background-networking", "--disable-component-update",
@@ -80,6 +89,34 @@ def canvas(driver):
     """(width, height, RGBA bytes) of the canvas as the page holds it."""
     w, h, data = driver.execute_script(_CANVAS)
     return w, h, base64.b64decode(data)
+
+
+SCENE = (1006, 497)  # the scene in logical pixels (layout/scene_fit.h)
+
+
+def fit_scale(width, height, ratio):
+    """The largest multiple of 1/64 from 0.25 to 4 at which the scene's device pixels,
+    ceil(1006 S) x ceil(497 S), fit a box of width x height CSS pixels at that ratio's device
+    pixels (the least when none fits)."""
+    dw, dh = math.floor(width * ratio), math.floor(height * ratio)
+    fits = [k for k in range(16, 257)
+            if math.ceil(SCENE[0] * k / 64) <= dw and math.ceil(SCENE[1] * k / 64) <= dh]
+    return max(fits, default=16) / 64
+
+
+_SCENE = """
+const b = document.getElementById('Scene').getBoundingClientRect();
+const c = document.getElementById('PaintBox1'), r = c.getBoundingClientRect();
+return {box: [b.left + scrollX, b.top + scrollY, b.width, b.height],
+        css: [r.left + scrollX, r.top + scrollY, r.width, r.height],
+        pixels: [c.width, c.height], ratio: devicePixelRatio, scale: kurvolantProbe.scale()};
+"""
+
+
+def scene(driver):
+    """The scene's box and the canvas's place (page coordinates, CSS pixels), the canvas's
+    pixels, the device pixel ratio and the page's scale."""
+    return driver.execute_script(_SCENE)
 
 
 def png_rgba(path):

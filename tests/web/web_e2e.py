@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """web_e2e.py PROGRAM OUT [PART...]: the page (build-web/site/) in headless Chromium against the desktop
-program PROGRAM's pictures (kurvolant --export). Its first frames at device pixel ratios 1, 1.25,
-1.5 and 2 for three sets of values, the frames after N ticks, the click-through of the controls,
+program PROGRAM's pictures (kurvolant --export). The scene at the design's size (1006 x 560 CSS
+pixels) at device pixel ratios 1, 1.25, 1.5 and 2: its scale by the fit and its first frames for
+three sets of values, the frames after N ticks, the click-through of the controls,
 the strip's layout, a ratio change, the pictures saved from the menu; no console error, no
 request outside the site's folder. Screens and pictures go to OUT. Exits 1 on any failure."""
+import math
 import os
 import shutil
 import subprocess
@@ -32,12 +34,12 @@ def check(ok, what):
 _exports = {}
 
 
-def export(ratio=1, ticks=0, a=None, b=None, d=None, curve=True, ellipse=True):
+def export(scale=1, ticks=0, a=None, b=None, d=None, curve=True, ellipse=True):
     """The desktop program's picture for these values, as RGBA (cached)."""
-    key = (ratio, ticks, a, b, d, curve, ellipse)
+    key = (scale, ticks, a, b, d, curve, ellipse)
     if key not in _exports:
         path = os.path.join(OUT, "export-%d.png" % len(_exports))
-        args = [PROGRAM, "--export", path, "--scale", str(ratio), "--ticks", str(ticks)]
+        args = [PROGRAM, "--export", path, "--scale", str(scale), "--ticks", str(ticks)]
         for name, value in (("--a", a), ("--b", b), ("--d", d)):
             if value is not None:
                 args += [name, str(value)]
@@ -67,6 +69,21 @@ def same_frame(driver, expected, what):
                  f"{what}: {w}x{h}, {browser.differing(got, want)} pixels differ")
 
 
+def fitted_scale(driver, what):
+    """The page's scale, checked against the fit of the scene into its box."""
+    g = browser.scene(driver)
+    want = browser.fit_scale(g["box"][2], g["box"][3], g["ratio"])
+    check(g["scale"] == want, f"{what}: scale {g['scale']}, the fit of its box {want}")
+    return g["scale"]
+
+
+def design_view(driver, ratio=1, width=1006, height=560):
+    """The viewport at the design's size (or the width and height given) at that ratio."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": ratio,
+                            "mobile": False})
+
+
 def passes(driver):
     return driver.execute_script("return kurvolantProbe.passes()")
 
@@ -88,17 +105,22 @@ VALUES = [dict(), dict(a=120, b=40, d=160), dict(a=25, b=25, d=0)]
 
 
 def pixel_matrix(server, site):
-    for ratio in (1, 1.25, 1.5, 2):
+    # At 1.25 the design's 1006 CSS pixels are 1257.5 device pixels and at 1.5 its 497 are 745.5:
+    # the scene at that scale (1258 and 746 pixels) does not fit, a step or so below does.
+    for ratio, scale in ((1, 1), (1.25, 1.234375), (1.5, 1.484375), (2, 2)):
         driver = browser.start_browser(ratio)
         try:
+            design_view(driver, ratio)
             for values in VALUES:
                 browser.load(driver, site + "index.html" + query(**values))
-                same_frame(driver, export(ratio, **values), f"ratio {ratio} first frame {values}")
+                check(fitted_scale(driver, f"ratio {ratio}") == scale,
+                      f"ratio {ratio}: the design's box at scale {scale}")
+                same_frame(driver, export(scale, **values), f"ratio {ratio} first frame {values}")
             for ticks in (1, 137, 1500):
                 if ratio not in (1, 2) and ticks != 137:
                     continue
                 browser.load(driver, site + "index.html" + query(ticks=ticks))
-                same_frame(driver, export(ratio, ticks=ticks), f"ratio {ratio} after {ticks} ticks")
+                same_frame(driver, export(scale, ticks=ticks), f"ratio {ratio} after {ticks} ticks")
             clean_session(driver, server, site, f"ratio {ratio}")
         finally:
             driver.quit()
@@ -145,7 +167,7 @@ def narrow_strip(driver):
     """A narrow page: the window shrinks to it, every control inside and apart, one pass."""
     before = passes(driver)
     for width in (900, 800):
-        driver.set_window_size(width, 800)
+        design_view(driver, 1, width, 700)  # room below the window: no scroll bar
         browser.wait_for(lambda: run(driver, "return document.documentElement.clientWidth") == width)
         browser.wait_for(lambda: passes(driver) > before)
         time.sleep(0.2)
@@ -164,9 +186,12 @@ def narrow_strip(driver):
               f"narrow {width}: fields and check boxes apart, in order")
         b1, b2 = boxes[10], boxes[11]
         check(b1[1] <= b2[0] or b1[3] <= b2[2], f"narrow {width}: buttons apart")
+        # The whole scene, smaller: the drawing no longer follows the window's width.
+        scale = fitted_scale(driver, f"narrow {width}")
         w, h, _ = browser.canvas(driver)
-        check((w, h) == (width, 497), f"narrow {width}: canvas {w}x{h}")
-    driver.set_window_size(1200, 800)
+        check((w, h) == (math.ceil(1006 * scale), math.ceil(497 * scale)),
+              f"narrow {width}: canvas {w}x{h}, the scene at scale {scale}")
+    design_view(driver)
     browser.wait_for(lambda: passes(driver) > before)
 
 
@@ -236,6 +261,7 @@ def hidden_tab(driver):
 def click_through(server, site, downloads):
     driver = browser.start_browser(1, downloads=downloads)
     try:
+        design_view(driver)
         browser.load(driver, site + "index.html")
         check(passes(driver) == 1, f"load: one pass ({passes(driver)})")
         strip_layout(driver)
@@ -302,6 +328,7 @@ def toggles_and_pictures(server, site, downloads):
     """The check boxes against the program's pictures; a ratio change; the menu's pictures."""
     driver = browser.start_browser(1, downloads=downloads)
     try:
+        design_view(driver)
         browser.load(driver, site + "index.html" + query(ticks=137))
         same_frame(driver, export(ticks=137), "after 137 ticks")
         curve = driver.find_element(By.CSS_SELECTOR, "#CheckBox1 input")
@@ -315,7 +342,8 @@ def toggles_and_pictures(server, site, downloads):
         ellipse.click()
         same_frame(driver, export(ticks=137), "Ellipse zeichnen on again")
 
-        # A zoom to 200 %: the ratio changes and the page's size with it. The browser's
+        # A zoom to 200 %: the ratio changes and the page's size with it; the scene is drawn at
+        # the scale that fits its box at the new ratio. The browser's
         # emulation changes the ratio without an event of its own, so it comes first, then the
         # size, whose change the page hears.
         n = passes(driver)
@@ -328,12 +356,14 @@ def toggles_and_pictures(server, site, downloads):
         browser.wait_for(lambda: passes(driver) > n)
         time.sleep(0.3)
         check(passes(driver) == n + 1, f"ratio 2: one pass ({passes(driver) - n})")
-        same_frame(driver, export(ratio=2, ticks=137), "ratio 2: redrawn at the new ratio")
+        scale = fitted_scale(driver, "ratio 2")
+        same_frame(driver, export(scale, ticks=137), f"ratio 2: redrawn at scale {scale}")
 
         ActionChains(driver).context_click(driver.find_element(By.ID, "PaintBox1")).perform()
         items = run(driver, """const m = document.getElementById('FrameMenu');
-            return m.hidden ? [] : Array.from(m.querySelectorAll('[role=menuitem]')).map(b => b.textContent);""")
-        check(items == ["Bild speichern …", "Kurve als SVG speichern …"], f"menu: {items}")
+            return m.hidden ? [] : Array.from(m.querySelectorAll('[role^=menuitem]')).map(b => b.textContent);""")
+        check(items == ["Bild speichern …", "Kurve als SVG speichern …", "Vollbild"],
+              f"menu: {items}")
         ActionChains(driver).send_keys(Keys.ESCAPE).perform()
         driver.find_element(By.ID, "Button2").send_keys(Keys.SHIFT, Keys.F10)
         by_key = run(driver, "return !document.getElementById('FrameMenu').hidden && document.activeElement.id")
