@@ -233,16 +233,9 @@ void TForm1::FitToScreen() {
     const std::optional<QMargins> told = RequestFrameExtents(windowHandle(), kFrameAnswerMs);
     frame_known_ = told.has_value();
     frame_ = told.value_or(kFrameEstimate);
-    // The width first, no narrower than the strip at its narrowest; then the height, no less
-    // than the strip takes at that width (in as many rows as it needs) over the least drawing
-    // area.
-    const StripNeeds needs = NeedsOf(*this);
-    const QRect available = AvailableArea(*screen);
-    const QSize design(kClientWidth, kClientHeight);
-    const int width =
-        FitClientSize(available, frame_, design, {NarrowestStripWidth(needs), 0}).width();
-    const int least_height = PlanStrip(width, needs).height + kMinPaintHeight;
-    setFixedSize(FitClientSize(available, frame_, design, {width, least_height}));
+    setFixedSize(FitClientSizeWithStrip(AvailableArea(*screen), frame_,
+                                        {kClientWidth, kClientHeight}, NeedsOf(*this),
+                                        kMinPaintHeight));
     LayOutControls();
 }
 
