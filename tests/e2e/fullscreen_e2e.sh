@@ -7,7 +7,9 @@
 #     scaled to fit, centred, white around, pixel for pixel what `kurvolant --export --scale S`
 #     draws of the same values; Escape gives the window back its size and place;
 # (c) the window manager offers no maximise for the fixed-size window, and a request for it
-#     changes nothing.
+#     changes nothing;
+# (d) at 100 % the full-screen scene takes a scale of its own (not the screen's ratio), still
+#     pixel for pixel the export's.
 # Usage: tests/e2e/fullscreen_e2e.sh BUILD_DIR. Screenshots stay in BUILD_DIR/e2e-fullscreen/.
 set -euo pipefail
 
@@ -90,6 +92,44 @@ differing() {
     compare -metric AE "$out/$1-area.png" "$out/$2-area.png" null: 2>&1 || true
 }
 
+# scene_is_export SHOT RATIO W0 H0 EXPORT_OPTIONS...: in a full-screen screenshot, the scene's
+# frame at the scale that fits the drawing area above the strip, centred, is the export of the
+# same values at that scale, and the rest of the area is white.
+scene_is_export() {
+    local shot=$1 ratio=$2 w0=$3 h0=$4 top s fw fh ox oy diff size
+    shift 4
+    top=$(strip_top "$shot")
+    echo "      full screen: strip from row $top, $((SCREEN_H - top)) rows high"
+    check "$shot: the strip sits at the bottom across the screen" eval \
+        "[ \"\$(count $shot ${SCREEN_W}x1+0+$top '$PANEL')\" -gt $((SCREEN_W * 9 / 10)) ]"
+    s=$(fit_scale $((SCREEN_W / ratio)) $((top / ratio)) "$ratio" "$w0" "$h0")
+    fw=$(ceil_times "$w0" "$s")
+    fh=$(ceil_times "$h0" "$s")
+    ox=$(((SCREEN_W - fw) / 2))
+    oy=$(((top - fh) / 2))
+    echo "      scale $s: the ${w0}x$h0 scene's frame ${fw}x$fh at $ox,$oy of a ${SCREEN_W}x$top drawing area"
+    convert "$out/$shot.png" -crop "${fw}x${fh}+$ox+$oy" +repage -alpha off "$out/$shot-scene.png"
+    check "$shot: the export of the same values at scale $s is written" \
+        "$program" --export "$out/$shot-export.png" "$@" --size "${w0}x$h0" --scale "$s"
+    size=$(identify -format %wx%h "$out/$shot-export.png" 2>/dev/null || true)
+    check "$shot: it is ${fw}x$fh (got $size)" [ "$size" = "${fw}x$fh" ]
+    convert "$out/$shot-export.png" -alpha off "$out/$shot-export-rgb.png"
+    diff=$(compare -metric AE "$out/$shot-scene.png" "$out/$shot-export-rgb.png" \
+        "$out/$shot-diff.png" 2>&1 || true)
+    echo "      pixels differing between the shown scene and the export: $diff"
+    check "$shot: the shown scene is the export, pixel for pixel" [ "$diff" = 0 ]
+    local g r total=0 want=0
+    for g in "${SCREEN_W}x${oy}+0+0" "${SCREEN_W}x$((top - oy - fh))+0+$((oy + fh))" \
+        "${ox}x${fh}+0+$oy" "$((SCREEN_W - ox - fw))x${fh}+$((ox + fw))+$oy"; do
+        r=${g%%+*}
+        [ "${r%x*}" -gt 0 ] && [ "${r#*x}" -gt 0 ] || continue
+        total=$((total + $(count "$shot" "$g" "$WHITE")))
+        want=$((want + ${r%x*} * ${r#*x}))
+    done
+    echo "      white around the scene: $total of $want pixels"
+    check "$shot: the rest of the drawing area is white" [ "$total" -eq "$want" ]
+}
+
 # --- (a) The window at 200 % --------------------------------------------------------------
 
 SCREEN_W=1280
@@ -165,39 +205,7 @@ covers_screen() { [ "$(client)" = "0 0 $SCREEN_W $SCREEN_H" ]; }
 check "the window covers the screen" xs_wait 5 covers_screen
 sleep 0.5
 shot full
-FST=$(strip_top full)
-echo "      full screen: strip from row $FST, $((SCREEN_H - FST)) rows high"
-check "the strip sits at the bottom across the screen" eval \
-    "[ \"\$(count full ${SCREEN_W}x1+0+$FST '$PANEL')\" -gt $((SCREEN_W * 9 / 10)) ]"
-S=$(fit_scale $((SCREEN_W / RATIO)) $((FST / RATIO)) $RATIO "$W0" "$H0")
-FW=$(ceil_times "$W0" "$S")
-FH=$(ceil_times "$H0" "$S")
-OX=$(((SCREEN_W - FW) / 2))
-OY=$(((FST - FH) / 2))
-echo "      scale $S: the scene's frame ${FW}x$FH at $OX,$OY of a ${SCREEN_W}x$FST drawing area"
-convert "$out/full.png" -crop "${FW}x${FH}+$OX+$OY" +repage -alpha off "$out/full-scene.png"
-check "the export of the same values at scale $S is written" \
-    "$program" --export "$out/export.png" --a 120 --size "${W0}x$H0" --scale "$S"
-export_size=$(identify -format %wx%h "$out/export.png" 2>/dev/null || true)
-check "it is ${FW}x$FH (got $export_size)" [ "$export_size" = "${FW}x$FH" ]
-convert "$out/export.png" -alpha off "$out/export-rgb.png"
-scene_diff=$(compare -metric AE "$out/full-scene.png" "$out/export-rgb.png" "$out/scene-diff.png" \
-    2>&1 || true)
-echo "      pixels differing between the shown scene and the export: $scene_diff"
-check "the shown scene is the export, pixel for pixel" [ "$scene_diff" = 0 ]
-white_around() {
-    local r total=0 want=0 g
-    for g in "${SCREEN_W}x${OY}+0+0" "${SCREEN_W}x$((FST - OY - FH))+0+$((OY + FH))" \
-        "${OX}x${FH}+0+$OY" "$((SCREEN_W - OX - FW))x${FH}+$((OX + FW))+$OY"; do
-        r=${g%%+*}
-        [ "${r%x*}" -gt 0 ] && [ "${r#*x}" -gt 0 ] || continue
-        total=$((total + $(count full "$g" "$WHITE")))
-        want=$((want + ${r%x*} * ${r#*x}))
-    done
-    echo "      white around the scene: $total of $want pixels"
-    [ "$total" -eq "$want" ]
-}
-check "the rest of the drawing area is white" white_around
+scene_is_export full $RATIO "$W0" "$H0" --a 120
 
 check "Escape" xdotool key --window "$window" Escape
 restored() { [ "$(client)" = "$CX $CY $W $H" ]; }
@@ -218,5 +226,24 @@ check "and changes nothing (got $(client | tr ' ' ,))" restored
 check "the window is not marked maximised" \
     eval "! xprop -id $window _NET_WM_STATE | grep -q MAXIMIZED"
 
+check_closes "$window"
+
+# --- (d) Full screen at 100 % ------------------------------------------------------------
+
+"$program" >"$out/program-100.log" 2>&1 &
+app_pid=$!
+window=$(xs_find_window Kurvolant 20 || true)
+require "100 %: the window appears" [ -n "$window" ]
+require "100 %: the start frame is shown" xs_wait 10 shot_has_fill start-100
+read -r CX CY W H <<<"$(client)"
+ST=$(strip_top start-100)
+check "100 %: the designed window (${W}x$H, strip from row $ST)" [ "$W $H $ST" = "1006 560 497" ]
+check "100 %: F11" xdotool key --window "$window" F11
+check "100 %: the window covers the screen" xs_wait 5 covers_screen
+sleep 0.5
+shot full-100
+scene_is_export full-100 1 "$W" "$ST"
+check "100 %: Escape" xdotool key --window "$window" Escape
+check "100 %: the window has its size and place again" xs_wait 5 restored
 check_closes "$window"
 finish
