@@ -243,7 +243,24 @@ check "100 %: the window covers the screen" xs_wait 5 covers_screen
 sleep 0.5
 shot full-100
 scene_is_export full-100 1 "$W" "$ST"
+# The strip at 1280 wide is the designed band: "Simulation" at (720,16) 113x25 in it.
+FULL_ST=$(strip_top full-100)
+full_left=$(fill_in full-100 "640x${FULL_ST}+0+0")
+check "100 %: a click on Simulation in full screen" xs_click "$window" 776 $((FULL_ST + 28))
+rolled_in_full() {
+    [ "$(fill_in "$1" "640x${FULL_ST}+0+0")" -lt $((full_left / 2)) ] &&
+        [ "$(count "$1" "1280x${FULL_ST}+0+0" 'rgb(0,0,255)')" -gt 2000 ]
+}
+check "100 %: the ellipse rolls on in the scaled scene, leaving its trace" \
+    xs_wait 8 shot_and_test full-100-rolling rolled_in_full
 check "100 %: Escape" xdotool key --window "$window" Escape
 check "100 %: the window has its size and place again" xs_wait 5 restored
+start_left=$(fill_in start-100 "335x${ST}+0+0")
+goes_on() {
+    shot "$1-a" && sleep 0.3 && shot "$1-b" &&
+        [ "$(fill_in "$1-b" "335x${ST}+0+0")" -lt $((start_left / 2)) ] &&
+        [ "$(differing "$1-a" "$1-b" "${W}x${ST}+0+0")" -gt 0 ]
+}
+check "100 %: and the roll goes on in it, away from the start" goes_on back-100
 check_closes "$window"
 finish
