@@ -138,7 +138,11 @@ void PaintBox::paintEvent(QPaintEvent* event) {
         // The scene's frame at its offset, one to one at the area's ratio; white around it.
         const double s = devicePixelRatioF();
         const QPoint at = FrameOffset();
-        const QRectF asked(r.x() * s, r.y() * s, r.width() * s, r.height() * s);
+        // Whole device pixels, so that the copy stays one to one at a fractional ratio; the
+        // paint event's own clip keeps it to the part asked for.
+        const QRectF asked(
+            QPointF(std::floor(r.left() * s), std::floor(r.top() * s)),
+            QPointF(std::ceil((r.right() + 1) * s), std::ceil((r.bottom() + 1) * s)));
         const QRectF shown = asked & QRectF(QPointF(at), QSizeF(frame.size()));
         // The frame is opaque: white under it shows only around it.
         painter.fillRect(r, Qt::white);
