@@ -1,5 +1,6 @@
 #include "window/form1.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -32,7 +34,6 @@ namespace {
 
 constexpr int kClientWidth = 1006;
 constexpr int kClientHeight = 560;
-constexpr int kPanelHeight = kStripHeight;
 constexpr int kTickMs = 10;
 // The least drawing area on any screen: the ground band (80) and the start pose above it.
 constexpr int kMinPaintHeight = 80 + 2 * 70;
@@ -174,6 +175,14 @@ void TForm1::BuildControls(const FrameValues& start) {
     FrameMenu1->saving_ended = reported([this] {
         if (quit_question_) close();
     });
+    connect(FrameMenu1->FullScreenAction(), &QAction::triggered, this,
+            reported([this] { SetFullScreen(!isFullScreen()); }));
+    // Only in full screen: elsewhere Escape stays the fields' and dialogs' own.
+    leave_full_screen_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    leave_full_screen_->setContext(Qt::WindowShortcut);
+    leave_full_screen_->setEnabled(false);
+    connect(leave_full_screen_, &QShortcut::activated, this,
+            reported([this] { SetFullScreen(false); }));
 
     LayOutControls();
 }
@@ -194,10 +203,10 @@ QRect AvailableArea(const QScreen& screen) {
 }  // namespace
 
 void TForm1::LayOutControls() {
-    // The panel keeps to the bottom, the drawing area fills the rest.
-    Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
-    PaintBox1->setGeometry(0, 0, width(), height() - kPanelHeight);
+    // The panel keeps to the bottom at the height its rows take, the drawing area fills the rest.
     const StripLayout l = LayOutStrip(width(), NeedsOf(*this));
+    Panel1->setGeometry(0, height() - l.height, width(), l.height);
+    PaintBox1->setGeometry(0, 0, width(), std::max(0, height() - l.height));
     const std::array<QLabel*, 3> labels{Label1, Label2, Label3};
     const std::array<QLineEdit*, 3> edits{Edit1, Edit2, Edit3};
     const std::array<UpDown*, 3> updowns{UpDown1, UpDown2, UpDown3};
@@ -224,9 +233,9 @@ void TForm1::FitToScreen() {
     const std::optional<QMargins> told = RequestFrameExtents(windowHandle(), kFrameAnswerMs);
     frame_known_ = told.has_value();
     frame_ = told.value_or(kFrameEstimate);
-    const QSize minimum(MinimumStripWidth(NeedsOf(*this)), kPanelHeight + kMinPaintHeight);
-    setFixedSize(
-        FitClientSize(AvailableArea(*screen), frame_, {kClientWidth, kClientHeight}, minimum));
+    setFixedSize(FitClientSizeWithStrip(AvailableArea(*screen), frame_,
+                                        {kClientWidth, kClientHeight}, NeedsOf(*this),
+                                        kMinPaintHeight));
     LayOutControls();
 }
 
@@ -263,6 +272,41 @@ void TForm1::moveEvent(QMoveEvent*) {
     if (margins == frame_) return;
     frame_ = margins;
     Centre();
+}
+
+void TForm1::SetFullScreen(bool on) {
+    if (on == isFullScreen()) {
+        FrameMenu1->FullScreenAction()->setChecked(on);
+        return;
+    }
+    if (on) {
+        normal_geometry_ = geometry();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // The same scene as before, so that the roll and the trace go on where they were.
+        PaintBox1->ShowScene(scene_);
+        leave_full_screen_->setEnabled(true);
+        FrameMenu1->FullScreenAction()->setChecked(true);
+        showFullScreen();
+        return;
+    }
+    showNormal();
+    LeftFullScreen();
+}
+
+void TForm1::LeftFullScreen() {
+    leave_full_screen_->setEnabled(false);
+    FrameMenu1->FullScreenAction()->setChecked(false);
+    if (PaintBox1->Scene().isEmpty()) return;  // left already
+    PaintBox1->ShowScene({});
+    setFixedSize(normal_geometry_.size());
+    setGeometry(normal_geometry_);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    // The window manager may end full screen by itself.
+    if (event->type() == QEvent::WindowStateChange && !isFullScreen()) LeftFullScreen();
+    QWidget::changeEvent(event);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -344,6 +388,7 @@ void TForm1::DropQuitQuestion() {
 }
 
 void TForm1::FormCreate() {
+    scene_ = PaintBox1->size();
     state_.StartRoll(PaintBox1->width());
 }
 
@@ -365,15 +410,16 @@ void TForm1::Pass(bool tick) {
     const auto view = [](const QByteArray& bytes) {
         return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     };
+    const PaintBox::PassSize size = PaintBox1->NextPassSize();
     const PassInputs in{view(a),
                         view(b),
                         view(d),
                         CheckBox1->isChecked(),
                         CheckBox3->isChecked(),
                         Timer1->Enabled(),
-                        PaintBox1->width(),
-                        PaintBox1->height(),
-                        PaintBox1->devicePixelRatioF()};
+                        size.width,
+                        size.height,
+                        size.scale};
     const double t = state_.RollParam();
     PaintBox1->ShowPass(state_, in, tick ? PaintBox::Wait::NextPass : PaintBox::Wait::NextRefresh);
     FrameMenu1->NotePass(state_, t, in);

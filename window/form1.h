@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QMessageBox;
 class QPushButton;
+class QShortcut;
 class QWindow;
 
 namespace kurvolant {
@@ -64,6 +65,14 @@ public:
 
     const RollState& State() const { return state_; }
 
+    // Full screen: the strip across the bottom of the screen and the scene (the drawing area's
+    // logical size when the window was made) scaled to fit the rest, the roll and trace going on
+    // as they were; off again, the window's own size and place. Also F11 and the menu's
+    // "Vollbild"; Escape leaves it.
+    void SetFullScreen(bool on);
+    // The drawing area's logical size when the window was made: what every frame shows.
+    QSize Scene() const { return scene_; }
+
     // The user's own close (the close button, Ctrl+Q) while an animation is saved asks first
     // whether to cancel the save and quit. This one never asks: it cancels a running save (the
     // old file stays, no temporary one is left) and closes, for closes nobody is there to
@@ -79,6 +88,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // The drawing pass behind every handler; a tick's frame may wait for the next tick.
@@ -87,6 +97,7 @@ private:
     void LayOutControls();
     void FitToScreen();
     void Centre();
+    void LeftFullScreen();
     void AskToCancelSaving();
     void DropQuitQuestion();
 
@@ -98,6 +109,9 @@ private:
     bool shown_once_ = false;
     QMargins frame_;            // the frame the window is centred with
     bool frame_known_ = false;  // frame_ is the window manager's own, not an estimate
+    QSize scene_;
+    QRect normal_geometry_;  // the client area's before full screen
+    QShortcut* leave_full_screen_;
 };
 
 }  // namespace kurvolant

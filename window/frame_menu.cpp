@@ -80,11 +80,16 @@ FrameMenu::FrameMenu(PaintBox* area)
           menu_->addAction(QIcon::fromTheme(QStringLiteral("video-x-generic"),
                                             area->style()->standardIcon(QStyle::SP_MediaPlay)),
                            QStringLiteral("Animation speichern …"))),
+      full_screen_(new QAction(QIcon::fromTheme(QStringLiteral("view-fullscreen")),
+                               QStringLiteral("Vollbild"), menu_)),
       about_(new QAction(QIcon::fromTheme(QStringLiteral("help-about")),
                          QStringLiteral("Über Kurvolant"), menu_)),
       quit_(new QAction(QIcon::fromTheme(QStringLiteral("application-exit")),
                         QStringLiteral("Beenden"), menu_)) {
     menu_->setObjectName(QStringLiteral("FrameMenu"));
+    menu_->addSeparator();
+    full_screen_->setCheckable(true);
+    menu_->addAction(full_screen_);
     menu_->addSeparator();
     menu_->addAction(about_);
     menu_->addSeparator();
@@ -100,8 +105,14 @@ FrameMenu::FrameMenu(PaintBox* area)
         {about_, QKeySequence(Qt::Key_F1)},
         {quit_, QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
-    for (const auto& [action, key] : keys) {
-        action->setShortcut(key);
+    for (const auto& [action, key] : keys) action->setShortcut(key);
+    // The platform's full-screen keys, F11 first (shown in the menu) wherever it is missing.
+    QList<QKeySequence> full_screen_keys = QKeySequence::keyBindings(QKeySequence::FullScreen);
+    full_screen_keys.removeAll(QKeySequence(Qt::Key_F11));
+    full_screen_keys.prepend(QKeySequence(Qt::Key_F11));
+    full_screen_->setShortcuts(full_screen_keys);
+    for (QAction* action :
+         {save_image_, save_svg_, copy_image_, save_animation_, full_screen_, about_, quit_}) {
         action->setShortcutContext(Qt::WindowShortcut);
         action->setShortcutVisibleInContextMenu(true);
         area->window()->addAction(action);

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing area's context menu: save the frame as PNG, the scene as SVG, copy the frame, save
-// the roll as an animation (GIF, MP4, WebM), the about box and quitting. It opens on a right
-// click into the area and on the Menu key or Shift+F10 in its window; its entries' shortcuts
-// work anywhere in the window, except that a field keeps Ctrl+C for its own text.
+// the roll as an animation (GIF, MP4, WebM), full screen on and off, the about box and quitting. It
+// opens on a right click into the area and on the Menu key or Shift+F10 in its window; its entries'
+// shortcuts work anywhere in the window, except that a field keeps Ctrl+C for its own text.
 
 #include <QObject>
 #include <QPoint>
@@ -53,6 +53,9 @@ public:
     // Called once an animation save has ended by itself (done, failed or cancelled in its
     // dialog) and a failure has been shown.
     std::function<void()> saving_ended;
+    // Checkable; toggled by its entry and by the full-screen key (F11). The window does the
+    // toggling and keeps the check in step with its state.
+    QAction* FullScreenAction() const { return full_screen_; }
     QAction* AboutAction() const { return about_; }
     QAction* QuitAction() const { return quit_; }
 
@@ -93,6 +96,7 @@ private:
     QAction* copy_image_;
     QAction* save_animation_;
     QPointer<AnimationSaving> saving_;
+    QAction* full_screen_;
     QAction* about_;
     QAction* quit_;
     QString last_folder_;  // of the last file saved, empty before

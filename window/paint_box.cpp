@@ -3,8 +3,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "layout/scene_fit.h"
 
 namespace kurvolant {
 
@@ -30,9 +33,35 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
     connect(&due_, &QTimer::timeout, this, [this] { ShowBy(Wait::NextRefresh); });
 }
 
+void PaintBox::ShowScene(QSize scene) {
+    if (scene == scene_) return;
+    scene_ = scene;
+    update();
+}
+
+PaintBox::PassSize PaintBox::NextPassSize() const {
+    if (scene_.isEmpty()) return {width(), height(), devicePixelRatioF()};
+    return {scene_.width(), scene_.height(),
+            FitSceneScale(width(), height(), devicePixelRatioF(), scene_.width(), scene_.height())};
+}
+
+QPoint PaintBox::FrameOffset() const {
+    const QImage& frame = renderer_.Frame();
+    if (scene_.isEmpty() || frame.isNull()) return {};
+    // Centred; an odd pixel left over goes below and right.
+    const double ratio = devicePixelRatioF();
+    const int w = static_cast<int>(std::floor(width() * ratio));
+    const int h = static_cast<int>(std::floor(height() * ratio));
+    return {std::max(0, w - frame.width()) / 2, std::max(0, h - frame.height()) / 2};
+}
+
 void PaintBox::ShowPass(RollState& state, const PassInputs& in, Wait wait) {
     renderer_.Paint(state, in);
-    waiting_ |= ToLogical(renderer_.Damage(), renderer_.Frame().devicePixelRatio());
+    // The scene's frame lies in the area at an offset, one device pixel to one; the area's own
+    // frame at the offset 0 and its own ratio, the frame's.
+    const double ratio =
+        scene_.isEmpty() ? renderer_.Frame().devicePixelRatio() : devicePixelRatioF();
+    waiting_ |= ToLogical(renderer_.Damage().translated(FrameOffset()), ratio);
     if (painting_) return;  // the repaint under way shows it
     const QScreen* display = screen();
     pacer_.SetRefreshRate(display ? display->refreshRate() : 0.0);
@@ -100,10 +129,28 @@ void PaintBox::paintEvent(QPaintEvent* event) {
     if (frame.isNull()) return;
     // Only the part asked for, device pixel for device pixel.
     const QRect r = event->rect();
-    const double s = frame.devicePixelRatio();
     QPainter painter(this);
-    painter.drawImage(QRectF(r), frame,
-                      QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s));
+    if (scene_.isEmpty()) {
+        const double s = frame.devicePixelRatio();
+        painter.drawImage(QRectF(r), frame,
+                          QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s));
+    } else {
+        // The scene's frame at its offset, one to one at the area's ratio; white around it.
+        const double s = devicePixelRatioF();
+        const QPoint at = FrameOffset();
+        // Whole device pixels, so that the copy stays one to one at a fractional ratio; the
+        // paint event's own clip keeps it to the part asked for.
+        const QRectF asked(
+            QPointF(std::floor(r.left() * s), std::floor(r.top() * s)),
+            QPointF(std::ceil((r.right() + 1) * s), std::ceil((r.bottom() + 1) * s)));
+        const QRectF shown = asked & QRectF(QPointF(at), QSizeF(frame.size()));
+        // The frame is opaque: white under it shows only around it.
+        painter.fillRect(r, Qt::white);
+        if (!shown.isEmpty())
+            painter.drawImage(
+                QRectF(shown.x() / s, shown.y() / s, shown.width() / s, shown.height() / s), frame,
+                shown.translated(-at));
+    }
     // Whatever reaches the screen counts for this refresh.
     pacer_.Shown(Now());
     if (r.contains(waiting_)) {

@@ -1,9 +1,12 @@
 #pragma once
 // The drawing area: runs the drawing pass into its kept frame, shows what the passes changed at
-// most once per display refresh, and asks for a pass when the system needs a repaint.
+// most once per display refresh, and asks for a pass when the system needs a repaint. It shows
+// either a frame of its own size, or a fixed scene scaled to fit it (the full-screen view).
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPoint>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -20,6 +23,21 @@ public:
 
     // Called when the system asks for a repaint; it is expected to call ShowPass.
     std::function<void()> OnPaint;
+
+    // Size and scale the next pass is to draw at.
+    struct PassSize {
+        int width = 0;  // logical pixels
+        int height = 0;
+        double scale = 1.0;  // device pixels per logical pixel
+    };
+    // Empty (the default): frames of the area's own logical size at its device pixel ratio.
+    // Else frames of the scene, scene's logical size at FitSceneScale of the area, centred on
+    // whole device pixels, the rest of the area white. Repaints the area.
+    void ShowScene(QSize scene);
+    QSize Scene() const { return scene_; }
+    PassSize NextPassSize() const;
+    // Where the frame's top-left device pixel lies in the area's device pixels.
+    QPoint FrameOffset() const;
 
     // How long a frame that cannot be shown at once may wait: until the next display refresh
     // (an input's frame), or one refresh more when a pass follows within that time anyway and
@@ -61,6 +79,8 @@ private:
     bool painting_ = false;           // inside paintEvent
     QElapsedTimer since_exposure_;    // since the last exposure event
     bool repeated_exposure_ = false;  // the repaint under way is for an exposure already shown
+
+    QSize scene_;  // empty: the area's own size
 
     RefreshPacer pacer_;
     QElapsedTimer clock_;  // the pacer's clock

@@ -15,6 +15,14 @@ QSize FitClientSize(const QRect& available, const QMargins& frame, QSize design,
     return design.boundedTo(room).expandedTo(minimum);
 }
 
+QSize FitClientSizeWithStrip(const QRect& available, const QMargins& frame, QSize design,
+                             const StripNeeds& needs, int min_paint_height) {
+    const int width =
+        FitClientSize(available, frame, design, {NarrowestStripWidth(needs), 0}).width();
+    const int least_height = PlanStrip(width, needs).height + min_paint_height;
+    return FitClientSize(available, frame, design, {width, least_height});
+}
+
 QPoint CentredFramePosition(const QRect& available, const QMargins& frame, QSize client) {
     const QSize outer = client.grownBy(frame);
     // The spare room split evenly; an odd pixel is left over below and right.

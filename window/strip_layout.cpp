@@ -21,6 +21,7 @@ StripLayout LayOutStrip(int width, const StripNeeds& needs) {
     l.check_box1 = ToRect(p.check_box1);
     l.check_box3 = ToRect(p.check_box3);
     for (std::size_t i = 0; i < 2; ++i) l.buttons[i] = ToRect(p.buttons[i]);
+    l.height = p.height;
     return l;
 }
 

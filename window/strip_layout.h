@@ -16,6 +16,7 @@ struct StripLayout {
     QRect check_box1;
     QRect check_box3;
     std::array<QRect, 2> buttons;
+    int height = kStripHeight;  // the strip's own height: more than the band's in rows
 };
 
 // PlanStrip(width, needs) as QRects.

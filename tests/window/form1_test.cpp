@@ -1,5 +1,6 @@
 #include "window/form1.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +17,10 @@
 #include "export/export_run.h"
 #include "geometry/angles.h"
 #include "geometry/roll_pose.h"
+#include "layout/scene_fit.h"
+#include "render/qt_frame.h"
 #include "window/error_report.h"
+#include "window/frame_menu.h"
 #include "window/paint_box.h"
 #include "window/timer.h"
 #include "window/up_down.h"
@@ -406,6 +410,127 @@ private slots:
 
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QTRY_VERIFY(T() > kHalfPi + 0.25);
+    }
+
+    // A window narrower than the strip's band: the strip flows into rows and grows upwards, the
+    // drawing area takes the rest; every control lies inside the strip, apart from the others,
+    // at least as wide as its text.
+    void narrowWindowHoldsEveryControl_data() {
+        QTest::addColumn<int>("width");
+        for (int width : {1006, 800, 632, 480, 320, 220}) QTest::addRow("%d", width) << width;
+    }
+
+    void narrowWindowHoldsEveryControl() {
+        QFETCH(int, width);
+        constexpr int kHeight = 420;
+        form->setFixedSize(width, kHeight);
+        const QRect panel = form->Panel1->geometry();
+        QCOMPARE(panel.bottom(), kHeight - 1);
+        QCOMPARE(panel.width(), width);
+        QCOMPARE(form->PaintBox1->geometry(), QRect(0, 0, width, panel.top()));
+        if (width >= 800) QCOMPARE(panel.height(), 63);  // the designed band
+
+        QWidget* const controls[] = {form->Label1,  form->Edit1,     form->UpDown1,   form->Label2,
+                                     form->Edit2,   form->UpDown2,   form->Label3,    form->Edit3,
+                                     form->UpDown3, form->CheckBox1, form->CheckBox3, form->Button1,
+                                     form->Button2};
+        for (QWidget* w : controls) {
+            const QRect r = w->geometry();
+            QVERIFY2(form->Panel1->rect().contains(r), qPrintable(w->objectName()));
+            // (The designed band keeps its second check box a pixel short of its text.)
+            const bool designed = width >= 1006 && w == form->CheckBox3;
+            if (!qobject_cast<UpDown*>(w) && !qobject_cast<QLineEdit*>(w) && !designed)
+                QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+            for (QWidget* other : controls) {
+                if (other != w)
+                    QVERIFY2(!r.intersects(other->geometry()),
+                             qPrintable(w->objectName() + " on " + other->objectName()));
+            }
+        }
+        // Still usable: a click on the first button starts the roll.
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QVERIFY(form->Timer1->Enabled());
+    }
+
+    // Full screen and back by its key and Escape: the same scene, the roll and trace as they
+    // were; in full screen the frame is the scene at the scale that fits the drawing area, as
+    // the drawing pass makes it for that scale.
+    void fullScreenShowsTheSameSceneScaled() {
+        for (int i = 0; i < 5; ++i) form->Timer1Timer();
+        const double t = T();
+        const std::vector<TracePoint> trace(form->State().Trace().begin(),
+                                            form->State().Trace().end());
+        const QSize scene = form->Scene();
+        QCOMPARE(scene, QSize(1006, 497));
+
+        QTest::keyClick(form->Edit1, Qt::Key_F11);
+        QVERIFY(form->isFullScreen());
+        QVERIFY(form->FrameMenu1->FullScreenAction()->isChecked());
+        QTRY_COMPARE(form->size(), form->screen()->geometry().size());
+        QTRY_VERIFY(!form->PaintBox1->FrameWaiting());
+        QCOMPARE(form->Panel1->geometry().bottom(), form->height() - 1);
+        QCOMPARE(form->Panel1->width(), form->width());
+        QCOMPARE(T(), t);
+        QVERIFY(form->State().Trace().size() >= trace.size());
+        QVERIFY(std::equal(trace.begin(), trace.end(), form->State().Trace().begin()));
+
+        const QSize area = form->PaintBox1->size();
+        const double ratio = form->PaintBox1->devicePixelRatioF();
+        const double s =
+            FitSceneScale(area.width(), area.height(), ratio, scene.width(), scene.height());
+        QVERIFY2(s != ratio, "the test wants a scale of its own");
+        RollState copy = form->State();
+        form->PaintBox1Paint();
+        const QImage& frame = form->PaintBox1->Frame();
+        QCOMPARE(frame.devicePixelRatio(), s);
+        QCOMPARE(frame.size(),
+                 QSize(DeviceExtent(scene.width(), s), DeviceExtent(scene.height(), s)));
+        PassInputs in;
+        in.text_a = "100", in.text_b = "70", in.text_d = "50";
+        in.width = scene.width(), in.height = scene.height(), in.scale = s;
+        QCOMPARE(frame.convertToFormat(QImage::Format_RGB32),
+                 PaintFrameImage(copy, in).convertToFormat(QImage::Format_RGB32));
+
+        QTest::keyClick(form->Edit1, Qt::Key_Escape);
+        QVERIFY(!form->isFullScreen());
+        QVERIFY(!form->FrameMenu1->FullScreenAction()->isChecked());
+        QTRY_COMPARE(form->size(), QSize(1006, 560));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QCOMPARE(form->PaintBox1->geometry(), QRect(0, 0, 1006, 497));
+        QCOMPARE(form->Panel1->geometry(), QRect(0, 497, 1006, 63));
+        form->PaintBox1Paint();
+        QCOMPARE(form->PaintBox1->Frame().size(), QSize(1006, 497));
+        QCOMPARE(T(), t);
+    }
+
+    // Escape leaves full screen only: elsewhere it stays the field's, and the menu's entry
+    // toggles full screen as the key does.
+    void escapeIsTheFieldsOutsideFullScreen() {
+        struct KeySeen : QObject {
+            bool escape = false;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::KeyPress &&
+                    static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                    escape = true;
+                return false;
+            }
+        } seen;
+        form->Edit1->installEventFilter(&seen);
+        QTest::keyClick(form->Edit1, Qt::Key_Escape);
+        QVERIFY(seen.escape);
+        QVERIFY(!form->isFullScreen());
+
+        form->FrameMenu1->FullScreenAction()->trigger();
+        QVERIFY(form->isFullScreen());
+        seen.escape = false;
+        QTest::keyClick(form->Edit1, Qt::Key_Escape);
+        QVERIFY(!seen.escape);
+        QVERIFY(!form->isFullScreen());
+        form->FrameMenu1->FullScreenAction()->trigger();
+        QVERIFY(form->isFullScreen());
+        form->FrameMenu1->FullScreenAction()->trigger();
+        QVERIFY(!form->isFullScreen());
+        QTRY_COMPARE(form->size(), QSize(1006, 560));
     }
 
     // The command line's values: in the fields, spinners and check boxes, and the first frame is

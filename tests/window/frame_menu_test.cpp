@@ -127,6 +127,8 @@ private slots:
                                    "Bild kopieren\tCtrl+C",
                                    "Animation speichern …\tCtrl+Shift+A",
                                    "\t",
+                                   "Vollbild\tF11",
+                                   "\t",
                                    "Über Kurvolant\tF1",
                                    "\t",
                                    "Beenden\tCtrl+Q"};

@@ -115,6 +115,32 @@ private slots:
         QCOMPARE(Shown(), last);
     }
 
+    // In full screen the scene's frame lies centred in the drawing area, white around it, and
+    // what the passes change reaches the screen at that place: after ticks the screen shows the
+    // last pass's frame there, pixel for pixel.
+    void fullScreenShowsTheSceneFrameAtItsPlace() {
+        form->SetFullScreen(true);
+        QTRY_COMPARE(form->size(), form->screen()->geometry().size());
+        QTRY_VERIFY(!form->PaintBox1->FrameWaiting());
+        QTest::qWait(40);
+        for (int i = 0; i < 10; ++i) form->Timer1Timer();
+        const QImage last = Pixels(form->PaintBox1->Frame());
+        QTRY_VERIFY(!form->PaintBox1->FrameWaiting());
+        const QImage shown = Shown();
+        const QPoint at = form->PaintBox1->FrameOffset();
+        QVERIFY(at.x() > 0 && at.y() > 0);
+        QCOMPARE(shown.copy(QRect(at, last.size())), last);
+        const QRect around[] = {{0, 0, shown.width(), at.y()},
+                                {0, at.y() + last.height(), shown.width(), at.y()},
+                                {0, 0, at.x(), shown.height()},
+                                {at.x() + last.width(), 0, at.x(), shown.height()}};
+        for (const QRect& r : around) {
+            QImage white(r.size(), QImage::Format_RGB32);
+            white.fill(Qt::white);
+            QCOMPARE(shown.copy(r), white);
+        }
+    }
+
     // Stopping the animation shows the last tick's frame, though no tick follows to show it.
     void stoppingShowsTheLastTick() {
         form->Button1->click();

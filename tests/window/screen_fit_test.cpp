@@ -59,6 +59,40 @@ TEST(ScreenFit, ClientSizeAndCentredFrame) {
 }
 
 // 1366 device pixels at 1.5 are 910.67 logical ones, reported rounded to 911.
+// The window's strip flows into rows when narrow: the width may go down to the strip's
+// narrowest, and the height must leave the least drawing area under the strip as tall as it is
+// at the width the window gets.
+TEST(ScreenFit, ClientSizeWithAStripThatFlowsIntoRows) {
+    // About what the texts need in the strip's 13-pixel font: the narrowest strip is 193 wide,
+    // 2 rows (80 high) at 638, 7 rows (250 high) at 193, the one band (63) at 800.
+    constexpr StripNeeds kNeeds{{80, 81, 88}, 130, {80, 97}};
+    constexpr int kMinPaint = 220;
+    const QMargins frame(1, 20, 1, 1);
+    struct Row {
+        const char* what;
+        QRect available;
+        QMargins frame;
+        QSize client;
+    };
+    const Row rows[] = {
+        {"room to spare", {0, 0, 1280, 1024}, frame, kDesign},
+        // 1280x1024 at 200 %: narrower than the band's least, the strip in two rows.
+        {"640x512 logical", {0, 0, 640, 512}, frame, {638, 491}},
+        // Too low for the two rows over the least drawing area: the window's bottom goes off.
+        {"640x300 logical", {0, 0, 640, 300}, frame, {638, 300}},
+        // The band fits: the least height is that over the band.
+        {"800x300", {0, 0, 800, 300}, {}, {800, 300}},
+        {"800x280", {0, 0, 800, 280}, {}, {800, 63 + kMinPaint}},
+        // Narrower than anything: the narrowest strip, in seven rows.
+        {"150x300", {0, 0, 150, 300}, {}, {193, 250 + kMinPaint}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(FitClientSizeWithStrip(r.available, r.frame, kDesign, kNeeds, kMinPaint),
+                  r.client);
+    }
+}
+
 TEST(ScreenFit, FractionalRatiosGiveUpThePixelThatMayNotBeThere) {
     const QRect reported(0, 21, 911, 491);
     EXPECT_EQ(SurelyAvailable(reported, 1.0), reported);
