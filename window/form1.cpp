@@ -93,13 +93,15 @@ TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start) :
     setObjectName("Form1");
     setWindowTitle("Kurvolant");
     setWindowIcon(AppIcon());
+    // Maximised, the window shows the same scene scaled, as in full screen.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFont(SansFont({"MS Sans Serif", "Microsoft Sans Serif"}, 11));
     // German texts with German numbers, in this window and the dialogs over it.
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     SetBackground(this, Qt::white);
-    setFixedSize(kClientWidth, kClientHeight);
+    SetBaseSize({kClientWidth, kClientHeight});
 
     BuildControls(start);
     // The drawing area has its final width before the trace store is sized from it.
@@ -223,6 +225,16 @@ void TForm1::LayOutControls() {
 
 void TForm1::resizeEvent(QResizeEvent*) {
     LayOutControls();
+    // Larger than the window was made (maximised, full screen, enlarged by hand): the same scene
+    // scaled up, so that the roll and the trace go on where they were.
+    if (!scene_.isEmpty()) PaintBox1->ShowScene(PaintBox1->size() == scene_ ? QSize() : scene_);
+}
+
+void TForm1::SetBaseSize(QSize size) {
+    base_size_ = size;
+    setMinimumSize(size);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(size);
 }
 
 void TForm1::FitToScreen() {
@@ -233,9 +245,9 @@ void TForm1::FitToScreen() {
     const std::optional<QMargins> told = RequestFrameExtents(windowHandle(), kFrameAnswerMs);
     frame_known_ = told.has_value();
     frame_ = told.value_or(kFrameEstimate);
-    setFixedSize(FitClientSizeWithStrip(AvailableArea(*screen), frame_,
-                                        {kClientWidth, kClientHeight}, NeedsOf(*this),
-                                        kMinPaintHeight));
+    SetBaseSize(FitClientSizeWithStrip(AvailableArea(*screen), frame_,
+                                       {kClientWidth, kClientHeight}, NeedsOf(*this),
+                                       kMinPaintHeight));
     LayOutControls();
 }
 
@@ -281,10 +293,8 @@ void TForm1::SetFullScreen(bool on) {
     }
     if (on) {
         normal_geometry_ = geometry();
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        // The same scene as before, so that the roll and the trace go on where they were.
-        PaintBox1->ShowScene(scene_);
+        full_screen_ = true;
+        setMinimumSize(0, 0);  // a screen smaller than the window
         leave_full_screen_->setEnabled(true);
         FrameMenu1->FullScreenAction()->setChecked(true);
         showFullScreen();
@@ -297,10 +307,10 @@ void TForm1::SetFullScreen(bool on) {
 void TForm1::LeftFullScreen() {
     leave_full_screen_->setEnabled(false);
     FrameMenu1->FullScreenAction()->setChecked(false);
-    if (PaintBox1->Scene().isEmpty()) return;  // left already
-    PaintBox1->ShowScene({});
-    setFixedSize(normal_geometry_.size());
-    setGeometry(normal_geometry_);
+    if (!full_screen_) return;  // left already
+    full_screen_ = false;
+    setMinimumSize(base_size_);
+    if (!isMaximized()) setGeometry(normal_geometry_);
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -98,6 +98,8 @@ private:
     void FitToScreen();
     void Centre();
     void LeftFullScreen();
+    // The size the window is made with: its least, and what it has when not enlarged.
+    void SetBaseSize(QSize size);
     void AskToCancelSaving();
     void DropQuitQuestion();
 
@@ -111,6 +113,8 @@ private:
     bool frame_known_ = false;  // frame_ is the window manager's own, not an estimate
     QSize scene_;
     QRect normal_geometry_;  // the client area's before full screen
+    bool full_screen_ = false;
+    QSize base_size_;
     QShortcut* leave_full_screen_;
 };
 

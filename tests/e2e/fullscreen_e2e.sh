@@ -6,10 +6,10 @@
 # (b) F11 makes the window cover the screen: the strip across the bottom, above it the same scene
 #     scaled to fit, centred, white around, pixel for pixel what `kurvolant --export --scale S`
 #     draws of the same values; Escape gives the window back its size and place;
-# (c) the window manager offers no maximise for the fixed-size window, and a request for it
-#     changes nothing;
-# (d) at 100 % the full-screen scene takes a scale of its own (not the screen's ratio), still
-#     pixel for pixel the export's.
+# (c) at 100 % the full-screen scene takes a scale of its own (not the screen's ratio), still
+#     pixel for pixel the export's;
+# (d) the window manager offers maximise, and the maximised window shows the scene scaled as in
+#     full screen; restored, the window has its size again.
 # Usage: tests/e2e/fullscreen_e2e.sh BUILD_DIR. Screenshots stay in BUILD_DIR/e2e-fullscreen/.
 set -euo pipefail
 
@@ -215,20 +215,9 @@ shot restored
 check "and shows the same drawing area as before" \
     [ "$(differing restored reset "${W}x${ST}+0+0")" = 0 ]
 
-# --- (c) No maximise ----------------------------------------------------------------------
-
-actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
-echo "      ${actions#*= }"
-check "the window manager offers no maximise" eval "! grep -q MAXIMIZE <<<\"\$actions\""
-check "a request to maximise is sent" wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
-sleep 1
-check "and changes nothing (got $(client | tr ' ' ,))" restored
-check "the window is not marked maximised" \
-    eval "! xprop -id $window _NET_WM_STATE | grep -q MAXIMIZED"
-
 check_closes "$window"
 
-# --- (d) Full screen at 100 % ------------------------------------------------------------
+# --- (c) Full screen at 100 % ------------------------------------------------------------
 
 "$program" >"$out/program-100.log" 2>&1 &
 app_pid=$!
@@ -262,5 +251,39 @@ goes_on() {
         [ "$(differing "$1-a" "$1-b" "${W}x${ST}+0+0")" -gt 0 ]
 }
 check "100 %: and the roll goes on in it, away from the start" goes_on back-100
+check_closes "$window"
+
+# --- (d) Maximised ----------------------------------------------------------------------
+
+"$program" >"$out/program-max.log" 2>&1 &
+app_pid=$!
+window=$(xs_find_window Kurvolant 20 || true)
+require "maximise: the window appears" [ -n "$window" ]
+require "maximise: the start frame is shown" xs_wait 10 shot_has_fill start-max
+read -r CX CY W H <<<"$(client)"
+actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+echo "      ${actions#*= }"
+check "the window manager offers maximise" grep -q MAXIMIZE_HORZ <<<"$actions"
+check "a request to maximise" wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+maximised() {
+    local x y w h
+    read -r x y w h <<<"$(client)"
+    xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED_HORZ && [ "$w" -gt 1006 ]
+}
+check "the window is maximised" xs_wait 5 maximised
+sleep 0.5
+shot max
+read -r MX MY MW MH <<<"$(client)"
+echo "      maximised client area ${MW}x$MH at $MX,$MY"
+# The client area as the screen of the full-screen checks.
+saved_w=$SCREEN_W saved_h=$SCREEN_H
+SCREEN_W=$MW SCREEN_H=$MH
+scene_is_export max 1 1006 497
+SCREEN_W=$saved_w SCREEN_H=$saved_h
+check "a request to restore" wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
+check "the window has its size and place again" xs_wait 5 restored
+same_as_start_max() { [ "$(differing "$1" start-max "1006x497+0+0")" = 0 ]; }
+check "and shows the designed drawing area again" \
+    xs_wait 5 shot_and_test max-restored same_as_start_max
 check_closes "$window"
 finish

@@ -92,8 +92,10 @@ private slots:
     void layoutTextsAndTabOrder() {
         QCOMPARE(form->windowTitle(), QString("Kurvolant"));
         QCOMPARE(form->size(), QSize(1006, 560));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
-        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // It may grow (maximised, by hand), never shrink below its design.
+        QCOMPARE(form->minimumSize(), QSize(1006, 560));
+        QCOMPARE(form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
         struct Row {
             QWidget* w;
@@ -495,12 +497,39 @@ private slots:
         QVERIFY(!form->isFullScreen());
         QVERIFY(!form->FrameMenu1->FullScreenAction()->isChecked());
         QTRY_COMPARE(form->size(), QSize(1006, 560));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QCOMPARE(form->minimumSize(), QSize(1006, 560));
         QCOMPARE(form->PaintBox1->geometry(), QRect(0, 0, 1006, 497));
         QCOMPARE(form->Panel1->geometry(), QRect(0, 497, 1006, 63));
         form->PaintBox1Paint();
         QCOMPARE(form->PaintBox1->Frame().size(), QSize(1006, 497));
         QCOMPARE(T(), t);
+    }
+
+    // A window made larger (maximised, or by hand) shows the same scene scaled up, as in full
+    // screen; back at its size, the design's frame again.
+    void enlargedWindowShowsTheSceneScaled() {
+        for (int i = 0; i < 5; ++i) form->Timer1Timer();
+        const double t = T();
+        form->resize(1400, 800);
+        QCOMPARE(form->Panel1->geometry().bottom(), 799);
+        const QSize area = form->PaintBox1->size();
+        const double s = FitSceneScale(area.width(), area.height(), 1, 1006, 497);
+        QCOMPARE(s, 1.390625);  // 89 steps: the width decides
+        RollState copy = form->State();
+        form->PaintBox1Paint();
+        QCOMPARE(form->PaintBox1->Frame().devicePixelRatio(), s);
+        PassInputs in;
+        in.text_a = "100", in.text_b = "70", in.text_d = "50";
+        in.width = 1006, in.height = 497, in.scale = s;
+        QCOMPARE(form->PaintBox1->Frame().convertToFormat(QImage::Format_RGB32),
+                 PaintFrameImage(copy, in).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(T(), t);
+
+        form->resize(1006, 560);
+        QVERIFY(form->PaintBox1->Scene().isEmpty());
+        form->PaintBox1Paint();
+        QCOMPARE(form->PaintBox1->Frame().size(), QSize(1006, 497));
+        QCOMPARE(form->PaintBox1->Frame().devicePixelRatio(), 1.0);
     }
 
     // Escape leaves full screen only: elsewhere it stays the field's, and the menu's entry
