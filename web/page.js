@@ -1,13 +1,12 @@
-// The window in the page: lays out the drawing area and the strip, turns every event into the
+// The window in the page: sizes the drawing area to its box, plans the strip when the page's
+// style sheet cannot (texts wider than it was made for), turns every event into the
 // pass the desktop window runs for it (in the WebAssembly module) and puts the changed pixels on
 // the canvas. Query parameters, as the command line: a, b, d (the fields' start values),
 // no-curve, no-ellipse; ticks=N runs N timer ticks after the first frame (for tests).
 'use strict';
 
 (function () {
-  const kDesign = { width: 1006, height: 560 };
-  const kStripHeight = 63;
-  const kMinPaintHeight = 80 + 2 * 70;  // the ground band and the start pose above it
+  const kScene = { width: 1006, height: 497 };
   const kTickMs = 10;
   // A frame later than this after the one before (a machine asleep, a stalled tab) goes on from
   // where it was instead of running every tick it missed.
@@ -16,7 +15,7 @@
   const kRepeatIntervalMs = 50;
 
   const byId = (id) => document.getElementById(id);
-  const form = byId('Form1');
+  const scene = byId('Scene');
   const canvas = byId('PaintBox1');
   const panel = byId('Panel1');
   const labels = [byId('Label1'), byId('Label2'), byId('Label3')];
@@ -85,11 +84,27 @@
 
   // ---- layout ----
 
-  // What the controls' texts need, as the desktop's size hints.
+  // The page's style sheet lays out the strip for every width before the module has loaded: made
+  // at build time from the shared rules for the room the designed texts take (--kv-needs). Texts
+  // that need more (another font, user text spacing) make the page plan the strip itself, through
+  // the module; once they fit again, the style sheet's layout is back.
+  const coarse = matchMedia('(pointer: coarse)');
+  const controls = [...labels, ...edits, ...updowns, ...boxes, ...buttons];
+  let planned = false;  // the page's own plan stands
+
+  function builtNeeds() {
+    return getComputedStyle(document.documentElement).getPropertyValue('--kv-needs').trim()
+        .split(/\s+/).map(Number);
+  }
+
+  // What the controls' texts need, as the desktop's size hints: their width at their content's.
   function needs() {
     const natural = (el) => {
-      el.style.width = '';
-      return Math.ceil(el.getBoundingClientRect().width);
+      const kept = el.style.width;
+      el.style.width = 'max-content';
+      const width = Math.ceil(el.getBoundingClientRect().width);
+      el.style.width = kept;
+      return width;
     };
     return [...labels.map(natural), Math.max(...boxes.map(natural)), ...buttons.map(natural)];
   }
@@ -102,56 +117,72 @@
     el.style.height = box[3] + 'px';
   }
 
-  // The window's size: the design's, or what fits the page, not below the least that holds the
-  // strip and the start pose. Returns the drawing area and the page's device pixel ratio.
-  function layOut() {
+  function layOutStrip() {
+    const built = builtNeeds();
     const need = needs();
-    const ratio = window.devicePixelRatio || 1;
-    const viewW = document.documentElement.clientWidth;
-    const viewH = document.documentElement.clientHeight;
-    const least = wasm._kv_minimum_strip_width(...need);
-    const width = Math.max(least, Math.min(kDesign.width, viewW));
-    const height = Math.max(kStripHeight + kMinPaintHeight, Math.min(kDesign.height, viewH));
-    // Centred, on whole device pixels, so that the frame's pixels meet the screen's.
-    const onDevice = (v) => Math.round(v * ratio) / ratio;
-    form.style.left = onDevice(Math.max(0, (viewW - width) / 2)) + 'px';
-    form.style.top = onDevice(Math.max(0, (viewH - height) / 2)) + 'px';
-    form.style.width = width + 'px';
-    form.style.height = height + 'px';
-    const paintH = height - kStripHeight;
-    panel.style.top = paintH + 'px';
-    panel.style.width = width + 'px';
-    panel.style.height = kStripHeight + 'px';
-
-    const at = wasm._kv_plan_strip(face, width, ...need) >> 2;
-    const plan = wasm.HEAP32.subarray(at, at + 52);
+    if (need.every((n, i) => n <= built[i])) {
+      if (!planned) return;
+      for (const el of [...controls, panel]) el.removeAttribute('style');
+      scene.style.removeProperty('--strip-h');
+      planned = false;
+      return;
+    }
+    // The style sheet's room where it is enough, so that only what must move moves.
+    const most = need.map((n, i) => Math.max(n, built[i]));
+    const width = Math.floor(panel.getBoundingClientRect().width);
+    const at = wasm._kv_plan_strip(face, width, ...most, coarse.matches ? 1 : 0) >> 2;
+    const plan = wasm.HEAP32.subarray(at, at + 54);
     const box = (i) => Array.from(plan.subarray(4 * i, 4 * i + 4));
     for (let i = 0; i < 3; ++i) {
       place(labels[i], box(i), false);
       place(edits[i], box(3 + i), true);
-      place(updowns[i], box(6 + i), true);
+      const b = box(6 + i);
+      place(updowns[i], b, true);
+      // Wider than tall: the two buttons side by side, down on the left.
+      updowns[i].style.flexDirection = b[2] > b[3] ? 'row-reverse' : 'column';
     }
     place(boxes[0], box(9), true);
     place(boxes[1], box(10), true);
     place(buttons[0], box(11), true);
     place(buttons[1], box(12), true);
-    return { width: width, height: paintH, ratio: ratio };
+    panel.style.height = plan[52] + 'px';
+    scene.style.setProperty('--strip-h', plan[52] + 'px');  // the scene box takes the rest
+    planned = true;
+  }
+
+  // The strip, then the drawing area: the scene box's size, at most the designed scene's, and the
+  // page's device pixel ratio.
+  function layOut() {
+    layOutStrip();
+    const r = scene.getBoundingClientRect();
+    return {
+      width: Math.min(kScene.width, Math.floor(r.width)),
+      height: Math.min(kScene.height, Math.floor(r.height)),
+      ratio: window.devicePixelRatio || 1,
+    };
   }
 
   // The canvas shows the frame's device pixels one to one: its CSS size is the frame's size in
-  // device pixels over the ratio (a frame is ceil(logical * ratio) pixels).
+  // device pixels over the ratio (a frame is ceil(logical * ratio) pixels). Centred in its box,
+  // on whole device pixels, so that the frame's pixels meet the screen's.
   function sizeCanvas(a) {
-    canvas.style.width = Math.ceil(a.width * a.ratio) / a.ratio + 'px';
-    canvas.style.height = Math.ceil(a.height * a.ratio) / a.ratio + 'px';
+    const w = Math.ceil(a.width * a.ratio) / a.ratio;
+    const h = Math.ceil(a.height * a.ratio) / a.ratio;
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    const r = scene.getBoundingClientRect();
+    const onDevice = (v) => Math.round(v * a.ratio) / a.ratio;
+    canvas.style.left = onDevice(r.left + Math.max(0, (r.width - w) / 2)) - r.left + 'px';
+    canvas.style.top = onDevice(r.top + Math.max(0, (r.height - h) / 2)) - r.top + 'px';
   }
 
   // A new size or ratio is one pass, as a resized window's repaint.
   function relayout() {
     if (!face) return;
     const a = layOut();
+    sizeCanvas(a);
     if (a.width === area.width && a.height === area.height && a.ratio === area.ratio) return;
     area = a;
-    sizeCanvas(a);
     wasm._kv_set_size(face, a.width, a.height, a.ratio);
     report(wasm._kv_paint(face));
     show();
@@ -401,7 +432,7 @@
     note.id = 'StartError';
     note.textContent = 'Kurvolant ließ sich nicht starten: ' + reason + '. Die Seite braucht ' +
         'einen Webbrowser mit WebAssembly und einen Webserver (scripts/web.sh --serve).';
-    form.appendChild(note);
+    scene.appendChild(note);
   }
 
   async function start() {
@@ -439,6 +470,11 @@
     });
     wireMenu();
     window.addEventListener('resize', relayout);
+    coarse.addEventListener('change', relayout);
+    // Texts that change their size (fonts, user text spacing) change the captions' first.
+    const texts = new ResizeObserver(relayout);
+    for (const label of labels) texts.observe(label);
+    document.fonts.addEventListener('loadingdone', relayout);
     watchRatio();
     document.addEventListener('visibilitychange', visibilityChange);
 
@@ -451,6 +487,7 @@
       wasm._kv_set_running(face, 0);
     }
     show();
+    canvas.style.visibility = 'visible';
     edits[0].focus();
     edits[0].select();
     document.documentElement.dataset.ready = '1';
