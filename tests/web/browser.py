@@ -42,8 +42,13 @@ class Server:
         self._err.close()
 
 
-def start_browser(ratio, width=1200, height=800, downloads=None):
+def start_browser(ratio, width=1200, height=800, downloads=None, touch=None):
+    """touch: None for a desktop window; True or False for a device of width x height at ratio
+    (Chromium's mobile emulation), with or without a touch screen."""
     opts = webdriver.ChromeOptions()
+    if touch is not None:
+        opts.add_experimental_option("mobileEmulation", {"deviceMetrics": {
+            "width": width, "height": height, "pixelRatio": ratio, "touch": touch}})
     opts.binary_location = "/usr/bin/chromium"
     for arg in ("--headless=new", "--no-sandbox", "--no-first-run", "--disable-extensions",
                 "--disable-background-networking", "--disable-component-update",

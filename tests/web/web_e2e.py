@@ -141,11 +141,19 @@ def strip_layout(driver):
     check(kinds == ["de", "Kurvolant", "BUTTON", "BUTTON", "pixelated"], f"page: {kinds}")
 
 
+def view(driver, width, height):
+    """The page's viewport, as a window of that size would give it."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": 1,
+                            "mobile": False})
+
+
 def narrow_strip(driver):
-    """A narrow page: the window shrinks to it, every control inside and apart, one pass."""
+    """A narrower page: the strip keeps its one band, every control inside and apart; the
+    drawing area inside its box; one pass."""
     before = passes(driver)
     for width in (900, 800):
-        driver.set_window_size(width, 800)
+        view(driver, width, 560)
         browser.wait_for(lambda: run(driver, "return document.documentElement.clientWidth") == width)
         browser.wait_for(lambda: passes(driver) > before)
         time.sleep(0.2)
@@ -156,17 +164,21 @@ def narrow_strip(driver):
                     'CheckBox1','Button1','Button2'].map(id => {
               const r = document.getElementById(id).getBoundingClientRect();
               return [r.left - p.left, r.right - p.left, r.top - p.top, r.bottom - p.top]; });""")
-        form_w = run(driver, "return document.getElementById('Form1').getBoundingClientRect().width")
-        inside = all(0 <= b[0] and b[1] <= form_w and 0 <= b[2] and b[3] <= 63 for b in boxes)
-        check(form_w == width and inside, f"narrow {width}: window {form_w} wide, controls inside")
+        strip = run(driver, """const r = document.getElementById('Panel1').getBoundingClientRect();
+            return [r.width, r.height];""")
+        inside = all(0 <= b[0] and b[1] <= strip[0] and 0 <= b[2] and b[3] <= 63 for b in boxes)
+        check(strip == [width, 63] and inside, f"narrow {width}: strip {strip}, controls inside")
         row = boxes[:10]
         check(all(row[i][1] <= row[i + 1][0] for i in range(len(row) - 1)),
               f"narrow {width}: fields and check boxes apart, in order")
         b1, b2 = boxes[10], boxes[11]
         check(b1[1] <= b2[0] or b1[3] <= b2[2], f"narrow {width}: buttons apart")
-        w, h, _ = browser.canvas(driver)
-        check((w, h) == (width, 497), f"narrow {width}: canvas {w}x{h}")
-    driver.set_window_size(1200, 800)
+        held = run(driver, """const s = document.getElementById('Scene').getBoundingClientRect();
+            const c = document.getElementById('PaintBox1').getBoundingClientRect();
+            return s.left <= c.left && c.right <= s.right + 0.5 && s.top <= c.top &&
+                   c.bottom <= s.bottom + 0.5 && c.width > 0;""")
+        check(held, f"narrow {width}: the drawing inside the scene box")
+    view(driver, 1006, 560)
     browser.wait_for(lambda: passes(driver) > before)
 
 
@@ -236,6 +248,7 @@ def hidden_tab(driver):
 def click_through(server, site, downloads):
     driver = browser.start_browser(1, downloads=downloads)
     try:
+        view(driver, 1006, 560)  # the design's size: the strip exactly as designed
         browser.load(driver, site + "index.html")
         check(passes(driver) == 1, f"load: one pass ({passes(driver)})")
         strip_layout(driver)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # web_e2e.sh BUILD: builds the page (scripts/web.sh) and checks it in headless Chromium against
-# the desktop program BUILD/app/kurvolant (tests/web/web_e2e.py). Logs, pictures and downloads stay
+# the desktop program BUILD/app/kurvolant (tests/web/web_e2e.py), then its layout on phones, a
+# tablet and screens (tests/web/layout_e2e.py). Logs, pictures and downloads stay
 # in build-web/e2e/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -14,3 +15,4 @@ rm -rf "$out"
 mkdir -p "$out"
 # Debian's Selenium is for Debian's python3, whatever python3 comes first on PATH.
 /usr/bin/python3 tests/web/web_e2e.py "$build/app/kurvolant" "$out"
+/usr/bin/python3 tests/web/layout_e2e.py "$out"
