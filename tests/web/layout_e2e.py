@@ -4,7 +4,8 @@ tablet with touch (mobile emulation) and on screens without: no horizontal scrol
 control inside the page's width and apart from the others, touch targets of 44 CSS pixels, texts
 whole; the same with the user's text spacing (WCAG 1.4.12) put on the loaded page; no layout
 shift while it loads; the strip where the shared rules (PlanStrip, read through the module) put
-it for its width. Logs go to OUT. Exits 1 on any failure."""
+it for its width, on every device and at every width of the band's range on a screen. Logs go to
+OUT. Exits 1 on any failure."""
 import os
 import sys
 
@@ -184,6 +185,53 @@ def plan_holds(driver, what, g, touch):
           f"{plan[52]} high {wrong if wrong else ''}")
 
 
+_PLANS = """
+const [widths, needs, done] = arguments;
+createKurvolant().then((m) => {
+  const face = m._kv_create();
+  done(widths.map((w) => {
+    const at = m._kv_plan_strip(face, w, ...needs, 0) >> 2;
+    return Array.from(m.HEAP32.subarray(at, at + 54));
+  }));
+});"""
+
+_STRIP = """
+const p = document.getElementById('Panel1').getBoundingClientRect();
+return [p.width, p.height, ...arguments[0].map((id) => {
+  const r = document.getElementById(id).getBoundingClientRect();
+  return [r.left - p.left, r.top - p.top, r.width, r.height];
+})];"""
+
+
+def every_band_width(site):
+    """A screen narrowed pixel by pixel through the band's widths, where the style sheet's
+    positions follow the width: at each, the strip as PlanStrip plans it."""
+    driver = browser.start_browser(1)
+    try:
+        browser.load(driver, site + "index.html")
+        widths = list(range(1010, 755, -1)) + [564, 563, 547, 546, 483, 482, 370, 369]
+        needs = driver.execute_script("""return getComputedStyle(document.documentElement)
+            .getPropertyValue('--kv-needs').trim().split(/\\s+/).map(Number);""")
+        plans = driver.execute_async_script(_PLANS, [min(w, 1006) for w in widths], needs)
+        wrong = []
+        for width, plan in zip(widths, plans):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": width, "height": 800, "deviceScaleFactor": 1,
+                                    "mobile": False})
+            strip = driver.execute_script(_STRIP, CONTROLS)
+            want = [min(width, 1006), plan[52]]
+            for i, box in enumerate(strip[2:]):
+                n = 2 if i < 3 else 4  # a label sizes itself to its text
+                want.append(plan[4 * i:4 * i + n])
+            got = strip[:2] + [box[:2] if i < 3 else box for i, box in enumerate(strip[2:])]
+            if got != want:
+                wrong.append(width)
+        check(not wrong, f"fine pointer, {len(widths)} widths from {widths[0]} down to "
+              f"{widths[-1]}: the strip as PlanStrip plans it {wrong if wrong else ''}")
+    finally:
+        driver.quit()
+
+
 def device(server, site, name, width, height, ratio, touch):
     driver = browser.start_browser(ratio, width, height, touch=touch)
     try:
@@ -216,6 +264,7 @@ def main():
     try:
         for d in DEVICES:
             device(server, server.url + "site/", *d)
+        every_band_width(server.url + "site/")
     finally:
         server.close()
     print(f"{len(failures)} failed" if failures else "layout e2e passed")
