@@ -293,6 +293,19 @@ StripPlan PlanStrip(int width, const StripNeeds& needs, Pointer pointer) {
     return PlanBand(width, needs);
 }
 
+bool BandHoldsTexts(const StripNeeds& needs) {
+    // The second check box keeps its designed width at the design width; it is the narrower.
+    return std::all_of(needs.labels.begin(), needs.labels.end(),
+                       [](int n) { return n + kLabelToField <= kLabelSlot; }) &&
+           needs.check_box <= kCheckBoxWidth3 && needs.buttons[0] <= kButtonWidth &&
+           needs.buttons[1] <= kButtonWidth;
+}
+
+StripPlan PlanStripWholeTexts(int width, const StripNeeds& needs, Pointer pointer) {
+    if (!BandHoldsTexts(needs)) return PlanRows(width, needs, pointer);
+    return PlanStrip(width, needs, pointer);
+}
+
 int MinimumStripWidth(const StripNeeds& needs) {
     return Least(Spans(needs, true));
 }

@@ -55,4 +55,12 @@ int MinimumStripWidth(const StripNeeds& needs);
 // The narrowest strip that holds every control, in rows: the widest group with its margins.
 int NarrowestStripWidth(const StripNeeds& needs, Pointer pointer = Pointer::kFine);
 
+// Whether every text fits its designed room in the band (PlanStrip keeps the designed widths
+// whatever the texts need, as the desktop's fixed font does).
+bool BandHoldsTexts(const StripNeeds& needs);
+
+// PlanStrip for texts that may outgrow the design (another font, user text spacing): when the
+// band cannot hold them, the rows, where every control is as wide as its text.
+StripPlan PlanStripWholeTexts(int width, const StripNeeds& needs, Pointer pointer);
+
 }  // namespace kurvolant

@@ -28,12 +28,13 @@ build=build-web
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/wasm-emscripten.cmake -DKURVOLANT_CORE_ONLY=ON \
     -DKURVOLANT_WEB=ON -DBUILD_TESTING=OFF -DKURVOLANT_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS=-msimd128 >/dev/null
-cmake --build "$build" -j "$(nproc)" --target kurvolant_web
+# kurvolant_page: index.html with its layout rules, made from the shared ones (web/strip_css.cpp).
+cmake --build "$build" -j "$(nproc)" --target kurvolant_web kurvolant_page
 
 site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
-cp web/index.html web/page.js "$build/web/kurvolant.js" "$build/web/kurvolant.wasm" "$site/"
+cp "$build/web/index.html" web/page.js "$build/web/kurvolant.js" "$build/web/kurvolant.wasm" "$site/"
 echo "$site"
 
 if $serve; then

@@ -1,14 +1,12 @@
-// The window in the page: lays out the strip and scales the scene (the window's designed drawing
-// area) into its box, turns every event into the pass the desktop window runs for it (in the
-// WebAssembly module) and puts the changed pixels on the canvas. Query parameters, as the
-// command line: a, b, d (the fields' start values), no-curve, no-ellipse; ticks=N runs N timer
-// ticks after the first frame (for tests).
+// The window in the page: scales the scene (the window's designed drawing area) into its box,
+// plans the strip when the page's style sheet cannot (texts wider than it was made for), turns
+// every event into the pass the desktop window runs for it (in the WebAssembly module) and puts
+// the changed pixels on the canvas. Query parameters, as the command line: a, b, d (the fields'
+// start values), no-curve, no-ellipse; ticks=N runs N timer ticks after the first frame (for
+// tests).
 'use strict';
 
 (function () {
-  const kDesign = { width: 1006, height: 560 };
-  const kStripHeight = 63;
-  const kMinPaintHeight = 80 + 2 * 70;  // the ground band and the start pose above it
   const kTickMs = 10;
   // A frame later than this after the one before (a machine asleep, a stalled tab) goes on from
   // where it was instead of running every tick it missed.
@@ -21,7 +19,6 @@
   const kMenuButtonInset = 4;  // from the drawing's top-right corner
 
   const byId = (id) => document.getElementById(id);
-  const form = byId('Form1');
   const scene = byId('Scene');
   const canvas = byId('PaintBox1');
   const menuButton = byId('MenuButton');
@@ -94,11 +91,27 @@
 
   // ---- layout ----
 
-  // What the controls' texts need, as the desktop's size hints.
+  // The page's style sheet lays out the strip for every width before the module has loaded: made
+  // at build time from the shared rules for the room the designed texts take (--kv-needs). Texts
+  // that need more (another font, user text spacing) make the page plan the strip itself, through
+  // the module; once they fit again, the style sheet's layout is back.
+  const coarse = matchMedia('(pointer: coarse)');
+  const controls = [...labels, ...edits, ...updowns, ...boxes, ...buttons];
+  let planned = false;  // the page's own plan stands
+
+  function builtNeeds() {
+    return getComputedStyle(document.documentElement).getPropertyValue('--kv-needs').trim()
+        .split(/\s+/).map(Number);
+  }
+
+  // What the controls' texts need, as the desktop's size hints: their width at their content's.
   function needs() {
     const natural = (el) => {
-      el.style.width = '';
-      return Math.ceil(el.getBoundingClientRect().width);
+      const kept = el.style.width;
+      el.style.width = 'max-content';
+      const width = Math.ceil(el.getBoundingClientRect().width);
+      el.style.width = kept;
+      return width;
     };
     return [...labels.map(natural), Math.max(...boxes.map(natural)), ...buttons.map(natural)];
   }
@@ -111,40 +124,37 @@
     el.style.height = box[3] + 'px';
   }
 
-  // The window's size: the design's, or what fits the page, not below the least that holds the
-  // strip and the start pose. Returns the drawing area and the page's device pixel ratio.
-  function layOut() {
+  function layOutStrip() {
+    const built = builtNeeds();
     const need = needs();
-    const ratio = window.devicePixelRatio || 1;
-    const viewW = document.documentElement.clientWidth;
-    const viewH = document.documentElement.clientHeight;
-    const least = wasm._kv_minimum_strip_width(...need);
-    const width = Math.max(least, Math.min(kDesign.width, viewW));
-    const height = Math.max(kStripHeight + kMinPaintHeight, Math.min(kDesign.height, viewH));
-    // Centred, on whole device pixels, so that the frame's pixels meet the screen's.
-    const onDevice = (v) => Math.round(v * ratio) / ratio;
-    form.style.left = onDevice(Math.max(0, (viewW - width) / 2)) + 'px';
-    form.style.top = onDevice(Math.max(0, (viewH - height) / 2)) + 'px';
-    form.style.width = width + 'px';
-    form.style.height = height + 'px';
-    const paintH = height - kStripHeight;
-    panel.style.top = paintH + 'px';
-    panel.style.width = width + 'px';
-    panel.style.height = kStripHeight + 'px';
-
-    const at = wasm._kv_plan_strip(face, width, ...need) >> 2;
-    const plan = wasm.HEAP32.subarray(at, at + 52);
+    if (need.every((n, i) => n <= built[i])) {
+      if (!planned) return;
+      for (const el of [...controls, panel]) el.removeAttribute('style');
+      scene.style.removeProperty('--strip-h');
+      planned = false;
+      return;
+    }
+    // The style sheet's room where it is enough, so that only what must move moves.
+    const most = need.map((n, i) => Math.max(n, built[i]));
+    const width = Math.floor(panel.getBoundingClientRect().width);
+    const at = wasm._kv_plan_strip(face, width, ...most, coarse.matches ? 1 : 0) >> 2;
+    const plan = wasm.HEAP32.subarray(at, at + 54);
     const box = (i) => Array.from(plan.subarray(4 * i, 4 * i + 4));
     for (let i = 0; i < 3; ++i) {
       place(labels[i], box(i), false);
       place(edits[i], box(3 + i), true);
-      place(updowns[i], box(6 + i), true);
+      const b = box(6 + i);
+      place(updowns[i], b, true);
+      // Wider than tall: the two buttons side by side, down on the left.
+      updowns[i].style.flexDirection = b[2] > b[3] ? 'row-reverse' : 'column';
     }
     place(boxes[0], box(9), true);
     place(boxes[1], box(10), true);
     place(buttons[0], box(11), true);
     place(buttons[1], box(12), true);
-    return { width: width, height: paintH, ratio: ratio };
+    panel.style.height = plan[52] + 'px';
+    scene.style.setProperty('--strip-h', plan[52] + 'px');  // the scene box takes the rest
+    planned = true;
   }
 
   // The scene at the largest scale whose device pixels fit its box (the module's rule, the
@@ -177,7 +187,7 @@
 
   function relayout() {
     if (!face) return;
-    layOut();
+    layOutStrip();
     fitScene(true);
   }
 
@@ -497,7 +507,7 @@
     note.id = 'StartError';
     note.textContent = 'Kurvolant ließ sich nicht starten: ' + reason + '. Die Seite braucht ' +
         'einen Webbrowser mit WebAssembly und einen Webserver (scripts/web.sh --serve).';
-    form.appendChild(note);
+    scene.appendChild(note);
   }
 
   async function start() {
@@ -511,7 +521,7 @@
     startValues(query);
     face = wasm._kv_create();
     sceneSize = { width: wasm._kv_scene_width(), height: wasm._kv_scene_height() };
-    layOut();
+    layOutStrip();
     fitScene(false);
     wasm._kv_form_create(face);  // the trace store sized from the scene's width
     for (let i = 0; i < 3; ++i) writeText(i, edits[i].value);
@@ -535,6 +545,11 @@
     });
     wireMenu();
     window.addEventListener('resize', relayout);
+    coarse.addEventListener('change', relayout);
+    // Texts that change their size (fonts, user text spacing) change the captions' first.
+    const texts = new ResizeObserver(relayout);
+    for (const label of labels) texts.observe(label);
+    document.fonts.addEventListener('loadingdone', relayout);
     watchRatio();
     // The box also changes with the layout around it (the strip's rows, full screen).
     new ResizeObserver(() => fitScene(true)).observe(scene);
@@ -549,6 +564,7 @@
       wasm._kv_set_running(face, 0);
     }
     show();
+    canvas.style.visibility = 'visible';
     edits[0].focus();
     edits[0].select();
     document.documentElement.dataset.ready = '1';

@@ -122,17 +122,15 @@ EMSCRIPTEN_KEEPALIVE int kv_trace_count(WebFace* face) {
     return face->State().TraceCount();
 }
 
-// The strip's layout (52 ints, see WebFace::PlanStrip) for the controls' text widths given.
+// The strip's layout (54 ints, see WebFace::PlanStrip) for the controls' text widths given and
+// the pointer (0: fine, 1: coarse).
 EMSCRIPTEN_KEEPALIVE const int* kv_plan_strip(WebFace* face, int width, int label_a, int label_b,
-                                              int label_d, int check_box, int button1,
-                                              int button2) {
+                                              int label_d, int check_box, int button1, int button2,
+                                              int coarse) {
     const StripNeeds needs{{label_a, label_b, label_d}, check_box, {button1, button2}};
-    return face->PlanStrip(width, needs).data();
-}
-EMSCRIPTEN_KEEPALIVE int kv_minimum_strip_width(int label_a, int label_b, int label_d,
-                                                int check_box, int button1, int button2) {
-    return kurvolant::MinimumStripWidth(
-        {{label_a, label_b, label_d}, check_box, {button1, button2}});
+    return face
+        ->PlanStrip(width, needs, coarse ? kurvolant::Pointer::kCoarse : kurvolant::Pointer::kFine)
+        .data();
 }
 
 }  // extern "C"

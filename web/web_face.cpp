@@ -18,7 +18,7 @@ std::uint32_t Rgba(std::uint32_t p) {
     return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
 }
 
-void Put(std::array<int, 52>& out, std::size_t& i, const StripBox& b) {
+void Put(std::array<int, 54>& out, std::size_t& i, const StripBox& b) {
     out[i++] = b.x;
     out[i++] = b.y;
     out[i++] = b.width;
@@ -119,14 +119,16 @@ std::array<int, 3> WebFace::ShownValues() const {
             ReadParam(shown_texts_[2], kOffsetMin, kParamMax)};
 }
 
-const std::array<int, 52>& WebFace::PlanStrip(int width, const StripNeeds& needs) {
-    const StripPlan p = kurvolant::PlanStrip(width, needs);
+const std::array<int, 54>& WebFace::PlanStrip(int width, const StripNeeds& needs, Pointer pointer) {
+    const StripPlan p = PlanStripWholeTexts(width, needs, pointer);
     std::size_t i = 0;
     for (const auto* group : {&p.labels, &p.edits, &p.updowns})
         for (const StripBox& b : *group) Put(strip_, i, b);
     Put(strip_, i, p.check_box1);
     Put(strip_, i, p.check_box3);
     for (const StripBox& b : p.buttons) Put(strip_, i, b);
+    strip_[i++] = p.height;
+    strip_[i] = p.rows;
     return strip_;
 }
 

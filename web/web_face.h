@@ -56,9 +56,10 @@ public:
     std::uint32_t Passes() const { return passes_; }
     const RollState& State() const { return state_; }
 
-    // The strip's layout for a width, as 4 ints (x, y, width, height) per control: labels, edits,
-    // spinners (3 each), the two check boxes, the two buttons.
-    const std::array<int, 52>& PlanStrip(int width, const StripNeeds& needs);
+    // The strip's layout for a width, texts kept whole (PlanStripWholeTexts), as 4 ints (x, y,
+    // width, height) per control: labels, edits, spinners (3 each), the two check boxes, the two
+    // buttons; then the strip's height and rows.
+    const std::array<int, 54>& PlanStrip(int width, const StripNeeds& needs, Pointer pointer);
 
 private:
     bool Pass();
@@ -83,7 +84,7 @@ private:
     std::string svg_;
     std::string error_;
     std::uint32_t passes_ = 0;
-    std::array<int, 52> strip_{};
+    std::array<int, 54> strip_{};
     std::array<int, 4> numbers_{};
 };
 

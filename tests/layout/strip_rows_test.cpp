@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -92,6 +93,46 @@ TEST(StripRows, PairsSplitOnlyWhenARowCannotHoldThem) {
     EXPECT_LT(p.check_box1.y, p.check_box3.y);
     EXPECT_LT(p.buttons[0].y, p.buttons[1].y);
     EXPECT_EQ(p.buttons[0].width, 160);
+}
+
+// Texts wider than their designed room (user text spacing: about 20 % wider): PlanStrip keeps the
+// band, a label over its field; the page's plan flows them into rows, every control as wide as its
+// text and apart, at every width from the narrowest up. Texts that fit: the same plan as PlanStrip.
+TEST(StripRows, WholeTextsLeaveTheBandOnlyWhenItCannotHoldThem) {
+    const StripNeeds spaced{{99, 100, 107}, 150, {109, 131}};
+    EXPECT_FALSE(BandHoldsTexts(spaced));
+    EXPECT_TRUE(Overlap(Controls(PlanStrip(kStripDesignWidth, spaced), spaced)[6],
+                        PlanStrip(kStripDesignWidth, spaced).edits[2]));
+    for (const Pointer pointer : {Pointer::kFine, Pointer::kCoarse}) {
+        for (int width = NarrowestStripWidth(spaced, pointer); width <= 1400; ++width) {
+            SCOPED_TRACE(testing::Message()
+                         << "coarse " << (pointer == Pointer::kCoarse) << " width " << width);
+            const StripPlan p = PlanStripWholeTexts(width, spaced, pointer);
+            const std::vector<StripBox> c = Controls(p, spaced);
+            for (std::size_t i = 0; i < c.size(); ++i) {
+                EXPECT_LE(c[i].x + c[i].width, width - 4) << i;
+                for (std::size_t j = i + 1; j < c.size(); ++j)
+                    EXPECT_FALSE(Overlap(c[i], c[j])) << i << " and " << j;
+            }
+            EXPECT_GE(std::min(p.check_box1.width, p.check_box3.width), spaced.check_box);
+            EXPECT_GE(std::min(p.buttons[0].width, p.buttons[1].width), spaced.buttons[1]);
+        }
+    }
+    // The page's texts in its font; the desktop's second check box is a pixel short of its text.
+    const StripNeeds page{{80, 81, 88}, 123, {94, 113}};
+    EXPECT_TRUE(BandHoldsTexts(page));
+    EXPECT_FALSE(BandHoldsTexts(kNeeds));
+    for (const Pointer pointer : {Pointer::kFine, Pointer::kCoarse}) {
+        for (const int width : {320, 700, 900, kStripDesignWidth, 1400}) {
+            const std::vector<StripBox> a = Controls(PlanStrip(width, page, pointer), page);
+            const std::vector<StripBox> b =
+                Controls(PlanStripWholeTexts(width, page, pointer), page);
+            for (std::size_t i = 0; i < a.size(); ++i)
+                EXPECT_TRUE(a[i].x == b[i].x && a[i].y == b[i].y && a[i].width == b[i].width &&
+                            a[i].height == b[i].height)
+                    << width << " " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -43,11 +43,14 @@ class Server:
         self._err.close()
 
 
-def start_browser(ratio, width=1200, height=800, downloads=None, device=None, screen=False):
+def start_browser(ratio, width=1200, height=800, downloads=None, device=None, screen=False,
+                  touch=None):
     """Chromium at that device pixel ratio; with device (width, height, touch) a phone or tablet
-    of that viewport as Chromium's mobile emulation makes one; with screen, a screen of the
-    window's size (full screen fills it)."""
+    of that viewport as Chromium's mobile emulation makes one (touch True or False: the same for
+    width x height); with screen, a screen of the window's size (full screen fills it)."""
     opts = webdriver.ChromeOptions()
+    if touch is not None:
+        device = (width, height, touch)
     if screen:
         opts.add_argument(f"--screen-info={{{width}x{height}}}")
     if device:

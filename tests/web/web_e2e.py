@@ -164,7 +164,8 @@ def strip_layout(driver):
 
 
 def narrow_strip(driver):
-    """A narrow page: the window shrinks to it, every control inside and apart, one pass."""
+    """A narrower page: the strip keeps its one band, every control inside and apart; the
+    drawing area inside its box; one pass."""
     before = passes(driver)
     for width in (900, 800):
         design_view(driver, 1, width, 700)  # room below the window: no scroll bar
@@ -178,9 +179,10 @@ def narrow_strip(driver):
                     'CheckBox1','Button1','Button2'].map(id => {
               const r = document.getElementById(id).getBoundingClientRect();
               return [r.left - p.left, r.right - p.left, r.top - p.top, r.bottom - p.top]; });""")
-        form_w = run(driver, "return document.getElementById('Form1').getBoundingClientRect().width")
-        inside = all(0 <= b[0] and b[1] <= form_w and 0 <= b[2] and b[3] <= 63 for b in boxes)
-        check(form_w == width and inside, f"narrow {width}: window {form_w} wide, controls inside")
+        strip = run(driver, """const r = document.getElementById('Panel1').getBoundingClientRect();
+            return [r.width, r.height];""")
+        inside = all(0 <= b[0] and b[1] <= strip[0] and 0 <= b[2] and b[3] <= 63 for b in boxes)
+        check(strip == [width, 63] and inside, f"narrow {width}: strip {strip}, controls inside")
         row = boxes[:10]
         check(all(row[i][1] <= row[i + 1][0] for i in range(len(row) - 1)),
               f"narrow {width}: fields and check boxes apart, in order")
@@ -191,6 +193,11 @@ def narrow_strip(driver):
         w, h, _ = browser.canvas(driver)
         check((w, h) == (math.ceil(1006 * scale), math.ceil(497 * scale)),
               f"narrow {width}: canvas {w}x{h}, the scene at scale {scale}")
+        held = run(driver, """const s = document.getElementById('Scene').getBoundingClientRect();
+            const c = document.getElementById('PaintBox1').getBoundingClientRect();
+            return s.left <= c.left && c.right <= s.right + 0.5 && s.top <= c.top &&
+                   c.bottom <= s.bottom + 0.5 && c.width > 0;""")
+        check(held, f"narrow {width}: the drawing inside the scene box")
     design_view(driver)
     browser.wait_for(lambda: passes(driver) > before)
 

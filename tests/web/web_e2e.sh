@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # web_e2e.sh BUILD: builds the page (scripts/web.sh) and checks it in headless Chromium against
 # the desktop program BUILD/app/kurvolant: at the design's size (tests/web/web_e2e.py), then on
-# emulated phones, a tablet and desktops (tests/web/devices_e2e.py). Logs, pictures and downloads
-# stay in build-web/e2e/.
+# emulated phones, a tablet and desktops (tests/web/devices_e2e.py), then its layout on phones, a
+# tablet and screens (tests/web/layout_e2e.py). Logs, pictures and downloads stay in
+# build-web/e2e/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
@@ -13,9 +14,10 @@ scripts/web.sh >/dev/null
 out=build-web/e2e
 rm -rf "$out"
 mkdir -p "$out"
-# Debian's Selenium is for Debian's python3, whatever python3 comes first on PATH. Both run, so
-# that one's failure does not hide the other's.
+# Debian's Selenium is for Debian's python3, whatever python3 comes first on PATH. All run, so
+# that one's failure does not hide another's.
 status=0
 /usr/bin/python3 tests/web/web_e2e.py "$build/app/kurvolant" "$out" || status=1
 /usr/bin/python3 tests/web/devices_e2e.py "$build/app/kurvolant" "$out" || status=1
+/usr/bin/python3 tests/web/layout_e2e.py "$out" || status=1
 exit $status
