@@ -157,20 +157,28 @@
     planned = true;
   }
 
-  // The scene at the largest scale whose device pixels fit its box (the module's rule, the
-  // desktop's too), centred in the box on whole device pixels; the canvas's CSS size is the
+  // The scene at the largest scale whose device pixels fit the device pixels its box covers
+  // whole (the module's rule, the desktop's too), centred in the box; the canvas's CSS size is the
   // frame's device pixels over the ratio, so they meet the screen's one to one. Only a new scale
   // is a pass, as a resized window's repaint: the logical scene, and the trace in it, stay.
   function fitScene(pass) {
     const ratio = window.devicePixelRatio || 1;
     const box = scene.getBoundingClientRect();
-    const s = wasm._kv_scene_scale(box.width, box.height, ratio);
-    const cssW = Math.ceil(sceneSize.width * s) / ratio;
-    const cssH = Math.ceil(sceneSize.height * s) / ratio;
     const left = box.left + window.scrollX, top = box.top + window.scrollY;
-    const onDevice = (v) => Math.round(v * ratio) / ratio;
-    const x = onDevice(left + (box.width - cssW) / 2) - left;
-    const y = onDevice(top + (box.height - cssH) / 2) - top;
+    // Layout positions are multiples of 1/64 CSS pixel: nearer than that is on the pixel's edge.
+    const slack = 1 / 64;
+    const x0 = Math.ceil(left * ratio - slack), x1 = Math.floor((left + box.width) * ratio + slack);
+    const y0 = Math.ceil(top * ratio - slack), y1 = Math.floor((top + box.height) * ratio + slack);
+    // The module takes CSS pixels and floors their device pixels: half a pixel more gives back
+    // exactly these.
+    const s = wasm._kv_scene_scale((x1 - x0 + 0.5) / ratio, (y1 - y0 + 0.5) / ratio, ratio);
+    const frameW = Math.ceil(sceneSize.width * s), frameH = Math.ceil(sceneSize.height * s);
+    const cssW = frameW / ratio, cssH = frameH / ratio;
+    // The device pixel nearest to centred, inside the covered ones.
+    const onPixel = (start, extent, lo, hi, size) =>
+        Math.max(lo, Math.min(hi - size, Math.round(start * ratio + (extent * ratio - size) / 2)));
+    const x = onPixel(left, box.width, x0, x1, frameW) / ratio - left;
+    const y = onPixel(top, box.height, y0, y1, frameH) / ratio - top;
     canvas.style.left = x + 'px';
     canvas.style.top = y + 'px';
     canvas.style.width = cssW + 'px';

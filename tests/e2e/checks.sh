@@ -122,3 +122,12 @@ client_size() {
 
 # shot_and_test NAME TEST...: a screenshot (by the script's own shot), then TEST... NAME.
 shot_and_test() { shot "$1" && "${@:2}" "$1"; }
+
+# client: "X Y W H" of the window's client area on the screen, device pixels.
+client() {
+    xwininfo -id "$window" |
+        awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+             /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+# extents: "LEFT RIGHT TOP BOTTOM" of the frame around it.
+extents() { xprop -id "$window" _NET_FRAME_EXTENTS | awk -F'= ' '{gsub(",", ""); print $2}'; }

@@ -33,14 +33,6 @@ WHITE='rgb(255,255,255)'
 FOCUS='rgb(38,112,158)'  # the style's focus outline around the focused control
 RATIO=2
 
-# client: "X Y W H" of the window's client area on the screen, device pixels.
-client() {
-    xwininfo -id "$window" |
-        awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-             /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
-# extents: "LEFT RIGHT TOP BOTTOM" of the frame around it.
-extents() { xprop -id "$window" _NET_FRAME_EXTENTS | awk -F'= ' '{gsub(",", ""); print $2}'; }
 
 # frame_on_screen: the window, frame and title bar included, lies inside the screen.
 frame_on_screen() {

@@ -48,14 +48,6 @@ FOCUS='rgb(38,112,158)'  # the style's focus outline around the focused control
 
 # workarea: "X Y W H" of the window manager's available area (first desktop).
 workarea() { xprop -root _NET_WORKAREA | awk -F'= ' '{split($2, v, ", "); print v[1], v[2], v[3], v[4]}'; }
-# client: "X Y W H" of the window's client area on the screen.
-client() {
-    xwininfo -id "$window" |
-        awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-             /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
-# extents: "LEFT RIGHT TOP BOTTOM" of the frame around it.
-extents() { xprop -id "$window" _NET_FRAME_EXTENTS | awk -F'= ' '{gsub(",", ""); print $2}'; }
 
 
 # frame_inside_and_centred: the frame lies in the available area with (within rounding) as

@@ -97,11 +97,15 @@ def canvas(driver):
 SCENE = (1006, 497)  # the scene in logical pixels (layout/scene_fit.h)
 
 
-def fit_scale(width, height, ratio):
+def fit_scale(box, ratio):
     """The largest multiple of 1/64 from 0.25 to 4 at which the scene's device pixels,
-    ceil(1006 S) x ceil(497 S), fit a box of width x height CSS pixels at that ratio's device
-    pixels (the least when none fits)."""
-    dw, dh = math.floor(width * ratio), math.floor(height * ratio)
+    ceil(1006 S) x ceil(497 S), fit the device pixels a box (left, top, width, height in CSS
+    pixels) covers whole at that ratio (the least when none fits). Layout positions are multiples
+    of 1/64 CSS pixel: nearer than that to a pixel's edge is on it."""
+    slack = 1 / 64
+    left, top, width, height = box
+    dw = math.floor((left + width) * ratio + slack) - math.ceil(left * ratio - slack)
+    dh = math.floor((top + height) * ratio + slack) - math.ceil(top * ratio - slack)
     fits = [k for k in range(16, 257)
             if math.ceil(SCENE[0] * k / 64) <= dw and math.ceil(SCENE[1] * k / 64) <= dh]
     return max(fits, default=16) / 64

@@ -65,7 +65,7 @@ def scene_fits(driver, what):
     box on whole device pixels. Returns the scale."""
     g = browser.scene(driver)
     ratio, box, css = g["ratio"], g["box"], g["css"]
-    scale = browser.fit_scale(box[2], box[3], ratio)
+    scale = browser.fit_scale(box, ratio)
     pixels = [math.ceil(1006 * scale), math.ceil(497 * scale)]
     check(g["scale"] == scale and g["pixels"] == pixels,
           f"{what}: box {box[2]:.2f}x{box[3]:.2f} at ratio {ratio}: scale {g['scale']} "

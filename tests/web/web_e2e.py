@@ -72,7 +72,7 @@ def same_frame(driver, expected, what):
 def fitted_scale(driver, what):
     """The page's scale, checked against the fit of the scene into its box."""
     g = browser.scene(driver)
-    want = browser.fit_scale(g["box"][2], g["box"][3], g["ratio"])
+    want = browser.fit_scale(g["box"], g["ratio"])
     check(g["scale"] == want, f"{what}: scale {g['scale']}, the fit of its box {want}")
     return g["scale"]
 
