@@ -43,6 +43,23 @@ class Server:
         self._err.close()
 
 
+failures = []
+
+
+def check(ok, what):
+    """One check's line: ok or FAIL and what was checked; the failures are kept for finish."""
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def finish(name):
+    """The last line of a run and its exit status."""
+    print(f"{len(failures)} failed" if failures else f"{name} passed")
+    return 1 if failures else 0
+
+
 def start_browser(ratio, width=1200, height=800, downloads=None, device=None, screen=False,
                   touch=None):
     """Chromium at that device pixel ratio; with device (width, height, touch) a phone or tablet

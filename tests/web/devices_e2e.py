@@ -23,14 +23,7 @@ TICKS = 137
 DEVICES = [("phone 360x640", 360, 640, 3, True), ("phone 390x844", 390, 844, 3, True),
            ("tablet 768x1024", 768, 1024, 2, True), ("desktop 1280x800", 1280, 800, 1, False),
            ("desktop 1920x1080", 1920, 1080, 1, False)]
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
+check = browser.check
 
 
 _exports = {}
@@ -285,8 +278,7 @@ def main():
                 driver.quit()
     finally:
         server.close()
-    print(f"{len(failures)} failed" if failures else "devices e2e passed")
-    return 1 if failures else 0
+    return browser.finish("devices e2e")
 
 
 if __name__ == "__main__":

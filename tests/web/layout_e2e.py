@@ -12,7 +12,7 @@ import sys
 import browser
 
 OUT = sys.argv[1]
-failures = []
+check = browser.check
 
 # name, CSS width and height, device pixel ratio, touch screen
 DEVICES = [
@@ -104,13 +104,6 @@ createKurvolant().then((m) => {
   const at = m._kv_plan_strip(m._kv_create(), width, ...needs, coarse ? 1 : 0) >> 2;
   done(Array.from(m.HEAP32.subarray(at, at + 54)));
 });"""
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
 
 
 def overlap(a, b):
@@ -277,8 +270,7 @@ def main():
         every_band_width(server.url + "site/")
     finally:
         server.close()
-    print(f"{len(failures)} failed" if failures else "layout e2e passed")
-    return 1 if failures else 0
+    return browser.finish("layout e2e")
 
 
 if __name__ == "__main__":

@@ -21,14 +21,7 @@ import browser
 PROGRAM, OUT = sys.argv[1], sys.argv[2]
 # Further arguments pick parts by name (pixels, clicks, pictures); none: all of them.
 PARTS = sys.argv[3:] or ["pixels", "clicks", "pictures"]
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
+check = browser.check
 
 
 _exports = {}
@@ -418,8 +411,7 @@ def main():
         server.close()
     outside = [p for p in server.paths() if not p.startswith("/site/")]
     check(not outside, f"server: every request inside the site's folder {outside if outside else ''}")
-    print(f"{len(failures)} failed" if failures else "web e2e passed")
-    return 1 if failures else 0
+    return browser.finish("web e2e")
 
 
 if __name__ == "__main__":
