@@ -1,0 +1,54 @@
+#include "draw/scene_description.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace kurvolant {
+namespace {
+
+constexpr double kStart = std::numbers::pi / 2;
+
+struct Case {
+    SceneFacts facts;
+    const char* text;
+};
+
+// The values the pass reads, the parts drawn, running or where it stands.
+TEST(SceneDescription, SaysWhatTheFrameShows) {
+    const Case cases[] = {
+        {{"100", "70", "50", true, true, false, kStart, 1006},
+         "Ellipse mit a = 100, b = 70 und d = 50. Gezeichnet: Kurve und Ellipse mit M, F, P und "
+         "der Speiche M\u2013P. Angehalten; die Ellipse berührt den Boden bei x = 135 von 1006."},
+        {{"200", "abc", "50", true, false, true, 7.0, 1006},
+         "Ellipse mit a = 160 (eingegeben: 200), b = 25 (eingegeben: abc) und d = 50. "
+         "Gezeichnet: nur die Kurve. Die Ellipse rollt."},
+        {{"100", "70", "", false, true, false, 0.0, 800},
+         "Ellipse mit a = 100, b = 70 und d = 0 (Feld leer). Gezeichnet: nur die Ellipse mit "
+         "M, F, P und der Speiche M\u2013P. Angehalten; die Ellipse berührt den Boden bei x = 0 "
+         "von 800."},
+        {{"100", "70", "50", false, false, false, kStart, 1006}, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string text = DescribeScene(c.facts);
+        if (c.text)
+            EXPECT_EQ(text, c.text);
+        else
+            EXPECT_NE(text.find("Gezeichnet: nur der Boden."), std::string::npos) << text;
+    }
+}
+
+// While it runs, the text does not follow every tick; stopped, it says where the roll stands.
+TEST(SceneDescription, RunningTextStaysStoppedTextMoves) {
+    SceneFacts f{"100", "70", "50", true, true, true, kStart, 1006};
+    const std::string running = DescribeScene(f);
+    f.roll_param = kStart + 100 * 0.025;
+    EXPECT_EQ(DescribeScene(f), running);
+    f.running = false;
+    const std::string later = DescribeScene(f);
+    f.roll_param = kStart;
+    EXPECT_NE(DescribeScene(f), later);
+}
+
+}  // namespace
+}  // namespace kurvolant
