@@ -573,6 +573,7 @@
     }
     show();
     canvas.style.visibility = 'visible';
+    menuButton.style.visibility = 'visible';
     edits[0].focus();
     edits[0].select();
     document.documentElement.dataset.ready = '1';

@@ -250,8 +250,9 @@ def hidden_tab(driver):
     during = ticks()
     check(during == before, f"hidden tab: stands still ({during - before} ticks in 0.5 s)")
     n = passes(driver)
-    driver.execute_script(set_hidden, False)
-    check(passes(driver) == n + 1, "shown again: one pass, as a restored window's repaint")
+    # Read in the same script: the roll's next display frame may run ticks, each a pass of its own.
+    shown = driver.execute_script(set_hidden + "\nreturn kurvolantProbe.passes();", False)
+    check(shown == n + 1, "shown again: one pass, as a restored window's repaint")
     time.sleep(0.3)
     after = ticks()
     check(0 < after - during <= 0.3 * 100 + 20,
