@@ -226,8 +226,12 @@ void TForm1::LayOutControls() {
 void TForm1::resizeEvent(QResizeEvent*) {
     LayOutControls();
     // Larger than the window was made (maximised, full screen, enlarged by hand): the same scene
-    // scaled up, so that the roll and the trace go on where they were.
-    if (!scene_.isEmpty()) PaintBox1->ShowScene(PaintBox1->size() == scene_ ? QSize() : scene_);
+    // scaled up, so that the roll and the trace go on where they were. A logical pixel either way
+    // is the window manager rounding a fractional ratio's device pixels, not an enlargement.
+    if (scene_.isEmpty()) return;
+    const QSize area = PaintBox1->size();
+    const bool larger = area.width() > scene_.width() + 1 || area.height() > scene_.height() + 1;
+    PaintBox1->ShowScene(larger ? scene_ : QSize());
 }
 
 void TForm1::SetBaseSize(QSize size) {

@@ -132,6 +132,8 @@ scenario() {
     ground_seen=$(solid_rows "$name-start" "$((W / 2))x${ST}+$((W / 2))+0" "$BLUE" | head -n 1)
     check "$name: the ground line is at row $GROUND of the drawing area (seen: ${ground_seen:-none})" \
         between "${ground_seen:-0}" $((GROUND - slack)) $((GROUND + slack))
+    # The ellipse rests on the row the ground is drawn at, wherever rounding put it.
+    GROUND=${ground_seen:-$GROUND}
     check "$name: the ellipse rests on it" fill_rests_on_ground "$name-start" $((135 * scale_pct / 100))
 
     # Every control that takes the focus, in tab order, is inside the strip.
