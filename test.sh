@@ -16,7 +16,7 @@ source scripts/stage_time.sh  # stage NAME CMD...: its wall and CPU time; stage_
 # What the default build needs comes first; what later stages need installs during that build.
 BUILD_ALL=("${BUILD_PACKAGES[@]}" "${APP_TEST_PACKAGES[@]}" googletest libgtest-dev libgmock-dev
     libbenchmark-dev lld)
-LATER=("${X_SESSION_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+LATER=("${X_SESSION_PACKAGES[@]}" "${ACCESSIBILITY_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     "${CROSS_PACKAGES[@]}" "${WASM_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
     "${PACKAGE_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}")
 

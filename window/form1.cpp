@@ -17,7 +17,9 @@
 #include <string_view>
 
 #include "draw/paint_pass.h"
+#include "draw/scene_description.h"
 #include "icon/star_icon.h"
+#include "window/accessibility.h"
 #include "window/enter_clicks.h"
 #include "window/error_report.h"
 #include "window/frame_extents.h"
@@ -67,10 +69,12 @@ struct Field {
     UpDown* updown;
 };
 
-// Placed by LayOutControls. The tooltip says what the value is and its range.
-Field MakeField(QWidget* panel, const char* name, const QString& caption, int lo, int hi,
-                int position, const QString& meaning) {
-    Field f{new QLabel(caption, panel), new QLineEdit(panel), new UpDown(panel)};
+// Placed by LayOutControls. The tooltip says what the value is and its range; so does the field's
+// description, which screen readers say on focus. letter names the arrows.
+Field MakeField(QWidget* panel, const char* name, const QString& caption, const QString& letter,
+                int lo, int hi, int position, const QString& meaning) {
+    auto* edit = new SpinField(panel);
+    Field f{new QLabel(caption, panel), edit, new UpDown(panel)};
     f.label->setObjectName(QStringLiteral("Label%1").arg(name));
     f.label->adjustSize();  // labels size themselves to their text
     f.label->setBuddy(f.edit);
@@ -78,12 +82,16 @@ Field MakeField(QWidget* panel, const char* name, const QString& caption, int lo
     f.edit->setObjectName(QStringLiteral("Edit%1").arg(name));
     f.edit->setText(QString::number(position));
     f.edit->setAccessibleName(caption);
-    f.edit->setToolTip(QStringLiteral("%1: %2 bis %3 Pixel").arg(meaning).arg(lo).arg(hi));
+    const QString range = QStringLiteral("%1: %2 bis %3 Pixel").arg(meaning).arg(lo).arg(hi);
+    f.edit->setToolTip(range);
+    f.edit->setAccessibleDescription(range);
 
     f.updown->setObjectName(QStringLiteral("UpDown%1").arg(name));
     f.updown->SetRange(lo, hi);
     f.updown->SetPosition(position);
     f.updown->Attach(f.edit);
+    f.updown->NameArrows(letter);
+    MakeSpinButton(edit, f.updown);
     return f;
 }
 
@@ -102,6 +110,7 @@ TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start) :
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     SetBackground(this, Qt::white);
     SetBaseSize({kClientWidth, kClientHeight});
+    InstallAccessibility();
 
     BuildControls(start);
     // The drawing area has its final width before the trace store is sized from it.
@@ -124,12 +133,12 @@ void TForm1::BuildControls(const FrameValues& start) {
     strip.setColor(QPalette::WindowText, Qt::black);
     Panel1->setPalette(strip);
 
-    const Field a = MakeField(Panel1, "1", "Halbachse a", kAxisMin, kParamMax, start.a,
+    const Field a = MakeField(Panel1, "1", "Halbachse a", "a", kAxisMin, kParamMax, start.a,
                               QStringLiteral("Halbachse a der Ellipse"));
-    const Field b = MakeField(Panel1, "2", "Halbachse b", kAxisMin, kParamMax, start.b,
+    const Field b = MakeField(Panel1, "2", "Halbachse b", "b", kAxisMin, kParamMax, start.b,
                               QStringLiteral("Halbachse b der Ellipse"));
     const Field d =
-        MakeField(Panel1, "3", "Verschiebung", kOffsetMin, kParamMax, start.d,
+        MakeField(Panel1, "3", "Verschiebung", "d", kOffsetMin, kParamMax, start.d,
                   QStringLiteral("Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M"));
     Label1 = a.label, Edit1 = a.edit, UpDown1 = a.updown;
     Label2 = b.label, Edit2 = b.edit, UpDown2 = b.updown;
@@ -158,6 +167,8 @@ void TForm1::BuildControls(const FrameValues& start) {
     setTabOrder(CheckBox1, CheckBox3);
     setTabOrder(CheckBox3, Button1);
     setTabOrder(Button1, Button2);
+    setTabOrder(Button2, PaintBox1);  // after the strip, whose order stays as designed
+    Announcer1 = new Announcer(Panel1);
 
     // Texts and states are set above, before any handler is bound. Each handler reports its own
     // errors, so that none unwinds through the Qt code that called it.
@@ -168,12 +179,14 @@ void TForm1::BuildControls(const FrameValues& start) {
     for (QLineEdit* edit : {Edit1, Edit2, Edit3})
         connect(edit, &QLineEdit::textChanged, this, reported([this] { Edit3Change(); }));
     for (QCheckBox* box : {CheckBox1, CheckBox3})
-        connect(box, &QCheckBox::clicked, this, reported([this] { PaintBox1Paint(); }));
+        // The state change, not the click: assistive technology toggles without clicking.
+        connect(box, &QCheckBox::toggled, this, reported([this] { PaintBox1Paint(); }));
     connect(Button1, &QPushButton::clicked, this, reported([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, reported([this] { Button2Click(); }));
     Timer1->OnTimer = reported([this] { Timer1Timer(); });
     // A save that ends while the quit question is open leaves nothing to lose: the window closes
     // as the user asked, after any failure has been shown.
+    FrameMenu1->announce = [this](const QString& text) { Announcer1->Announce(text); };
     FrameMenu1->saving_ended = reported([this] {
         if (quit_question_) close();
     });
@@ -433,11 +446,21 @@ void TForm1::Pass(bool tick) {
     const double t = state_.RollParam();
     PaintBox1->ShowPass(state_, in, tick ? PaintBox::Wait::NextPass : PaintBox::Wait::NextRefresh);
     FrameMenu1->NotePass(state_, t, in);
+    Describe(in, t);
+}
+
+void TForm1::Describe(const PassInputs& in, double t) {
+    const SceneFacts facts{in.text_a,       in.text_b,        in.text_d, in.draw_curve,
+                           in.draw_ellipse, in.timer_enabled, t,         in.width};
+    PaintBox1->SetDescription(QString::fromStdString(DescribeScene(facts)));
 }
 
 void TForm1::Edit3Change() {
+    // Said only when a curve was there to lose: a stopped roll's trace is its one point.
+    const bool curve_lost = state_.TraceCount() > 1;
     state_.ClearTrace();
     PaintBox1Paint();
+    if (curve_lost) Announcer1->Announce(QStringLiteral("Neue Werte: die Kurve beginnt neu."));
 }
 
 void TForm1::Button1Click() {
@@ -445,16 +468,29 @@ void TForm1::Button1Click() {
     Button1->setText(Timer1->Enabled() ? "Abbruch" : "Simulation");
     // A stop shows the last tick's frame at the next refresh; no tick will.
     if (!Timer1->Enabled()) PaintBox1->ShowWaitingFrame();
+    // No pass runs here: the description follows the state at once, the frame with the next
+    // tick or refresh.
+    PassInputs shown = FrameMenu1->ShownInputs();
+    shown.timer_enabled = Timer1->Enabled();
+    Describe(shown, FrameMenu1->ShownRollParam());
+    Announcer1->Announce(Timer1->Enabled() ? QStringLiteral("Simulation läuft.")
+                                           : QStringLiteral("Simulation angehalten."));
 }
 
 void TForm1::Button2Click() {
     state_.ResetRoll();
     PaintBox1Paint();
+    Announcer1->Announce(
+        QStringLiteral("Zurückgesetzt: die Ellipse steht am Anfang, die Kurve ist gelöscht."));
 }
 
 void TForm1::Timer1Timer() {
     state_.TickRoll();
     Pass(true);
+    // The run-off check restarts the roll at t = 0; a tick never leaves it there otherwise.
+    if (state_.RollParam() == 0.0 && Timer1->Enabled())
+        Announcer1->Announce(
+            QStringLiteral("Die Ellipse ist rechts hinausgerollt und beginnt von vorn."));
 }
 
 }  // namespace kurvolant

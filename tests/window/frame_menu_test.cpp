@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "export/animation_recorder.h"
@@ -141,16 +143,44 @@ private slots:
         QVERIFY(!Frames()->SaveImageAction()->icon().isNull());
         QVERIFY(!Frames()->SaveSvgAction()->icon().isNull());
 
+        // The keys open it from the drawing area (a focus stop of its own) and from a button.
+        const auto key = [this](QWidget* focus, Qt::Key k, Qt::KeyboardModifiers m = {}) {
+            return [this, focus, k, m] {
+                focus->setFocus();
+                QTest::keyClick(focus, k, m);
+            };
+        };
         const std::vector<std::pair<const char*, std::function<void()>>> ways = {
             {"right click", [this] { RightClick(QPoint(300, 200)); }},
-            {"Menu key", [this] { QTest::keyClick(form->Edit1, Qt::Key_Menu); }},
-            {"Shift+F10", [this] { QTest::keyClick(form->Edit1, Qt::Key_F10, Qt::ShiftModifier); }},
+            {"Menu key, drawing area", key(form->PaintBox1, Qt::Key_Menu)},
+            {"Shift+F10, drawing area", key(form->PaintBox1, Qt::Key_F10, Qt::ShiftModifier)},
+            {"Shift+F10, button", key(form->Button2, Qt::Key_F10, Qt::ShiftModifier)},
         };
         for (const auto& [name, open] : ways) {
             QVERIFY2(!Menu()->isVisible(), name);
             open();
             QVERIFY2(QTest::qWaitFor([this] { return Menu()->isVisible(); }, 2000), name);
             Menu()->hide();
+        }
+        // In a field the same keys open the field's own menu (undo, copy, paste).
+        for (const auto& [name, k, m] :
+             {std::tuple{"Menu key, field", Qt::Key_Menu, Qt::KeyboardModifiers()},
+              std::tuple{"Shift+F10, field", Qt::Key_F10,
+                         Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            form->Edit1->setFocus();
+            QTest::keyClick(form->Edit1, k, m);
+            QMenu* popup = nullptr;
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                             return popup != nullptr;
+                         },
+                         2000),
+                     name);
+            QVERIFY2(popup != Menu(), name);
+            QVERIFY2(!Menu()->isVisible(), name);
+            popup->close();
+            QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000));
         }
         // The right click put it where the pointer was.
         RightClick(QPoint(300, 200));
