@@ -79,6 +79,7 @@ stage "e2e fullscreen" tests/e2e/fullscreen_e2e.sh build  # 200 %: everything on
 stage "e2e wayland" tests/e2e/wayland_e2e.sh build
 stage "e2e display" tests/e2e/display_e2e.sh build  # displays missing, refusing, gone; a quiet start
 stage "e2e export" tests/e2e/export_e2e.sh build
+stage "e2e accessibility" tests/e2e/accessibility_e2e.sh build  # AT-SPI: roles, names, actions, announcements, contrast
 stage "e2e animation" tests/e2e/animation_e2e.sh build
 stage "e2e interrupt" tests/e2e/interrupt_e2e.sh build
 

@@ -7,13 +7,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyleOption>
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 #include "draw/paint_pass.h"
@@ -61,6 +66,40 @@ void SetBackground(QWidget* w, QColor colour) {
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
+
+// The selection's and highlight's colour under white text.
+constexpr QColor kHighlight(0x2A, 0x6D, 0xA0);
+
+// Styles draw a control's outline from its window colour (Fusion: that darkened by 40 %), which
+// on the strip's own grey gives 2:1. A mid grey there gives at least 3:1 against the strip, for
+// the fields', buttons' and check boxes' outlines; nothing else of theirs is drawn in it. The
+// spinners' arrows take the button text's colour, not the strip's black text, so that they show
+// on dark buttons too.
+void OutlineForTheStrip(QWidget* control) {
+    QPalette p = control->palette();
+    p.setColor(QPalette::Window, QColor(0xA0, 0xA0, 0xA0));
+    if (qobject_cast<UpDown*>(control))
+        p.setColor(QPalette::WindowText, p.color(QPalette::ButtonText));
+    control->setPalette(p);
+}
+
+// The application's style with a focus frame that shows: a solid line in the highlight colour
+// (4.9:1 against the strip) where styles draw a faint tint.
+class SolidFocusStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_FrameFocusRect) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setPen(QPen(kHighlight, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
 
 // A field with its label on the left and its spinner on the right.
 struct Field {
@@ -132,6 +171,12 @@ void TForm1::BuildControls(const FrameValues& start) {
     QPalette strip = Panel1->palette();
     strip.setColor(QPalette::WindowText, Qt::black);
     Panel1->setPalette(strip);
+    // Selections and highlights dark enough for white text on them (5.5:1), in the window and
+    // its menu.
+    QPalette own = palette();
+    own.setColor(QPalette::Highlight, kHighlight);
+    own.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(own);
 
     const Field a = MakeField(Panel1, "1", "Halbachse a", "a", kAxisMin, kParamMax, start.a,
                               QStringLiteral("Halbachse a der Ellipse"));
@@ -168,6 +213,17 @@ void TForm1::BuildControls(const FrameValues& start) {
     setTabOrder(CheckBox3, Button1);
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, PaintBox1);  // after the strip, whose order stays as designed
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, UpDown1, UpDown2, UpDown3, CheckBox1,
+                                         CheckBox3, Button1, Button2})
+        OutlineForTheStrip(control);
+    auto* focus_style = new SolidFocusStyle;
+    focus_style->setParent(this);
+    for (QCheckBox* box : {CheckBox1, CheckBox3}) box->setStyle(focus_style);
+    QPalette menu = FrameMenu1->Menu()->palette();
+    menu.setColor(QPalette::Highlight, kHighlight);
+    menu.setColor(QPalette::HighlightedText, Qt::white);
+    FrameMenu1->Menu()->setPalette(menu);
     Announcer1 = new Announcer(Panel1);
 
     // Texts and states are set above, before any handler is bound. Each handler reports its own
