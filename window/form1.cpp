@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyleOption>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -70,34 +71,45 @@ void SetBackground(QWidget* w, QColor colour) {
 // The selection's and highlight's colour under white text.
 constexpr QColor kHighlight(0x2A, 0x6D, 0xA0);
 
-// Styles draw a control's outline from its window colour (Fusion: that darkened by 40 %), which
-// on the strip's own grey gives 2:1. A mid grey there gives at least 3:1 against the strip, for
-// the fields', buttons' and check boxes' outlines; nothing else of theirs is drawn in it. The
-// spinners' arrows take the button text's colour, not the strip's black text, so that they show
-// on dark buttons too.
-void OutlineForTheStrip(QWidget* control) {
-    QPalette p = control->palette();
-    p.setColor(QPalette::Window, QColor(0xA0, 0xA0, 0xA0));
-    if (qobject_cast<UpDown*>(control))
-        p.setColor(QPalette::WindowText, p.color(QPalette::ButtonText));
-    control->setPalette(p);
-}
+// Its darker shade: the style's own focus outline around fields and buttons, and the check
+// boxes' focus frame (6.6:1 against the strip).
+const QColor kFocus = kHighlight.darker(125);
 
-// The application's style with a focus frame that shows: a solid line in the highlight colour
-// (4.9:1 against the strip) where styles draw a faint tint.
-class SolidFocusStyle : public QProxyStyle {
+// The application's style with outlines and focus frames that show on the strip's light grey.
+// Styles draw a control's outline from its window colour (Fusion: that darkened by 40 %), which
+// on the strip's grey gives 2:1; from a mid grey it gives at least 3:1. Focus frames are a solid
+// line where styles draw a faint tint. Nothing else changes: the controls keep their palettes.
+class StripStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        if (element != PE_FrameFocusRect) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
+        switch (element) {
+            case PE_FrameFocusRect:
+                painter->save();
+                painter->setPen(QPen(kFocus, 1));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+                painter->restore();
+                return;
+            case PE_FrameLineEdit:
+            case PE_PanelLineEdit:
+            case PE_PanelButtonCommand:
+            case PE_PanelButtonBevel:
+            case PE_PanelButtonTool:
+            case PE_FrameButtonTool:
+            case PE_IndicatorCheckBox: {
+                // The option's own palette, changed for this call: a copy of the base class
+                // would lose the fields of the option's real type.
+                auto* changed = const_cast<QStyleOption*>(option);
+                const QPalette kept = changed->palette;
+                changed->palette.setColor(QPalette::Window, QColor(0xA0, 0xA0, 0xA0));
+                QProxyStyle::drawPrimitive(element, changed, painter, widget);
+                changed->palette = kept;
+                return;
+            }
+            default:
+                QProxyStyle::drawPrimitive(element, option, painter, widget);
         }
-        painter->save();
-        painter->setPen(QPen(kHighlight, 1));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
     }
 };
 
@@ -213,13 +225,19 @@ void TForm1::BuildControls(const FrameValues& start) {
     setTabOrder(CheckBox3, Button1);
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, PaintBox1);  // after the strip, whose order stays as designed
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, UpDown1, UpDown2, UpDown3, CheckBox1,
-                                         CheckBox3, Button1, Button2})
-        OutlineForTheStrip(control);
-    auto* focus_style = new SolidFocusStyle;
-    focus_style->setParent(this);
-    for (QCheckBox* box : {CheckBox1, CheckBox3}) box->setStyle(focus_style);
+    auto* strip_style = new StripStyle;
+    strip_style->setParent(this);
+    for (QWidget* control : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, CheckBox1,
+                                                            CheckBox3, Button1, Button2})
+        control->setStyle(strip_style);
+    for (UpDown* updown : {UpDown1, UpDown2, UpDown3}) {
+        for (QWidget* arrow : updown->findChildren<QToolButton*>()) arrow->setStyle(strip_style);
+        // The arrows in the button text's colour, not the strip's black text: they show on
+        // dark buttons too.
+        QPalette p = updown->palette();
+        p.setColor(QPalette::WindowText, p.color(QPalette::ButtonText));
+        updown->setPalette(p);
+    }
     QPalette menu = FrameMenu1->Menu()->palette();
     menu.setColor(QPalette::Highlight, kHighlight);
     menu.setColor(QPalette::HighlightedText, Qt::white);
