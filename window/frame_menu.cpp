@@ -281,6 +281,18 @@ void FrameMenu::ShowAbout() {
                        "einer Geraden. Der Punkt P auf ihrer ersten Achse, um die Verschiebung d "
                        "vom Mittelpunkt M versetzt, zeichnet dabei seine Rollkurve; F ist ein "
                        "Brennpunkt.</p>"
+                       "<p><b>Tasten</b><br>"
+                       "Tab, Umschalt+Tab: zum nächsten, vorigen Bedienelement; nach "
+                       "„Zurücksetzen“ die Zeichnung<br>"
+                       "Pfeil auf, Pfeil ab: den Wert im Feld um 1 ändern<br>"
+                       "Leertaste: Kästchen umschalten, Knopf drücken; Eingabe: Knopf drücken<br>"
+                       "Menütaste oder Umschalt+F10 auf der Zeichnung: das Bildmenü; in einem "
+                       "Feld: dessen eigenes Menü<br>"
+                       "Strg+C auf der Zeichnung: Bild kopieren<br>"
+                       "Strg+S: Bild speichern; Strg+Umschalt+S: Kurve als SVG speichern; "
+                       "Strg+Umschalt+A: Animation speichern<br>"
+                       "F11: Vollbild, Esc: Vollbild verlassen; F1: dieses Fenster; "
+                       "Strg+Q: Beenden</p>"
                        "<p>Copyright © 2026 die Entwickler von Kurvolant.<br>"
                        "Freie Software unter der MIT-Lizenz.</p>")
             .arg(QCoreApplication::applicationVersion().toHtmlEscaped()),

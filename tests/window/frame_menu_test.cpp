@@ -219,7 +219,10 @@ private slots:
         QVERIFY(about && about->isVisible());
         QCOMPARE(about->windowTitle(), QString("Über Kurvolant"));
         for (const char* part : {"Kurvolant 9.8.7", "rollt", "Rollkurve", "MIT-Lizenz",
-                                 "Verschiebung d", "Entwickler von Kurvolant"})
+                                 "Verschiebung d", "Entwickler von Kurvolant",
+                                 // the keys, for those who use no mouse
+                                 "Tasten", "Umschalt+F10 auf der Zeichnung", "Strg+C",
+                                 "Strg+Umschalt+A", "F11", "Strg+Q"})
             QVERIFY2(about->text().contains(part), part);
         // German throughout, and the offset named as on its label.
         for (const char* part : {"developers", "The ", "Abstand"})
@@ -229,6 +232,15 @@ private slots:
         form->PaintBox1->removeEventFilter(&counter);
         QCOMPARE(Count() - count, counter.paints);
         QCOMPARE(form->Edit1->text(), QString("100"));
+
+        // The drawing area, reached by Tab, copies the picture too; its focus ring is repainted
+        // from the frame as it is, without a pass.
+        clipboard->clear();
+        const int before_focus = Count();
+        form->PaintBox1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->PaintBox1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(Pixels(clipboard->image()), Pixels(Frame()));
+        QCOMPARE(Count(), before_focus);
 
         QTest::keyClick(form->Edit1, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!form->isVisible());
@@ -295,7 +307,10 @@ private slots:
         const int count = Count();
         const double t = T();
         const QImage shown = Frame();
+        QStringList said;  // what screen readers are told
+        Frames()->announce = [&said](const QString& text) { said << text; };
         Frames()->SaveImageAction()->trigger();
+        QCOMPARE(said, QStringList{"bild.png gespeichert."});
 
         QCOMPARE(asked.size(), std::size_t{1});
         QCOMPARE(asked[0].caption, QString("Bild speichern"));
