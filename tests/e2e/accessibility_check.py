@@ -361,6 +361,32 @@ def measure_contrast(scheme):
     # The first digit and a half: the selection, without the cursor after it.
     figures["selected text"] = selection_contrast((fx + 3, fy + 3, 12, fh - 6),
                                                   f"{scheme}-selected")
+    # The menu's highlight: what the first entry's highlight changes, its colour against its
+    # text's. The pointer rests on a button, so the menu opens in the drawing area's middle.
+    reset = by("push button", "Zurücksetzen")
+    rx, ry, rw, rh = extents(reset)
+    xdotool("mousemove", str(rx + rw // 2), str(ry + rh // 2))
+    reset.queryComponent().grabFocus()
+    pump(0.3)
+    xdotool("key", "shift+F10")
+    pump(0.5)
+    ar = extents(by("image", "Zeichnung"))
+    opened = pixels(grab(ar, f"{scheme}-menu"), ar[2])
+    xdotool("key", "Down")
+    pump(0.5)
+    lit = pixels(grab(ar, f"{scheme}-menu-highlight"), ar[2])
+    xdotool("key", "Escape")
+    pump(0.3)
+    changed = [(i % ar[2], i // ar[2]) for i, (p, q) in enumerate(zip(opened, lit)) if p != q]
+    figures["menu highlight"] = 0
+    if changed:
+        x0, x1 = min(c[0] for c in changed), max(c[0] for c in changed)
+        y0, y1 = min(c[1] for c in changed), max(c[1] for c in changed)
+        # Right of the entry's icon: the highlight and the entry's text on it, whose fullest
+        # pixels are its colour.
+        inside = [lit[y * ar[2] + x] for y in range(y0, y1 + 1) for x in range(x0 + 30, x1 + 1)]
+        ground = most_common(inside)
+        figures["menu highlight"] = max(contrast(p, ground) for p in inside)
     arrows = []
     for name in ("a erhöhen", "a verringern"):
         ax, ay, aw, ah = extents(by("push button", name))
@@ -369,7 +395,7 @@ def measure_contrast(scheme):
     print(f"    contrast, {scheme} scheme:")
     for what, value in figures.items():
         print(f"      {what}: {value:.2f}:1")
-    need = {"selected text": 4.5}
+    need = {"selected text": 4.5, "menu highlight": 4.5}
     for what, value in figures.items():
         check(f"contrast, {scheme} scheme: {what} >= {need.get(what, 3)}:1",
               value >= need.get(what, 3), f"{value:.2f}")
