@@ -16,7 +16,7 @@ source scripts/stage_time.sh  # stage NAME CMD...: its wall and CPU time; stage_
 # What the default build needs comes first; what later stages need installs during that build.
 BUILD_ALL=("${BUILD_PACKAGES[@]}" "${APP_TEST_PACKAGES[@]}" googletest libgtest-dev libgmock-dev
     libbenchmark-dev lld)
-LATER=("${X_SESSION_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+LATER=("${X_SESSION_PACKAGES[@]}" "${ACCESSIBILITY_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     "${CROSS_PACKAGES[@]}" "${WASM_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
     "${PACKAGE_PACKAGES[@]}" "${PACKAGE_CHECK_PACKAGES[@]}")
 
@@ -79,6 +79,7 @@ stage "e2e fullscreen" tests/e2e/fullscreen_e2e.sh build  # 200 %: everything on
 stage "e2e wayland" tests/e2e/wayland_e2e.sh build
 stage "e2e display" tests/e2e/display_e2e.sh build  # displays missing, refusing, gone; a quiet start
 stage "e2e export" tests/e2e/export_e2e.sh build
+stage "e2e accessibility" tests/e2e/accessibility_e2e.sh build  # AT-SPI: roles, names, actions, announcements, contrast
 stage "e2e animation" tests/e2e/animation_e2e.sh build
 stage "e2e interrupt" tests/e2e/interrupt_e2e.sh build
 

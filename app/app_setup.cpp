@@ -41,6 +41,9 @@ void SetUpApplication(QGuiApplication& app) {
     // Ties the windows to the desktop entry (and so its icon) on Wayland and in task bars.
     QGuiApplication::setDesktopFileName(FromView(kAppId));
     QGuiApplication::setWindowIcon(AppIcon());
+    // Screen readers take the application's locale for its voice: German, as every text is,
+    // whatever the session's language.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     // Without them Qt's own menus and buttons stay English; the program works either way.
     InstallQtGerman(app, QtTranslationsDir());
 }

@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
     int qt_argc = static_cast<int>(qt_argv.size());
     qt_argv.push_back(nullptr);
 
+    // GTK, loaded for a GTK platform theme, would register the program a second time through
+    // its own AT-SPI bridge, as an empty GTK application that screen readers find first; the
+    // window's accessibility is Qt's.
+    if (!std::getenv("NO_AT_BRIDGE")) setenv("NO_AT_BRIDGE", "1", 0);
+
     int code = 0;
     {
         kurvolant::HoldStartMessages(display.platform);

@@ -40,6 +40,10 @@ PACKAGE_CHECK_PACKAGES=(lintian appstream desktop-file-utils)
 X_SESSION_PACKAGES=(xvfb openbox x11-utils xdotool wmctrl imagemagick x11-xserver-utils
     qt6-gtk-platformtheme)
 
+# What the accessibility end-to-end test needs: a session bus of its own, the AT-SPI registry
+# that screen readers talk to, and Debian's Python bindings to read and drive the window with.
+ACCESSIBILITY_PACKAGES=(dbus at-spi2-core python3-pyatspi)
+
 # What the Wayland end-to-end test needs: a compositor that runs headless and takes screenshots,
 # and Qt's Wayland platform.
 WAYLAND_PACKAGES=(weston qt6-wayland)

@@ -7,17 +7,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyleOption>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 #include "draw/paint_pass.h"
+#include "draw/scene_description.h"
 #include "icon/star_icon.h"
+#include "window/accessibility.h"
 #include "window/enter_clicks.h"
 #include "window/error_report.h"
 #include "window/frame_extents.h"
@@ -60,6 +68,51 @@ void SetBackground(QWidget* w, QColor colour) {
     w->setAutoFillBackground(true);
 }
 
+// The selection's and highlight's colour under white text.
+constexpr QColor kHighlight(0x2A, 0x6D, 0xA0);
+
+// Its darker shade: the style's own focus outline around fields and buttons, and the check
+// boxes' focus frame (6.6:1 against the strip).
+const QColor kFocus = kHighlight.darker(125);
+
+// The application's style with outlines and focus frames that show on the strip's light grey.
+// Styles draw a control's outline from its window colour (Fusion: that darkened by 40 %), which
+// on the strip's grey gives 2:1; from a mid grey it gives at least 3:1. Focus frames are a solid
+// line where styles draw a faint tint. Nothing else changes: the controls keep their palettes.
+class StripStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        switch (element) {
+            case PE_FrameFocusRect:
+                painter->save();
+                painter->setPen(QPen(kFocus, 1));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+                painter->restore();
+                return;
+            case PE_FrameLineEdit:
+            case PE_PanelLineEdit:
+            case PE_PanelButtonCommand:
+            case PE_PanelButtonBevel:
+            case PE_PanelButtonTool:
+            case PE_FrameButtonTool:
+            case PE_IndicatorCheckBox: {
+                // The option's own palette, changed for this call: a copy of the base class
+                // would lose the fields of the option's real type.
+                auto* changed = const_cast<QStyleOption*>(option);
+                const QPalette kept = changed->palette;
+                changed->palette.setColor(QPalette::Window, QColor(0xA0, 0xA0, 0xA0));
+                QProxyStyle::drawPrimitive(element, changed, painter, widget);
+                changed->palette = kept;
+                return;
+            }
+            default:
+                QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+    }
+};
+
 // A field with its label on the left and its spinner on the right.
 struct Field {
     QLabel* label;
@@ -67,10 +120,12 @@ struct Field {
     UpDown* updown;
 };
 
-// Placed by LayOutControls. The tooltip says what the value is and its range.
-Field MakeField(QWidget* panel, const char* name, const QString& caption, int lo, int hi,
-                int position, const QString& meaning) {
-    Field f{new QLabel(caption, panel), new QLineEdit(panel), new UpDown(panel)};
+// Placed by LayOutControls. The tooltip says what the value is and its range; so does the field's
+// description, which screen readers say on focus. letter names the arrows.
+Field MakeField(QWidget* panel, const char* name, const QString& caption, const QString& letter,
+                int lo, int hi, int position, const QString& meaning) {
+    auto* edit = new SpinField(panel);
+    Field f{new QLabel(caption, panel), edit, new UpDown(panel)};
     f.label->setObjectName(QStringLiteral("Label%1").arg(name));
     f.label->adjustSize();  // labels size themselves to their text
     f.label->setBuddy(f.edit);
@@ -78,12 +133,16 @@ Field MakeField(QWidget* panel, const char* name, const QString& caption, int lo
     f.edit->setObjectName(QStringLiteral("Edit%1").arg(name));
     f.edit->setText(QString::number(position));
     f.edit->setAccessibleName(caption);
-    f.edit->setToolTip(QStringLiteral("%1: %2 bis %3 Pixel").arg(meaning).arg(lo).arg(hi));
+    const QString range = QStringLiteral("%1: %2 bis %3 Pixel").arg(meaning).arg(lo).arg(hi);
+    f.edit->setToolTip(range);
+    f.edit->setAccessibleDescription(range);
 
     f.updown->setObjectName(QStringLiteral("UpDown%1").arg(name));
     f.updown->SetRange(lo, hi);
     f.updown->SetPosition(position);
     f.updown->Attach(f.edit);
+    f.updown->NameArrows(letter);
+    MakeSpinButton(edit, f.updown);
     return f;
 }
 
@@ -102,6 +161,7 @@ TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start) :
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     SetBackground(this, Qt::white);
     SetBaseSize({kClientWidth, kClientHeight});
+    InstallAccessibility();
 
     BuildControls(start);
     // The drawing area has its final width before the trace store is sized from it.
@@ -123,13 +183,19 @@ void TForm1::BuildControls(const FrameValues& start) {
     QPalette strip = Panel1->palette();
     strip.setColor(QPalette::WindowText, Qt::black);
     Panel1->setPalette(strip);
+    // Selections and highlights dark enough for white text on them (5.5:1), in the window and
+    // its menu.
+    QPalette own = palette();
+    own.setColor(QPalette::Highlight, kHighlight);
+    own.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(own);
 
-    const Field a = MakeField(Panel1, "1", "Halbachse a", kAxisMin, kParamMax, start.a,
+    const Field a = MakeField(Panel1, "1", "Halbachse a", "a", kAxisMin, kParamMax, start.a,
                               QStringLiteral("Halbachse a der Ellipse"));
-    const Field b = MakeField(Panel1, "2", "Halbachse b", kAxisMin, kParamMax, start.b,
+    const Field b = MakeField(Panel1, "2", "Halbachse b", "b", kAxisMin, kParamMax, start.b,
                               QStringLiteral("Halbachse b der Ellipse"));
     const Field d =
-        MakeField(Panel1, "3", "Verschiebung", kOffsetMin, kParamMax, start.d,
+        MakeField(Panel1, "3", "Verschiebung", "d", kOffsetMin, kParamMax, start.d,
                   QStringLiteral("Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M"));
     Label1 = a.label, Edit1 = a.edit, UpDown1 = a.updown;
     Label2 = b.label, Edit2 = b.edit, UpDown2 = b.updown;
@@ -158,6 +224,25 @@ void TForm1::BuildControls(const FrameValues& start) {
     setTabOrder(CheckBox1, CheckBox3);
     setTabOrder(CheckBox3, Button1);
     setTabOrder(Button1, Button2);
+    setTabOrder(Button2, PaintBox1);  // after the strip, whose order stays as designed
+    auto* strip_style = new StripStyle;
+    strip_style->setParent(this);
+    for (QWidget* control : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, CheckBox1,
+                                                            CheckBox3, Button1, Button2})
+        control->setStyle(strip_style);
+    for (UpDown* updown : {UpDown1, UpDown2, UpDown3}) {
+        for (QWidget* arrow : updown->findChildren<QToolButton*>()) arrow->setStyle(strip_style);
+        // The arrows in the button text's colour, not the strip's black text: they show on
+        // dark buttons too.
+        QPalette p = updown->palette();
+        p.setColor(QPalette::WindowText, p.color(QPalette::ButtonText));
+        updown->setPalette(p);
+    }
+    QPalette menu = FrameMenu1->Menu()->palette();
+    menu.setColor(QPalette::Highlight, kHighlight);
+    menu.setColor(QPalette::HighlightedText, Qt::white);
+    FrameMenu1->Menu()->setPalette(menu);
+    Announcer1 = new Announcer(Panel1);
 
     // Texts and states are set above, before any handler is bound. Each handler reports its own
     // errors, so that none unwinds through the Qt code that called it.
@@ -168,12 +253,14 @@ void TForm1::BuildControls(const FrameValues& start) {
     for (QLineEdit* edit : {Edit1, Edit2, Edit3})
         connect(edit, &QLineEdit::textChanged, this, reported([this] { Edit3Change(); }));
     for (QCheckBox* box : {CheckBox1, CheckBox3})
-        connect(box, &QCheckBox::clicked, this, reported([this] { PaintBox1Paint(); }));
+        // The state change, not the click: assistive technology toggles without clicking.
+        connect(box, &QCheckBox::toggled, this, reported([this] { PaintBox1Paint(); }));
     connect(Button1, &QPushButton::clicked, this, reported([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, reported([this] { Button2Click(); }));
     Timer1->OnTimer = reported([this] { Timer1Timer(); });
     // A save that ends while the quit question is open leaves nothing to lose: the window closes
     // as the user asked, after any failure has been shown.
+    FrameMenu1->announce = [this](const QString& text) { Announcer1->Announce(text); };
     FrameMenu1->saving_ended = reported([this] {
         if (quit_question_) close();
     });
@@ -437,11 +524,21 @@ void TForm1::Pass(bool tick) {
     const double t = state_.RollParam();
     PaintBox1->ShowPass(state_, in, tick ? PaintBox::Wait::NextPass : PaintBox::Wait::NextRefresh);
     FrameMenu1->NotePass(state_, t, in);
+    Describe(in, t);
+}
+
+void TForm1::Describe(const PassInputs& in, double t) {
+    const SceneFacts facts{in.text_a,       in.text_b,        in.text_d, in.draw_curve,
+                           in.draw_ellipse, in.timer_enabled, t,         in.width};
+    PaintBox1->SetDescription(QString::fromStdString(DescribeScene(facts)));
 }
 
 void TForm1::Edit3Change() {
+    // Said only when a curve was there to lose: a stopped roll's trace is its one point.
+    const bool curve_lost = state_.TraceCount() > 1;
     state_.ClearTrace();
     PaintBox1Paint();
+    if (curve_lost) Announcer1->Announce(QStringLiteral("Neue Werte: die Kurve beginnt neu."));
 }
 
 void TForm1::Button1Click() {
@@ -449,16 +546,29 @@ void TForm1::Button1Click() {
     Button1->setText(Timer1->Enabled() ? "Abbruch" : "Simulation");
     // A stop shows the last tick's frame at the next refresh; no tick will.
     if (!Timer1->Enabled()) PaintBox1->ShowWaitingFrame();
+    // No pass runs here: the description follows the state at once, the frame with the next
+    // tick or refresh.
+    PassInputs shown = FrameMenu1->ShownInputs();
+    shown.timer_enabled = Timer1->Enabled();
+    Describe(shown, FrameMenu1->ShownRollParam());
+    Announcer1->Announce(Timer1->Enabled() ? QStringLiteral("Simulation läuft.")
+                                           : QStringLiteral("Simulation angehalten."));
 }
 
 void TForm1::Button2Click() {
     state_.ResetRoll();
     PaintBox1Paint();
+    Announcer1->Announce(
+        QStringLiteral("Zurückgesetzt: die Ellipse steht am Anfang, die Kurve ist gelöscht."));
 }
 
 void TForm1::Timer1Timer() {
     state_.TickRoll();
     Pass(true);
+    // The run-off check restarts the roll at t = 0; a tick never leaves it there otherwise.
+    if (state_.RollParam() == 0.0 && Timer1->Enabled())
+        Announcer1->Announce(
+            QStringLiteral("Die Ellipse ist rechts hinausgerollt und beginnt von vorn."));
 }
 
 }  // namespace kurvolant

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "draw/frame_style.h"
+#include "draw/paint_pass.h"
 #include "sim/roll_state.h"
 
 class QCheckBox;
@@ -18,6 +19,7 @@ class QWindow;
 
 namespace kurvolant {
 
+class Announcer;
 class FrameMenu;
 class PaintBox;
 class Timer;
@@ -53,6 +55,7 @@ public:
     Timer* Timer1;
     QPushButton* Button2;
     FrameMenu* FrameMenu1;  // the drawing area's context menu
+    Announcer* Announcer1;  // says state changes to screen readers, keeping the focus where it is
 
     // Handlers; each event ends in exactly one drawing pass.
     void PaintBox1Paint();
@@ -93,6 +96,8 @@ protected:
 private:
     // The drawing pass behind every handler; a tick's frame may wait for the next tick.
     void Pass(bool tick);
+    // The drawing area's description for the pass just run on in, t its roll parameter.
+    void Describe(const PassInputs& in, double t);
     void BuildControls(const FrameValues& start);
     void LayOutControls();
     void FitToScreen();

@@ -1,7 +1,9 @@
 #include "window/frame_menu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -139,7 +142,18 @@ FrameMenu::FrameMenu(PaintBox* area)
          {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
         auto* shortcut = new QShortcut(key, area->window());
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] { PopupFromKeyboard(); });
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            // A field has a menu of its own (undo, copy, paste); the window's shortcut would
+            // otherwise take its keys.
+            auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!field) {
+                PopupFromKeyboard();
+                return;
+            }
+            const QPoint at = field->rect().bottomLeft();
+            QCoreApplication::postEvent(field, new QContextMenuEvent(QContextMenuEvent::Keyboard,
+                                                                     at, field->mapToGlobal(at)));
+        });
     }
 }
 
@@ -167,6 +181,10 @@ Scene FrameMenu::ShownScene() const {
 
 void FrameMenu::Popup(QPoint global) {
     menu_->popup(global);
+}
+
+void FrameMenu::Announce(const QString& text) const {
+    if (announce) announce(text);
 }
 
 void FrameMenu::PopupFromKeyboard() {
@@ -218,15 +236,19 @@ void FrameMenu::Save(const QString& caption, const QString& filter, const QStrin
     const QString path = AskTypedName(caption, suggested, filter, {suffix}, rule);
     if (path.isEmpty()) return;
     const QByteArray data = bytes();
+    const QString name = QFileInfo(path).fileName();
     if (data.isEmpty()) {
+        Announce(QStringLiteral("%1 nicht gespeichert.").arg(name));
         ShowSaveError(area_->window(), path, QStringLiteral("Das Bild ließ sich nicht kodieren."));
         return;
     }
     if (const WriteError error = WritePictureFile(path, data)) {
+        Announce(QStringLiteral("%1 nicht gespeichert.").arg(name));
         ShowSaveError(area_->window(), path, SaveErrorText(error));
         return;
     }
     last_folder_ = QFileInfo(path).absolutePath();
+    Announce(QStringLiteral("%1 gespeichert.").arg(name));
 }
 
 void FrameMenu::SaveImage() {
@@ -259,6 +281,18 @@ void FrameMenu::ShowAbout() {
                        "einer Geraden. Der Punkt P auf ihrer ersten Achse, um die Verschiebung d "
                        "vom Mittelpunkt M versetzt, zeichnet dabei seine Rollkurve; F ist ein "
                        "Brennpunkt.</p>"
+                       "<p><b>Tasten</b><br>"
+                       "Tab, Umschalt+Tab: zum nächsten, vorigen Bedienelement; nach "
+                       "„Zurücksetzen“ die Zeichnung<br>"
+                       "Pfeil auf, Pfeil ab: den Wert im Feld um 1 ändern<br>"
+                       "Leertaste: Kästchen umschalten, Knopf drücken; Eingabe: Knopf drücken<br>"
+                       "Menütaste oder Umschalt+F10 auf der Zeichnung: das Bildmenü; in einem "
+                       "Feld: dessen eigenes Menü<br>"
+                       "Strg+C auf der Zeichnung: Bild kopieren<br>"
+                       "Strg+S: Bild speichern; Strg+Umschalt+S: Kurve als SVG speichern; "
+                       "Strg+Umschalt+A: Animation speichern<br>"
+                       "F11: Vollbild, Esc: Vollbild verlassen; F1: dieses Fenster; "
+                       "Strg+Q: Beenden</p>"
                        "<p>Copyright © 2026 die Entwickler von Kurvolant.<br>"
                        "Freie Software unter der MIT-Lizenz.</p>")
             .arg(QCoreApplication::applicationVersion().toHtmlEscaped()),
@@ -305,10 +339,13 @@ void FrameMenu::SaveAnimation() {
         saving_ = nullptr;
         save_animation_->setEnabled(true);
         const QString reason = AnimationFailureText(result);
+        const QString name = QFileInfo(file).fileName();
         if (!reason.isEmpty()) {
+            Announce(QStringLiteral("Animation %1 nicht gespeichert.").arg(name));
             ShowSaveError(area_->window(), file, reason);
         } else if (result.status == AnimationFileResult::Status::kDone) {
             last_folder_ = QFileInfo(file).absolutePath();
+            Announce(QStringLiteral("Animation %1 gespeichert.").arg(name));
         }
         if (saving_ended) saving_ended();
     };

@@ -1,8 +1,9 @@
 #pragma once
 // The drawing area's context menu: save the frame as PNG, the scene as SVG, copy the frame, save
 // the roll as an animation (GIF, MP4, WebM), full screen on and off, the about box and quitting. It
-// opens on a right click into the area and on the Menu key or Shift+F10 in its window; its entries'
-// shortcuts work anywhere in the window, except that a field keeps Ctrl+C for its own text.
+// opens on a right click into the area and on the Menu key or Shift+F10 in its window, except in a
+// field, where those keys open the field's own menu; its entries' shortcuts work anywhere in the
+// window, except that a field keeps Ctrl+C for its own text.
 
 #include <QObject>
 #include <QPoint>
@@ -64,6 +65,12 @@ public:
 
     // The scene of the frame shown (the last noted pass).
     Scene ShownScene() const;
+    // The last noted pass's inputs (valid until the next) and roll parameter.
+    const PassInputs& ShownInputs() const { return inputs_; }
+    double ShownRollParam() const { return t_; }
+
+    // Says a finished or failed save to screen readers; unset, nothing is said.
+    std::function<void(const QString&)> announce;
 
     // e.g. <folder>/kurvolant-a100-b70-d50.png, the folder the first usable of: the one last
     // saved to during this run, the pictures folder, the home folder, the working folder.
@@ -88,6 +95,7 @@ private:
     QString AskTypedName(const QString& caption, QString suggested, const QString& filter,
                          const QStringList& suffixes, const QString& rule);
     void PopupFromKeyboard();
+    void Announce(const QString& text) const;
 
     PaintBox* area_;
     QMenu* menu_;

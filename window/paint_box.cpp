@@ -1,5 +1,7 @@
 #include "window/paint_box.h"
 
+#include <QAccessible>
+#include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -27,6 +29,10 @@ QRect ToLogical(const QRect& device, double scale) {
 PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
     // Every frame covers the whole area: no background fill underneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Tab reaches it, so that the picture's keys (menu, copy) work on it; a click leaves the
+    // focus where it was, as it always has.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("Zeichnung"));
     clock_.start();
     due_.setSingleShot(true);
     due_.setTimerType(Qt::PreciseTimer);
@@ -112,6 +118,32 @@ void PaintBox::Exposed() {
     QTimer::singleShot(0, this, [this] { repeated_exposure_ = false; });
 }
 
+void PaintBox::SetDescription(const QString& text) {
+    if (text == description_) return;
+    description_ = text;
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void PaintBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    RepaintRing();
+}
+
+void PaintBox::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    RepaintRing();
+}
+
+void PaintBox::RepaintRing() {
+    // The frame as it stands, as for an exposure shown already: focus is no input to the pass.
+    const QRect inner =
+        rect().adjusted(kFocusRingWidth, kFocusRingWidth, -kFocusRingWidth, -kFocusRingWidth);
+    fresh_ = true;
+    repaint(QRegion(rect()).subtracted(QRegion(inner)));
+    fresh_ = false;
+}
+
 void PaintBox::paintEvent(QPaintEvent* event) {
     const bool pass = !fresh_ && OnPaint && !repeated_exposure_;
     repeated_exposure_ = false;
@@ -150,6 +182,17 @@ void PaintBox::paintEvent(QPaintEvent* event) {
             painter.drawImage(
                 QRectF(shown.x() / s, shown.y() / s, shown.width() / s, shown.height() / s), frame,
                 shown.translated(-at));
+    }
+    if (hasFocus()) {
+        // Dark outside, white inside: at least 3:1 against whatever the frame has at its edge.
+        painter.setPen(Qt::NoPen);
+        const QRect outer = rect();
+        const QRegion dark = QRegion(outer).subtracted(QRegion(outer.adjusted(2, 2, -2, -2)));
+        const QRect light = outer.adjusted(2, 2, -2, -2);
+        painter.setClipRegion(event->region());
+        for (const QRect& band : dark) painter.fillRect(band, QColor(0x1A, 0x1A, 0x1A));
+        for (const QRect& band : QRegion(light).subtracted(QRegion(light.adjusted(1, 1, -1, -1))))
+            painter.fillRect(band, Qt::white);
     }
     // Whatever reaches the screen counts for this refresh.
     pacer_.Shown(Now());

@@ -1,7 +1,8 @@
 #pragma once
 // The drawing area: runs the drawing pass into its kept frame, shows what the passes changed at
 // most once per display refresh, and asks for a pass when the system needs a repaint. It shows
-// either a frame of its own size, or a fixed scene scaled to fit it (the full-screen view).
+// either a frame of its own size, or a fixed scene scaled to fit it (the full-screen view). It
+// takes the keyboard focus, shown by a ring drawn on the screen only, never into the frame.
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -65,14 +66,24 @@ public:
     // Whether a frame waits for its refresh.
     bool FrameWaiting() const { return !waiting_.isEmpty(); }
 
+    // What the frame shows in words, for screen readers; listeners hear of a change.
+    void SetDescription(const QString& text);
+    const QString& Description() const { return description_; }
+    // The focus ring's width inside the area's edge: two dark pixels, one white.
+    static constexpr int kFocusRingWidth = 3;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void ShowNow();
     void ShowBy(Wait wait);
     void Arm(std::int64_t now, Wait wait);
     std::int64_t Now() const { return clock_.nsecsElapsed(); }
+    // Repaints the ring's band from the frame as it is, without a pass.
+    void RepaintRing();
 
     QtFrameRenderer renderer_;
     bool fresh_ = false;              // the frame was made for the repaint under way
@@ -87,6 +98,7 @@ private:
     QRect waiting_;        // logical pixels changed since the frame last shown
     QTimer due_;           // shows a waiting frame when no pass does
     std::int64_t due_at_ = 0;
+    QString description_;
 };
 
 }  // namespace kurvolant

@@ -56,6 +56,11 @@ UpDown::UpDown(QWidget* parent)
     PlaceButtons();
 }
 
+void UpDown::NameArrows(const QString& what) {
+    up_->setAccessibleName(QStringLiteral("%1 erhöhen").arg(what));
+    down_->setAccessibleName(QStringLiteral("%1 verringern").arg(what));
+}
+
 void UpDown::Attach(QLineEdit* buddy) {
     if (buddy_ == buddy) return;
     if (buddy_) buddy_->removeEventFilter(this);

@@ -34,6 +34,9 @@ public:
 
     QSize sizeHint() const override { return {16, 24}; }
 
+    // Names the arrows for screen readers: "<what> erhöhen" and "<what> verringern".
+    void NameArrows(const QString& what);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

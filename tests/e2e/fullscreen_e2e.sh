@@ -30,7 +30,7 @@ end_session_on_exit
 FILL='rgb(255,255,208)'
 PANEL='rgb(240,240,240)'
 WHITE='rgb(255,255,255)'
-FOCUS='rgb(38,112,158)'  # the style's focus outline around the focused control
+FOCUS='rgb(34,87,128)'  # the focus outline around the focused control (the strip's, window/form1.cpp)
 RATIO=2
 
 

@@ -44,7 +44,7 @@ trap 'exit 130' INT TERM
 FILL='rgb(255,255,208)'
 BLUE='rgb(0,0,255)'
 PANEL='rgb(240,240,240)'
-FOCUS='rgb(38,112,158)'  # the style's focus outline around the focused control
+FOCUS='rgb(34,87,128)'  # the focus outline around the focused control (the strip's, window/form1.cpp)
 
 # workarea: "X Y W H" of the window manager's available area (first desktop).
 workarea() { xprop -root _NET_WORKAREA | awk -F'= ' '{split($2, v, ", "); print v[1], v[2], v[3], v[4]}'; }

@@ -365,11 +365,13 @@ private slots:
         if (button == 1) QCOMPARE(b->text(), QString("Simulation"));
     }
 
-    // The buttons look exactly like plain ones of the same size and text: Enter does not make
-    // them default buttons, which styles draw differently.
+    // The buttons look exactly like plain ones of the same size, text and style (the strip's,
+    // with its darker outline): Enter does not make them default buttons, which styles draw
+    // differently.
     void buttonsLookAsBefore() {
         for (QPushButton* b : {form->Button1, form->Button2}) {
             QPushButton plain(b->text(), form->Panel1);
+            plain.setStyle(b->style());
             plain.setGeometry(b->geometry().translated(0, 100));  // out of sight, same parent
             plain.show();
             b->clearFocus();

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "export/animation_recorder.h"
@@ -141,16 +143,44 @@ private slots:
         QVERIFY(!Frames()->SaveImageAction()->icon().isNull());
         QVERIFY(!Frames()->SaveSvgAction()->icon().isNull());
 
+        // The keys open it from the drawing area (a focus stop of its own) and from a button.
+        const auto key = [this](QWidget* focus, Qt::Key k, Qt::KeyboardModifiers m = {}) {
+            return [this, focus, k, m] {
+                focus->setFocus();
+                QTest::keyClick(focus, k, m);
+            };
+        };
         const std::vector<std::pair<const char*, std::function<void()>>> ways = {
             {"right click", [this] { RightClick(QPoint(300, 200)); }},
-            {"Menu key", [this] { QTest::keyClick(form->Edit1, Qt::Key_Menu); }},
-            {"Shift+F10", [this] { QTest::keyClick(form->Edit1, Qt::Key_F10, Qt::ShiftModifier); }},
+            {"Menu key, drawing area", key(form->PaintBox1, Qt::Key_Menu)},
+            {"Shift+F10, drawing area", key(form->PaintBox1, Qt::Key_F10, Qt::ShiftModifier)},
+            {"Shift+F10, button", key(form->Button2, Qt::Key_F10, Qt::ShiftModifier)},
         };
         for (const auto& [name, open] : ways) {
             QVERIFY2(!Menu()->isVisible(), name);
             open();
             QVERIFY2(QTest::qWaitFor([this] { return Menu()->isVisible(); }, 2000), name);
             Menu()->hide();
+        }
+        // In a field the same keys open the field's own menu (undo, copy, paste).
+        for (const auto& [name, k, m] :
+             {std::tuple{"Menu key, field", Qt::Key_Menu, Qt::KeyboardModifiers()},
+              std::tuple{"Shift+F10, field", Qt::Key_F10,
+                         Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+            form->Edit1->setFocus();
+            QTest::keyClick(form->Edit1, k, m);
+            QMenu* popup = nullptr;
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                             return popup != nullptr;
+                         },
+                         2000),
+                     name);
+            QVERIFY2(popup != Menu(), name);
+            QVERIFY2(!Menu()->isVisible(), name);
+            popup->close();
+            QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000));
         }
         // The right click put it where the pointer was.
         RightClick(QPoint(300, 200));
@@ -189,7 +219,10 @@ private slots:
         QVERIFY(about && about->isVisible());
         QCOMPARE(about->windowTitle(), QString("Über Kurvolant"));
         for (const char* part : {"Kurvolant 9.8.7", "rollt", "Rollkurve", "MIT-Lizenz",
-                                 "Verschiebung d", "Entwickler von Kurvolant"})
+                                 "Verschiebung d", "Entwickler von Kurvolant",
+                                 // the keys, for those who use no mouse
+                                 "Tasten", "Umschalt+F10 auf der Zeichnung", "Strg+C",
+                                 "Strg+Umschalt+A", "F11", "Strg+Q"})
             QVERIFY2(about->text().contains(part), part);
         // German throughout, and the offset named as on its label.
         for (const char* part : {"developers", "The ", "Abstand"})
@@ -199,6 +232,15 @@ private slots:
         form->PaintBox1->removeEventFilter(&counter);
         QCOMPARE(Count() - count, counter.paints);
         QCOMPARE(form->Edit1->text(), QString("100"));
+
+        // The drawing area, reached by Tab, copies the picture too; its focus ring is repainted
+        // from the frame as it is, without a pass.
+        clipboard->clear();
+        const int before_focus = Count();
+        form->PaintBox1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->PaintBox1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(Pixels(clipboard->image()), Pixels(Frame()));
+        QCOMPARE(Count(), before_focus);
 
         QTest::keyClick(form->Edit1, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!form->isVisible());
@@ -265,7 +307,10 @@ private slots:
         const int count = Count();
         const double t = T();
         const QImage shown = Frame();
+        QStringList said;  // what screen readers are told
+        Frames()->announce = [&said](const QString& text) { said << text; };
         Frames()->SaveImageAction()->trigger();
+        QCOMPARE(said, QStringList{"bild.png gespeichert."});
 
         QCOMPARE(asked.size(), std::size_t{1});
         QCOMPARE(asked[0].caption, QString("Bild speichern"));
