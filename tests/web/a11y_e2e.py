@@ -309,7 +309,7 @@ def contrast(driver):
     # What the browser draws itself: the unchecked box's outline (its darkest pixel) and the
     # push button's border (the darkest of its left edge), from screenshots.
     run(driver, "document.querySelector('#CheckBox1 input').checked = false")
-    for what, selector, edge in (("unchecked box outline / strip", "#CheckBox1 input", False),
+    for what, selector, edge in (("unchecked box outline / strip", "#CheckBox1 .box", False),
                                  ("push button border / strip", "#Button1", True)):
         png = os.path.join(OUT, "a11y-" + selector.strip("#").replace(" ", "-") + ".png")
         driver.find_element(By.CSS_SELECTOR, selector).screenshot(png)
