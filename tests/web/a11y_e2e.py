@@ -158,7 +158,7 @@ def tree_and_values(driver):
 def spinner_clicks(driver):
     """element.click() on an arrow (what assistive technology sends) steps once with one pass;
     a mouse's press and click together step once too."""
-    edit1 = driver.find_element(By.ID, "Edit1")
+    run(driver, "document.getElementById('Edit1').focus()")
     for selector, want in (("#UpDown1 button:first-child", "101"),
                            ("#UpDown1 button:last-child", "100"),
                            ("#UpDown3 button:last-child", "49")):
@@ -174,8 +174,8 @@ def spinner_clicks(driver):
     value = driver.find_element(By.ID, "Edit3").get_property("value")
     check(value == "50" and passes(driver) == n + 1,
           f"a mouse click on d erhöhen: {value}, {passes(driver) - n} pass")
-    check(run(driver, "return document.activeElement.id") == "Edit1" or edit1 is None,
-          "the arrows leave the focus where it was")
+    focus = run(driver, "return document.activeElement.id")
+    check(focus == "Edit1", f"the arrows leave the focus where it was ({focus})")
 
 
 def announcements(driver):
@@ -321,6 +321,22 @@ def contrast(driver):
     for what, fg, bg, least in rows:
         r = ratio(fg, bg)
         check(r >= least, f"contrast {what}: {r:.2f}:1 (at least {least}:1)")
+    # The arrows and the drawn box in the default colours and in a dark forced-colour scheme:
+    # their lightest and darkest pixels apart by at least 3:1.
+    for scheme, features in (("default", []), ("forced dark", [
+            {"name": "forced-colors", "value": "active"},
+            {"name": "prefers-color-scheme", "value": "dark"}])):
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
+        driver.find_element(By.ID, "Panel1").screenshot(os.path.join(OUT, f"a11y-strip-{scheme}.png"))
+        for selector in ("#UpDown1 button:first-child", "#UpDown1 button:last-child",
+                         "#CheckBox1 .box"):
+            png = os.path.join(OUT, "a11y-part.png")
+            driver.find_element(By.CSS_SELECTOR, selector).screenshot(png)
+            w, h, data = browser.png_rgba(png)
+            pixels = [data[i:i + 3] for i in range(0, len(data), 4)]
+            r = ratio(min(pixels, key=luminance), max(pixels, key=luminance))
+            check(r >= 3, f"contrast {scheme}: {selector} drawn at {r:.2f}:1")
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
 
 def lighthouse(url, preset, what):
