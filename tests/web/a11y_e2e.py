@@ -153,6 +153,14 @@ def tree_and_values(driver):
     edit1.send_keys(Keys.CONTROL, "a")
     edit1.send_keys("100")
     browser.wait_for(lambda: spin_values(driver)[0] == 100, timeout=3)
+    # The parts drawn, after each check box.
+    for selector, want in (("#CheckBox3 input", "Gezeichnet: nur die Kurve."),
+                           ("#CheckBox1 input", "Gezeichnet: nur der Boden."),
+                           ("#CheckBox3 input", "Gezeichnet: nur die Ellipse mit M, F, P"),
+                           ("#CheckBox1 input", "Gezeichnet: Kurve und Ellipse")):
+        driver.find_element(By.CSS_SELECTOR, selector).click()
+        text = description(driver)
+        check(want in text, f"after {selector}: the description says {want!r}")
 
 
 def spinner_clicks(driver):
@@ -231,8 +239,8 @@ def drawing_focus(driver, site):
     order = []
     for _ in range(3):
         ActionChains(driver).send_keys(Keys.TAB).perform()
-        order.append(run(driver, "return document.activeElement.id"))
-    check(order[:2] == ["PaintBox1", "MenuButton"], f"tab order after Zurücksetzen: {order}")
+        order.append(run(driver, "return document.activeElement.closest('[id]').id"))
+    check(order == ["PaintBox1", "MenuButton", "Keys"], f"tab order after Zurücksetzen: {order}")
     ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
     ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
     ring = run(driver, """const c = document.getElementById('PaintBox1');
@@ -247,9 +255,23 @@ def drawing_focus(driver, site):
     ActionChains(driver).send_keys(Keys.ESCAPE).perform()
     back = run(driver, "return document.activeElement.id")
     check(back == "PaintBox1", f"Escape: the focus back on the drawing ({back})")
+    for kind in ("rawKeyDown", "keyUp"):
+        driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": kind, "key": "ContextMenu", "code": "ContextMenu",
+            "windowsVirtualKeyCode": 93, "nativeVirtualKeyCode": 93})
+    opened = run(driver, "return !document.getElementById('FrameMenu').hidden && document.activeElement.id")
+    check(opened == "SaveImage", f"the menu key on the drawing: the menu, focus {opened}")
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
     driver.execute_cdp_cmd("Browser.grantPermissions", {
         "origin": site.rstrip("/").rsplit("/", 1)[0],
         "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    downloads = os.path.join(OUT, "a11y-downloads")
+    os.makedirs(downloads, exist_ok=True)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": downloads})
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
+    check(browser.wait_for(lambda: status(driver) == "Bild gespeichert: kurvolant-a100-b70-d50.png",
+                           timeout=5), f"Ctrl+S: {status(driver)!r}")
     ActionChains(driver).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
     said = browser.wait_for(lambda: status(driver).startswith("Bild kopiert"), timeout=5)
     check(said, f"Ctrl+C on the drawing: {status(driver)!r}")
