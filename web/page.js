@@ -98,13 +98,15 @@
   // A polite status line: read out after what the reader says now, the focus stays. The same
   // text again soon after (a spinner held down) is said once.
   let saidAt = 0;
+  let sayLater = 0;
   function announce(text) {
     const now = performance.now();
+    clearTimeout(sayLater);
     if (status.textContent === text) {
       if (now - saidAt < 2000) return;
       // A changed node is what a reader announces: empty first, the text a moment later.
       status.textContent = '';
-      setTimeout(() => { status.textContent = text; }, 50);
+      sayLater = setTimeout(() => { status.textContent = text; }, 50);
     } else {
       status.textContent = text;
     }
