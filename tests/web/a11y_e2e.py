@@ -87,12 +87,12 @@ def find(nodes, role, name):
 # role, name, then what else must hold: description (start of it), value (a spin button's:
 # aria-valuenow), properties.
 TABLE = [
-    ("spinbutton", "Halbachse a", {"description": "a: 25 bis 160 Pixel", "value": 100,
+    ("spinbutton", "Halbachse a", {"description": "Halbachse a der Ellipse: 25 bis 160 Pixel", "value": 100,
                                    "valuemin": 25, "valuemax": 160, "focusable": True}),
-    ("spinbutton", "Halbachse b", {"description": "b: 25 bis 160 Pixel", "value": 70,
+    ("spinbutton", "Halbachse b", {"description": "Halbachse b der Ellipse: 25 bis 160 Pixel", "value": 70,
                                    "valuemin": 25, "valuemax": 160, "focusable": True}),
-    ("spinbutton", "Verschiebung", {"description": "d, Abstand des Punkts P vom Mittelpunkt M: "
-                                                   "0 bis 160 Pixel", "value": 50,
+    ("spinbutton", "Verschiebung", {"description": "Verschiebung d des zeichnenden Punkts P vom "
+                                                   "Mittelpunkt M: 0 bis 160 Pixel", "value": 50,
                                     "valuemin": 0, "valuemax": 160, "focusable": True}),
     ("button", "a erhöhen", {}), ("button", "a verringern", {}),
     ("button", "b erhöhen", {}), ("button", "b verringern", {}),
