@@ -31,6 +31,9 @@
   const checks = boxes.map((b) => b.querySelector('input'));
   const buttons = [byId('Button1'), byId('Button2')];
   const menu = byId('FrameMenu');
+  const keys = byId('Keys');
+  const sceneText = byId('SceneText');
+  const status = byId('Status');
   const context = canvas.getContext('2d', { alpha: false });
 
   let wasm = null;  // the module's exports and memory
@@ -73,6 +76,7 @@
       canvas.width = w;
       canvas.height = h;
     }
+    showFacts();
     const ptr = wasm._kv_take_damage(face);
     if (!ptr) return;
     const [x, y, dw, dh] = numbers();
@@ -87,6 +91,39 @@
     const bytes = new TextEncoder().encode(text);
     const ptr = wasm._kv_text_buffer(face, field, bytes.length);
     heap().set(bytes, ptr);
+  }
+
+  // ---- what a screen reader hears ----
+
+  // A polite status line: read out after what the reader says now, the focus stays. The same
+  // text again soon after (a spinner held down) is said once.
+  let saidAt = 0;
+  let sayLater = 0;
+  function announce(text) {
+    const now = performance.now();
+    clearTimeout(sayLater);
+    if (status.textContent === text) {
+      if (now - saidAt < 2000) return;
+      // A changed node is what a reader announces: empty first, the text a moment later.
+      status.textContent = '';
+      sayLater = setTimeout(() => { status.textContent = text; }, 50);
+    } else {
+      status.textContent = text;
+    }
+    saidAt = now;
+  }
+
+  // The canvas's description and the fields' values as the shown frame read them; only what
+  // changed is written, so a running roll (whose text stays) touches nothing.
+  function showFacts() {
+    wasm._kv_shown_values(face);
+    const values = numbers();
+    for (let i = 0; i < 3; ++i) {
+      const now = String(values[i]);
+      if (edits[i].getAttribute('aria-valuenow') !== now) edits[i].setAttribute('aria-valuenow', now);
+    }
+    const text = readCString(wasm._kv_description(face));
+    if (sceneText.textContent !== text) sceneText.textContent = text;
   }
 
   // ---- layout ----
@@ -185,6 +222,8 @@
     canvas.style.height = cssH + 'px';
     menuButton.style.right = box.width - (x + cssW) + kMenuButtonInset + 'px';
     menuButton.style.top = y + kMenuButtonInset + 'px';
+    keys.style.left = x + kMenuButtonInset + 'px';
+    keys.style.top = y + kMenuButtonInset + 'px';
     if (s === scale) return;
     scale = s;
     wasm._kv_set_size(face, sceneSize.width, sceneSize.height, s);
@@ -212,9 +251,12 @@
   // ---- the controls ----
 
   function editChange(field) {
+    const had = wasm._kv_trace_count(face) > 0;
     writeText(field, edits[field].value);
-    report(wasm._kv_edit_change(face));
+    const ok = wasm._kv_edit_change(face);
+    report(ok);
     show();
+    if (ok && had) announce('Kurve gelöscht.');
   }
 
   // The desktop spinner's step: from the field's plain decimal text (clamped) when it holds one,
@@ -256,6 +298,11 @@
       for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
         button.addEventListener(type, stop);
       }
+      // A click without a press (assistive technology, element.click(), a key): one step. A
+      // pointer's own click (detail: its click count) has stepped on its press already.
+      button.addEventListener('click', (e) => {
+        if (e.detail === 0) stepBy(field, steps);
+      });
     }
     edits[field].addEventListener('keydown', (e) => {
       if (e.key !== 'ArrowUp' && e.key !== 'ArrowDown') return;
@@ -278,12 +325,16 @@
       due = 1;
     }
     let ok = true;
+    const restarts = wasm._kv_restarts(face);
     for (let i = 0; i < due && ok; ++i) {
       ok = wasm._kv_tick(face) !== 0;
       ++ticksRun;
       ++stats.ticks;
     }
     if (due > 0) show();
+    if (wasm._kv_restarts(face) !== restarts) {
+      announce('Die Ellipse ist aus dem Bild gerollt und rollt von vorn.');
+    }
     stats.busyMs += performance.now() - begin;
     if (!ok) {
       // As a refused timer on the desktop: the error is shown and the roll stops.
@@ -308,6 +359,9 @@
     wasm._kv_set_running(face, on ? 1 : 0);
     buttons[0].textContent = on ? 'Abbruch' : 'Simulation';
     if (on) startClock();
+    showFacts();
+    announce(on ? 'Simulation läuft; die Schaltfläche heißt jetzt Abbruch.'
+                : 'Simulation angehalten; die Schaltfläche heißt wieder Simulation.');
   }
 
   // A hidden tab stands still and goes on where it stopped, without catching up; being shown
@@ -346,15 +400,35 @@
   function saveImage() {
     const name = shownName('png');
     canvas.toBlob((blob) => {
-      if (blob) download(blob, name);
-      else alert('Das Bild ließ sich nicht kodieren.');
+      if (blob) {
+        download(blob, name);
+        announce('Bild gespeichert: ' + name);
+      } else {
+        alert('Das Bild ließ sich nicht kodieren.');
+      }
     }, 'image/png');
   }
 
   function saveSvg() {
     const ptr = wasm._kv_svg(face);
     const text = heap().slice(ptr, ptr + numbers()[0]);
-    download(new Blob([text], { type: 'image/svg+xml' }), shownName('svg'));
+    const name = shownName('svg');
+    download(new Blob([text], { type: 'image/svg+xml' }), name);
+    announce('Kurve gespeichert: ' + name);
+  }
+
+  // The shown frame as PNG onto the clipboard, where the browser lets the page write pictures.
+  function copyImage() {
+    if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem !== 'function') {
+      announce('Dieser Browser lässt kein Bild kopieren; „Bild speichern“ im Menü geht.');
+      return;
+    }
+    const png = new Promise((resolve, reject) => {
+      canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('png'))), 'image/png');
+    });
+    navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]).then(
+        () => announce('Bild kopiert.'),
+        () => announce('Das Bild ließ sich nicht kopieren.'));
   }
 
   function menuItems() {
@@ -437,6 +511,10 @@
   }
 
   function wireMenu() {
+    // A mouse on the drawing leaves the focus where it is, as in the window; Tab reaches it.
+    canvas.addEventListener('pointerdown', (e) => {
+      if (e.pointerType === 'mouse') e.preventDefault();
+    });
     canvas.addEventListener('contextmenu', (e) => {
       e.preventDefault();
       openMenu(e.clientX, e.clientY);
@@ -476,6 +554,13 @@
         e.preventDefault();
         const r = canvas.getBoundingClientRect();
         openMenu(r.left + r.width / 2, r.top + r.height / 2);
+        return;
+      }
+      // On the drawing, Ctrl+C copies the picture (elsewhere it stays the browser's copy).
+      if (e.ctrlKey && !e.altKey && !e.shiftKey && e.key.toLowerCase() === 'c' &&
+          document.activeElement === canvas) {
+        e.preventDefault();
+        copyImage();
         return;
       }
       // The desktop's shortcuts for the two entries.
@@ -548,8 +633,10 @@
     }
     buttons[0].addEventListener('click', () => setRunning(!running));
     buttons[1].addEventListener('click', () => {
-      report(wasm._kv_reset(face));
+      const ok = wasm._kv_reset(face);
+      report(ok);
       show();
+      if (ok) announce('Zurückgesetzt: die Ellipse steht am Anfang, die Kurve ist gelöscht.');
     });
     wireMenu();
     window.addEventListener('resize', relayout);

@@ -109,6 +109,16 @@ EMSCRIPTEN_KEEPALIVE void kv_shown_values(WebFace* face) {
     face->Numbers() = {v[0], v[1], v[2], 0};
 }
 
+// The shown frame in German words for the canvas's description (UTF-8, zero-terminated).
+EMSCRIPTEN_KEEPALIVE const char* kv_description(WebFace* face) {
+    return face->Description().c_str();
+}
+
+// How many times the roll has begun again after running off (to announce it).
+EMSCRIPTEN_KEEPALIVE std::uint32_t kv_restarts(WebFace* face) {
+    return face->Restarts();
+}
+
 // The four numbers the last call handed back.
 EMSCRIPTEN_KEEPALIVE const int* kv_numbers(WebFace* face) {
     return face->Numbers().data();

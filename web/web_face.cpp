@@ -7,6 +7,7 @@
 #include "draw/frame_style.h"
 #include "draw/read_param.h"
 #include "draw/scene.h"
+#include "draw/scene_description.h"
 #include "draw/svg_writer.h"
 
 namespace kurvolant {
@@ -53,7 +54,11 @@ bool WebFace::Reset() {
 
 bool WebFace::Tick() {
     state_.TickRoll();
-    return Pass();
+    const double before = state_.RollParam();
+    if (!Pass()) return false;
+    // The run-off rule sets t back to 0: the only way a tick moves it backwards.
+    if (state_.RollParam() < before) ++restarts_;
+    return true;
 }
 
 bool WebFace::Pass() {
@@ -117,6 +122,13 @@ std::array<int, 3> WebFace::ShownValues() const {
     return {ReadParam(shown_texts_[0], kAxisMin, kParamMax),
             ReadParam(shown_texts_[1], kAxisMin, kParamMax),
             ReadParam(shown_texts_[2], kOffsetMin, kParamMax)};
+}
+
+const std::string& WebFace::Description() {
+    description_ =
+        DescribeScene({shown_texts_[0], shown_texts_[1], shown_texts_[2], shown_in_.draw_curve,
+                       shown_in_.draw_ellipse, running_, shown_t_, width_});
+    return description_;
 }
 
 const std::array<int, 54>& WebFace::PlanStrip(int width, const StripNeeds& needs, Pointer pointer) {

@@ -48,6 +48,11 @@ public:
     const std::string& Svg();
     // a, b and d as the shown frame read them from its fields' texts.
     std::array<int, 3> ShownValues() const;
+    // The shown frame in German words (DescribeScene), running or not as the timer is now: the
+    // canvas's accessible description.
+    const std::string& Description();
+    // How often a tick found the ellipse rolled off and began again (the page announces it).
+    std::uint32_t Restarts() const { return restarts_; }
 
     // Four numbers a call hands back to the page beside its pointer.
     std::array<int, 4>& Numbers() { return numbers_; }
@@ -82,6 +87,8 @@ private:
     Rect pending_;  // changed since the page last took the pixels
     std::vector<std::uint32_t> rgba_;
     std::string svg_;
+    std::string description_;
+    std::uint32_t restarts_ = 0;
     std::string error_;
     std::uint32_t passes_ = 0;
     std::array<int, 54> strip_{};

@@ -68,7 +68,7 @@ return {
   targets: targets.map((e) => [e.closest('[id]').id + ' ' + e.tagName, rect(e)]),
   spinners: ['UpDown1', 'UpDown2', 'UpDown3'].map((id) =>
     [rect(byId(id)), ...Array.from(byId(id).querySelectorAll('button')).map(rect)]),
-  box: rect(checks[0].querySelector('input')),
+  box: rect(checks[0].querySelector('.box')),
   panel: rect(byId('Panel1')),
   scene: rect(byId('Scene')),
   form: rect(byId('Form1')),

@@ -1,0 +1,430 @@
+#!/usr/bin/python3
+"""a11y_e2e.py OUT [SITE_DIR]: the page (build-web/site/, or SITE_DIR) for a screen reader, a
+keyboard and the checkers. axe-core and Lighthouse (pinned in tests/web/package-lock.json) at the
+design's size and on a phone: no violation, accessibility 100; Chromium's accessibility tree
+against a table of roles, names, values and descriptions; the status line after start, stop,
+reset, a cleared trace and a roll that begins again; the spinner arrows on element.click(); the
+drawing as a focus stop after "Zurücksetzen" with its menu keys and Ctrl+C; the contrast of
+borders, focus and text. Reports go to OUT. Exits 1 on any failure."""
+import json
+import os
+import subprocess
+import sys
+import time
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import browser
+
+OUT = sys.argv[1]
+SITE_DIR = os.path.realpath(sys.argv[2]) if len(sys.argv) > 2 else os.path.join(
+    browser.ROOT, "build-web", "site")
+HERE = os.path.dirname(os.path.realpath(__file__))
+MODULES = os.path.join(HERE, "node_modules")
+TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"]
+check = browser.check
+
+
+def run(driver, script, *args):
+    return driver.execute_script(script, *args)
+
+
+def passes(driver):
+    return run(driver, "return kurvolantProbe.passes()")
+
+
+def status(driver):
+    return run(driver, "return document.getElementById('Status').textContent")
+
+
+def description(driver):
+    return run(driver, "return document.getElementById('SceneText').textContent")
+
+
+# ---- axe-core ----
+
+def axe(driver, what):
+    """axe-core's WCAG 2.0-2.2 A/AA rules on the page as it stands: no violation."""
+    with open(os.path.join(MODULES, "axe-core", "axe.min.js")) as f:
+        run(driver, f.read())
+    result = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]}})"
+        ".then(r => done({version: axe.version, passes: r.passes.length,"
+        " violations: r.violations.map(v => ({id: v.id, nodes: v.nodes.map(n => n.target.join(' '))}))}),"
+        " e => done({error: String(e)}));", TAGS)
+    if "error" in result:
+        return check(False, f"axe {what}: {result['error']}")
+    found = [f"{v['id']} {v['nodes']}" for v in result["violations"]]
+    return check(not found, f"axe {result['version']} {what}: {result['passes']} rules passed, "
+                            f"violations {found}")
+
+
+# ---- Chromium's accessibility tree ----
+
+def ax_nodes(driver):
+    """The page's accessibility tree as {DOM node id: (role, name, description, value,
+    {property: value})}, the ignored nodes left out."""
+    run(driver, "document.querySelectorAll('[id]').forEach(e => e.dataset.axId = e.id)")
+    tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    out = []
+    for n in tree:
+        if n.get("ignored"):
+            continue
+        get = lambda key: (n.get(key) or {}).get("value")
+        props = {p["name"]: p["value"].get("value") for p in n.get("properties", [])}
+        out.append({"role": get("role"), "name": get("name"), "description": get("description"),
+                    "value": get("value"), "props": props, "dom": n.get("backendDOMNodeId")})
+    return out
+
+
+def find(nodes, role, name):
+    return [n for n in nodes if n["role"] == role and n["name"] == name]
+
+
+# role, name, then what else must hold: description (start of it), value (a spin button's:
+# aria-valuenow), properties.
+TABLE = [
+    ("spinbutton", "Halbachse a", {"description": "Halbachse a der Ellipse: 25 bis 160 Pixel", "value": 100,
+                                   "valuemin": 25, "valuemax": 160, "focusable": True}),
+    ("spinbutton", "Halbachse b", {"description": "Halbachse b der Ellipse: 25 bis 160 Pixel", "value": 70,
+                                   "valuemin": 25, "valuemax": 160, "focusable": True}),
+    ("spinbutton", "Verschiebung", {"description": "Verschiebung d des zeichnenden Punkts P vom "
+                                                   "Mittelpunkt M: 0 bis 160 Pixel", "value": 50,
+                                    "valuemin": 0, "valuemax": 160, "focusable": True}),
+    ("button", "a erhöhen", {}), ("button", "a verringern", {}),
+    ("button", "b erhöhen", {}), ("button", "b verringern", {}),
+    ("button", "d erhöhen", {}), ("button", "d verringern", {}),
+    ("checkbox", "Kurve zeichnen", {"checked": "true", "focusable": True}),
+    ("checkbox", "Ellipse zeichnen", {"checked": "true", "focusable": True}),
+    ("button", "Simulation", {"focusable": True}),
+    ("button", "Zurücksetzen", {"focusable": True}),
+    ("image", "Die rollende Ellipse und die Kurve ihres Punkts P",
+     {"description": "Ellipse mit a = 100, b = 70 und d = 50. Gezeichnet: Kurve und Ellipse "
+                     "mit M, F, P und der Speiche M\u2013P. Angehalten; die Ellipse berührt den "
+                     "Boden bei x = ", "focusable": True,
+      "keyshortcuts": "Shift+F10 ContextMenu Control+C"}),
+    ("button", "Menü", {"focusable": True, "hasPopup": "menu", "expanded": False}),
+    ("DisclosureTriangle", "Tasten", {"focusable": True, "expanded": False}),
+    ("status", "", {"live": "polite"}),
+]
+
+
+def ax_table(driver, what):
+    nodes = ax_nodes(driver)
+    for role, name, want in TABLE:
+        hits = find(nodes, role, name)
+        if not check(len(hits) == 1, f"{what}: one {role} named {name!r} ({len(hits)})"):
+            continue
+        n = hits[0]
+        got = {}
+        for key, value in want.items():
+            if key == "description":
+                got[key] = (n["description"] or "")[:len(value)]
+            elif key == "value":
+                got[key] = n["value"]
+            else:
+                got[key] = n["props"].get(key)
+        check(got == want, f"{what}: {role} {name!r} {got}")
+
+
+def spin_values(driver):
+    """The three fields' values as Chromium reports them (their aria-valuenow)."""
+    nodes = ax_nodes(driver)
+    return [next((n["value"] for n in find(nodes, "spinbutton", name)), None)
+            for name in ("Halbachse a", "Halbachse b", "Verschiebung")]
+
+
+# ---- the checks ----
+
+def tree_and_values(driver):
+    ax_table(driver, "tree")
+    check(spin_values(driver) == [100, 70, 50], f"valuenow {spin_values(driver)}")
+    edit1 = driver.find_element(By.ID, "Edit1")
+    edit1.send_keys(Keys.CONTROL, "a")
+    edit1.send_keys("200")
+    browser.wait_for(lambda: spin_values(driver)[0] == 160, timeout=3)
+    got = spin_values(driver)
+    text = description(driver)
+    check(got == [160, 70, 50] and text.startswith("Ellipse mit a = 160 (eingegeben: 200), b = 70"),
+          f"a typed 200: valuenow {got}, description {text[:40]!r}")
+    edit1.send_keys(Keys.CONTROL, "a")
+    edit1.send_keys("100")
+    browser.wait_for(lambda: spin_values(driver)[0] == 100, timeout=3)
+    # The parts drawn, after each check box.
+    for selector, want in (("#CheckBox3 input", "Gezeichnet: nur die Kurve."),
+                           ("#CheckBox1 input", "Gezeichnet: nur der Boden."),
+                           ("#CheckBox3 input", "Gezeichnet: nur die Ellipse mit M, F, P"),
+                           ("#CheckBox1 input", "Gezeichnet: Kurve und Ellipse")):
+        driver.find_element(By.CSS_SELECTOR, selector).click()
+        text = description(driver)
+        check(want in text, f"after {selector}: the description says {want!r}")
+
+
+def spinner_clicks(driver):
+    """element.click() on an arrow (what assistive technology sends) steps once with one pass;
+    a mouse's press and click together step once too."""
+    run(driver, "document.getElementById('Edit1').focus()")
+    for selector, want in (("#UpDown1 button:first-child", "101"),
+                           ("#UpDown1 button:last-child", "100"),
+                           ("#UpDown3 button:last-child", "49")):
+        n = passes(driver)
+        run(driver, "document.querySelector(arguments[0]).click()", selector)
+        field = driver.find_element(By.ID, "Edit" + selector[7])
+        check(field.get_property("value") == want and passes(driver) == n + 1,
+              f"click() on {selector}: {field.get_property('value')}, "
+              f"{passes(driver) - n} pass")
+    n = passes(driver)
+    driver.find_element(By.CSS_SELECTOR, "#UpDown3 button:first-child").click()
+    time.sleep(0.2)
+    value = driver.find_element(By.ID, "Edit3").get_property("value")
+    check(value == "50" and passes(driver) == n + 1,
+          f"a mouse click on d erhöhen: {value}, {passes(driver) - n} pass")
+    focus = run(driver, "return document.activeElement.id")
+    check(focus == "Edit1", f"the arrows leave the focus where it was ({focus})")
+
+
+def announcements(driver):
+    """The status line after start, stop, reset and a cleared trace, the focus left alone; the
+    drawing's description says whether it runs, and not new words every tick."""
+    button1 = driver.find_element(By.ID, "Button1")
+    button1.click()
+    said = browser.wait_for(lambda: status(driver).startswith("Simulation läuft"), timeout=3)
+    check(said, f"start: status {status(driver)!r}")
+    browser.wait_for(lambda: description(driver).endswith("Die Ellipse rollt."), timeout=3)
+    first = description(driver)
+    time.sleep(0.4)
+    check(first.endswith("Die Ellipse rollt.") and description(driver) == first,
+          f"running: the description says so and stays ({first[-30:]!r})")
+    check(run(driver, "return document.activeElement.id") == "Button1", "start: focus stays")
+    edit2 = driver.find_element(By.ID, "Edit2")
+    run(driver, "arguments[0].focus()", edit2)
+    edit2.send_keys(Keys.ARROW_UP)
+    check(browser.wait_for(lambda: status(driver) == "Kurve gelöscht.", timeout=3),
+          f"a step while it runs: {status(driver)!r}")
+    button1.click()
+    check(browser.wait_for(lambda: status(driver).startswith("Simulation angehalten"), timeout=3),
+          f"stop: status {status(driver)!r}")
+    stopped = description(driver)
+    check("Angehalten; die Ellipse berührt den Boden bei x = " in stopped,
+          f"stopped: the description says where it stands ({stopped[-50:]!r})")
+    driver.find_element(By.ID, "Button2").click()
+    check(browser.wait_for(lambda: status(driver).startswith("Zurückgesetzt"), timeout=3),
+          f"reset: status {status(driver)!r}")
+    check(run(driver, "return document.activeElement.id") == "Button2", "reset: focus stays")
+    edit2.send_keys(Keys.ARROW_DOWN)
+    nodes = ax_nodes(driver)
+    live = [n for n in nodes if n["role"] == "status"]
+    check(len(live) == 1 and live[0]["props"].get("live") == "polite",
+          "the status line is a polite live region")
+
+
+def restart(driver, site):
+    """A roll that runs off the drawing's right edge begins again, and says so."""
+    browser.load(driver, site + "index.html?a=160&b=160&ticks=280")
+    driver.find_element(By.ID, "Button1").click()
+    said = browser.wait_for(lambda: "von vorn" in status(driver), timeout=8)
+    check(said, f"a roll that begins again: {status(driver)!r}")
+    driver.find_element(By.ID, "Button1").click()
+
+
+def drawing_focus(driver, site):
+    """The drawing after "Zurücksetzen" in the tab order, its focus visible; the menu key and
+    Shift+F10 on it open the picture menu; Ctrl+C on it puts the frame on the clipboard."""
+    browser.load(driver, site + "index.html")
+    button2 = driver.find_element(By.ID, "Button2")
+    run(driver, "arguments[0].focus()", button2)
+    order = []
+    for _ in range(3):
+        ActionChains(driver).send_keys(Keys.TAB).perform()
+        order.append(run(driver, "return document.activeElement.closest('[id]').id"))
+    check(order == ["PaintBox1", "MenuButton", "Keys"], f"tab order after Zurücksetzen: {order}")
+    ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+    ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+    ring = run(driver, """const c = document.getElementById('PaintBox1');
+        const s = getComputedStyle(c);
+        return [document.activeElement.id, c.matches(':focus-visible'), s.outlineStyle,
+                s.outlineWidth, s.outlineColor];""")
+    check(ring == ["PaintBox1", True, "solid", "3px", "rgb(11, 87, 208)"],
+          f"the drawing's focus ring: {ring}")
+    ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
+    opened = run(driver, "return !document.getElementById('FrameMenu').hidden && document.activeElement.id")
+    check(opened == "SaveImage", f"Shift+F10 on the drawing: the menu, focus {opened}")
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    back = run(driver, "return document.activeElement.id")
+    check(back == "PaintBox1", f"Escape: the focus back on the drawing ({back})")
+    for kind in ("rawKeyDown", "keyUp"):
+        driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+            "type": kind, "key": "ContextMenu", "code": "ContextMenu",
+            "windowsVirtualKeyCode": 93, "nativeVirtualKeyCode": 93})
+    opened = run(driver, "return !document.getElementById('FrameMenu').hidden && document.activeElement.id")
+    check(opened == "SaveImage", f"the menu key on the drawing: the menu, focus {opened}")
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    driver.execute_cdp_cmd("Browser.grantPermissions", {
+        "origin": site.rstrip("/").rsplit("/", 1)[0],
+        "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    downloads = os.path.join(OUT, "a11y-downloads")
+    os.makedirs(downloads, exist_ok=True)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                           {"behavior": "allow", "downloadPath": downloads})
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
+    check(browser.wait_for(lambda: status(driver) == "Bild gespeichert: kurvolant-a100-b70-d50.png",
+                           timeout=5), f"Ctrl+S: {status(driver)!r}")
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
+    said = browser.wait_for(lambda: status(driver).startswith("Bild kopiert"), timeout=5)
+    check(said, f"Ctrl+C on the drawing: {status(driver)!r}")
+    if said:
+        size = driver.execute_async_script("""const done = arguments[arguments.length - 1];
+            navigator.clipboard.read().then(async (items) => {
+              const blob = await items[0].getType('image/png');
+              const image = await createImageBitmap(blob);
+              done([image.width, image.height]);
+            }, (e) => done(String(e)));""")
+        w, h, _ = browser.canvas(driver)
+        check(size == [w, h], f"the clipboard holds the frame as PNG: {size}, canvas {w}x{h}")
+
+
+def luminance(rgb):
+    c = [v / 255 for v in rgb]
+    c = [v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4 for v in c]
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
+
+
+def ratio(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def rgb(text):
+    return [int(float(v)) for v in text[text.index("(") + 1:text.index(")")].split(",")[:3]]
+
+
+def contrast(driver):
+    """Borders and focus rings against what is around them at least 3:1, text and the menu's
+    highlight 4.5:1, from the colours the page computes; the check box's outline from its pixels."""
+    strip, white = [240, 240, 240], [255, 255, 255]
+    styles = run(driver, """const s = (sel, p) => getComputedStyle(document.querySelector(sel))[p];
+        return {edit: s('#Edit1', 'borderTopColor'), arrow: s('#UpDown1 button', 'borderTopColor'),
+                arrowText: s('#UpDown1 button', 'color'), arrowFace: s('#UpDown1 button', 'backgroundColor'),
+                menuButton: s('#MenuButton', 'borderTopColor'), keys: s('#Keys summary', 'borderTopColor'),
+                label: s('#Label1', 'color'), push: s('#Button1', 'color'),
+                pushFace: s('#Button1', 'backgroundColor')};""")
+    ring = [11, 87, 208]
+    rows = [("field border / strip", rgb(styles["edit"]), strip, 3),
+            ("arrow border / strip", rgb(styles["arrow"]), strip, 3),
+            ("arrow / its face", rgb(styles["arrowText"]), rgb(styles["arrowFace"]), 3),
+            ("menu button border / drawing", rgb(styles["menuButton"]), white, 3),
+            ("keys button border / drawing", rgb(styles["keys"]), white, 3),
+            ("focus ring / strip", ring, strip, 3), ("focus ring / drawing", ring, white, 3),
+            ("focus ring / page", ring, [212, 212, 212], 3),
+            ("caption / strip", rgb(styles["label"]), strip, 4.5),
+            ("push button text / face", rgb(styles["push"]), rgb(styles["pushFace"]), 4.5)]
+    # The menu's highlight: its entry focused.
+    run(driver, "document.getElementById('MenuButton').click()")
+    hl = run(driver, """const s = getComputedStyle(document.activeElement);
+        return [s.color, s.backgroundColor];""")
+    run(driver, "document.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape'}));"
+                "document.getElementById('FrameMenu').hidden = true;")
+    rows.append(("menu highlight text", rgb(hl[0]), rgb(hl[1]), 4.5))
+    # What the browser draws itself: the unchecked box's outline (its darkest pixel) and the
+    # push button's border (the darkest of its left edge), from screenshots.
+    run(driver, "document.querySelector('#CheckBox1 input').checked = false")
+    for what, selector, edge in (("unchecked box outline / strip", "#CheckBox1 .box", False),
+                                 ("push button border / strip", "#Button1", True)):
+        png = os.path.join(OUT, "a11y-" + selector.strip("#").replace(" ", "-") + ".png")
+        driver.find_element(By.CSS_SELECTOR, selector).screenshot(png)
+        w, h, data = browser.png_rgba(png)
+        pixels = [data[4 * (y * w + x):4 * (y * w + x) + 3]
+                  for y in range(h) for x in (range(2) if edge else range(w))]
+        rows.append((what, list(min(pixels, key=luminance)), strip, 3))
+    run(driver, "document.querySelector('#CheckBox1 input').checked = true")
+    for what, fg, bg, least in rows:
+        r = ratio(fg, bg)
+        check(r >= least, f"contrast {what}: {r:.2f}:1 (at least {least}:1)")
+    # The arrows and the drawn box in the default colours and in a dark forced-colour scheme:
+    # their lightest and darkest pixels apart by at least 3:1.
+    for scheme, features in (("default", []), ("forced dark", [
+            {"name": "forced-colors", "value": "active"},
+            {"name": "prefers-color-scheme", "value": "dark"}])):
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
+        driver.find_element(By.ID, "Panel1").screenshot(os.path.join(OUT, f"a11y-strip-{scheme}.png"))
+        for selector in ("#UpDown1 button:first-child", "#UpDown1 button:last-child",
+                         "#CheckBox1 .box"):
+            png = os.path.join(OUT, "a11y-part.png")
+            driver.find_element(By.CSS_SELECTOR, selector).screenshot(png)
+            w, h, data = browser.png_rgba(png)
+            pixels = [data[i:i + 3] for i in range(0, len(data), 4)]
+            r = ratio(min(pixels, key=luminance), max(pixels, key=luminance))
+            check(r >= 3, f"contrast {scheme}: {selector} drawn at {r:.2f}:1")
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
+def lighthouse(url, preset, what):
+    """Lighthouse's four categories; accessibility must be 100."""
+    out = os.path.join(OUT, f"lighthouse-{what}.json")
+    args = [os.path.join(MODULES, ".bin", "lighthouse"), url,
+            "--only-categories=performance,accessibility,best-practices,seo",
+            "--chrome-flags=--headless=new --no-sandbox", "--output=json", f"--output-path={out}",
+            "--quiet"]
+    if preset:
+        args.append(f"--preset={preset}")
+    env = dict(os.environ, CHROME_PATH="/usr/bin/chromium")
+    done = subprocess.run(args, env=env, capture_output=True, text=True, timeout=300)
+    if not check(done.returncode == 0 and os.path.exists(out),
+                 f"lighthouse {what} ran ({done.stderr.strip()[-300:]})"):
+        return
+    with open(out) as f:
+        report = json.load(f)
+    scores = {k: round(v["score"] * 100) for k, v in report["categories"].items()}
+    failed = [k for k, a in report["audits"].items()
+              if a.get("score") == 0 and k in {r["id"] for r in
+                                               report["categories"]["accessibility"]["auditRefs"]}]
+    check(scores.get("accessibility") == 100,
+          f"lighthouse {report['lighthouseVersion']} {what}: {scores}, failing {failed}")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    server = browser.Server(os.path.dirname(SITE_DIR), os.path.join(OUT, "a11y-server.log"))
+    site = server.url + os.path.basename(SITE_DIR) + "/"
+    try:
+        driver = browser.start_browser(1, 1006, 560)
+        try:
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 1006, "height": 560, "deviceScaleFactor": 1, "mobile": False})
+            browser.load(driver, site + "index.html")
+            axe(driver, "1006x560")
+            run(driver, "document.getElementById('Keys').open = true")
+            axe(driver, "1006x560, the keys shown")
+            run(driver, "document.getElementById('Keys').open = false")
+            run(driver, "document.getElementById('MenuButton').click()")
+            axe(driver, "1006x560, the menu open")
+            ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+            tree_and_values(driver)
+            spinner_clicks(driver)
+            announcements(driver)
+            contrast(driver)
+            restart(driver, site)
+            drawing_focus(driver, site)
+            errors = browser.console_errors(driver)
+            check(not errors, f"no console error {errors if errors else ''}")
+        finally:
+            driver.quit()
+        driver = browser.start_browser(3, device=(390, 844, True))
+        try:
+            browser.load(driver, site + "index.html")
+            axe(driver, "phone 390x844")
+            ax_table(driver, "phone tree")
+        finally:
+            driver.quit()
+        lighthouse(site + "index.html", None, "mobile")
+        lighthouse(site + "index.html", "desktop", "desktop")
+    finally:
+        server.close()
+    return browser.finish("a11y e2e")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
