@@ -11,6 +11,8 @@ cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
 source scripts/deps.sh
 ensure_packages "${WEB_TEST_PACKAGES[@]}"
+# npm comes with a Node.js from nodejs.org; Debian packs it apart.
+command -v npm >/dev/null || ensure_packages npm
 
 scripts/web.sh >/dev/null
 # The checkers at the locked versions; an unchanged lock file is not installed twice.
