@@ -9,12 +9,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyleOption>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
@@ -33,6 +30,7 @@
 #include "window/paint_box.h"
 #include "window/screen_fit.h"
 #include "window/strip_layout.h"
+#include "window/strip_style.h"
 #include "window/timer.h"
 #include "window/up_down.h"
 
@@ -67,51 +65,6 @@ void SetBackground(QWidget* w, QColor colour) {
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
-
-// The selection's and highlight's colour under white text.
-constexpr QColor kHighlight(0x2A, 0x6D, 0xA0);
-
-// Its darker shade: the style's own focus outline around fields and buttons, and the check
-// boxes' focus frame (6.6:1 against the strip).
-const QColor kFocus = kHighlight.darker(125);
-
-// The application's style with outlines and focus frames that show on the strip's light grey.
-// Styles draw a control's outline from its window colour (Fusion: that darkened by 40 %), which
-// on the strip's grey gives 2:1; from a mid grey it gives at least 3:1. Focus frames are a solid
-// line where styles draw a faint tint. Nothing else changes: the controls keep their palettes.
-class StripStyle : public QProxyStyle {
-public:
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override {
-        switch (element) {
-            case PE_FrameFocusRect:
-                painter->save();
-                painter->setPen(QPen(kFocus, 1));
-                painter->setBrush(Qt::NoBrush);
-                painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-                painter->restore();
-                return;
-            case PE_FrameLineEdit:
-            case PE_PanelLineEdit:
-            case PE_PanelButtonCommand:
-            case PE_PanelButtonBevel:
-            case PE_PanelButtonTool:
-            case PE_FrameButtonTool:
-            case PE_IndicatorCheckBox: {
-                // The option's own palette, changed for this call: a copy of the base class
-                // would lose the fields of the option's real type.
-                auto* changed = const_cast<QStyleOption*>(option);
-                const QPalette kept = changed->palette;
-                changed->palette.setColor(QPalette::Window, QColor(0xA0, 0xA0, 0xA0));
-                QProxyStyle::drawPrimitive(element, changed, painter, widget);
-                changed->palette = kept;
-                return;
-            }
-            default:
-                QProxyStyle::drawPrimitive(element, option, painter, widget);
-        }
-    }
-};
 
 // A field with its label on the left and its spinner on the right.
 struct Field {
