@@ -144,8 +144,8 @@ private slots:
         QVERIFY(!Frames()->SaveSvgAction()->icon().isNull());
 
         // The keys open it from the drawing area (a focus stop of its own) and from a button.
-        const auto key = [this](QWidget* focus, Qt::Key k, Qt::KeyboardModifiers m = {}) {
-            return [this, focus, k, m] {
+        const auto key = [](QWidget* focus, Qt::Key k, Qt::KeyboardModifiers m = {}) {
+            return [focus, k, m] {
                 focus->setFocus();
                 QTest::keyClick(focus, k, m);
             };
