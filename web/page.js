@@ -661,8 +661,12 @@
     show();
     canvas.style.visibility = 'visible';
     menuButton.style.visibility = 'visible';
-    edits[0].focus();
-    edits[0].select();
+    // Inside another page's frame the host keeps its focus and its scroll position (a focus
+    // here scrolls the frame into view) until the user acts here.
+    if (window.self === window.top) {
+      edits[0].focus();
+      edits[0].select();
+    }
     document.documentElement.dataset.ready = '1';
   }
 
