@@ -202,8 +202,10 @@
     const ratio = window.devicePixelRatio || 1;
     const box = scene.getBoundingClientRect();
     const left = box.left + window.scrollX, top = box.top + window.scrollY;
-    // Layout positions are multiples of 1/64 CSS pixel: nearer than that is on the pixel's edge.
-    const slack = 1 / 64;
+    // Layout positions are multiples of 1/64 device pixel in Chromium and of 1/60 CSS pixel in
+    // Firefox (a box of 1006 pixels there may measure 1005.983): nearer than that is on the
+    // pixel's edge.
+    const slack = Math.max(1 / 64, ratio / 60 + 1 / 1024);
     const x0 = Math.ceil(left * ratio - slack), x1 = Math.floor((left + box.width) * ratio + slack);
     const y0 = Math.ceil(top * ratio - slack), y1 = Math.floor((top + box.height) * ratio + slack);
     // The module takes CSS pixels and floors their device pixels: half a pixel more gives back

@@ -118,8 +118,9 @@ def fit_scale(box, ratio):
     """The largest multiple of 1/64 from 0.25 to 4 at which the scene's device pixels,
     ceil(1006 S) x ceil(497 S), fit the device pixels a box (left, top, width, height in CSS
     pixels) covers whole at that ratio (the least when none fits). Layout positions are multiples
-    of 1/64 CSS pixel: nearer than that to a pixel's edge is on it."""
-    slack = 1 / 64
+    of 1/64 device pixel in Chromium and of 1/60 CSS pixel in Firefox: nearer than that to a
+    pixel's edge is on it."""
+    slack = max(1 / 64, ratio / 60 + 1 / 1024)
     left, top, width, height = box
     dw = math.floor((left + width) * ratio + slack) - math.ceil(left * ratio - slack)
     dh = math.floor((top + height) * ratio + slack) - math.ceil(top * ratio - slack)
