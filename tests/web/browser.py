@@ -192,3 +192,34 @@ def wait_for(predicate, timeout=10.0, step=0.05):
             return True
         time.sleep(step)
     return predicate()
+
+
+def query(a=None, b=None, d=None, curve=True, ellipse=True, ticks=0):
+    """The page's address parameters for these values, as the command line takes them."""
+    parts = [f"{n}={v}" for n, v in (("a", a), ("b", b), ("d", d)) if v is not None]
+    parts += [] if curve else ["no-curve"]
+    parts += [] if ellipse else ["no-ellipse"]
+    parts += [f"ticks={ticks}"] if ticks else []
+    return "?" + "&".join(parts) if parts else ""
+
+
+class Exports:
+    """The desktop program's pictures (kurvolant --export) as RGBA, each made once, in out."""
+
+    def __init__(self, program, out, prefix="export"):
+        self._program, self._out, self._prefix = program, out, prefix
+        self._done = {}
+
+    def __call__(self, scale=1, ticks=0, a=None, b=None, d=None, curve=True, ellipse=True):
+        key = (scale, ticks, a, b, d, curve, ellipse)
+        if key not in self._done:
+            path = os.path.join(self._out, "%s-%d.png" % (self._prefix, len(self._done)))
+            args = [self._program, "--export", path, "--scale", str(scale), "--ticks", str(ticks)]
+            for name, value in (("--a", a), ("--b", b), ("--d", d)):
+                if value is not None:
+                    args += [name, str(value)]
+            args += [] if curve else ["--no-curve"]
+            args += [] if ellipse else ["--no-ellipse"]
+            subprocess.run(args, check=True)
+            self._done[key] = png_rgba(path)
+        return self._done[key]
