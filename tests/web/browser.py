@@ -14,6 +14,8 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+# Host pages the tests write, served beside the site (build-web/) as another site's pages.
+HOSTS = os.path.join(ROOT, "build-web", "e2e-hosts")
 
 
 class Server:

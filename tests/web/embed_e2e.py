@@ -90,10 +90,10 @@ def embedded(driver, server, site):
     for width, height in FRAMES:
         what = f"frame {width}x{height}"
         name = f"host-{width}x{height}.html"
-        with open(os.path.join(OUT, name), "w") as f:
+        with open(os.path.join(browser.HOSTS, name), "w") as f:
             f.write(HOST % (HOST_SCROLL, width, height, site + "index.html?ticks=137"))
         driver.switch_to.default_content()
-        driver.get(host_root + "e2e/" + name)
+        driver.get(host_root + os.path.basename(browser.HOSTS) + "/" + name)
         host_url = run(driver, "return location.href")
         driver.switch_to.frame(driver.find_element(By.ID, "Kurvolant"))
         check(browser.wait_for(lambda: run(
@@ -214,6 +214,7 @@ def links(driver, site):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
+    os.makedirs(browser.HOSTS, exist_ok=True)
     server = browser.Server(os.path.join(browser.ROOT, "build-web"),
                             os.path.join(OUT, "embed-server.log"))
     site = server.url + "site/"

@@ -4,8 +4,9 @@ engine, driven through its WebDriver BiDi (tests/web/firefox_bidi.py), against t
 program PROGRAM's pictures: the first frames at device pixel ratios 1 and 2 for three sets of
 values and the frames after N ticks equal `kurvolant --export [--scale 2] [--ticks N]` pixel for
 pixel; the click-through of the strip (start, stop, the check boxes against the program's
-pictures, typing, reset, spinners); the address after the changes opens the same frame. Logs and
-pictures go to OUT. Exits 1 on any failure."""
+pictures, typing, reset, spinners); the address after the changes opens the same frame; in
+frames of 560x315 and 320x240 far down a long host page, the host keeps its place and focus and
+nothing scrolls sideways. Logs and pictures go to OUT. Exits 1 on any failure."""
 import os
 import sys
 import time
@@ -134,9 +135,42 @@ def toggles(ff, site):
         same_frame(ff, export(ticks=137), f"{name} on again")
 
 
+HOST = """<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Host</title><link rel="icon" href="data:,">
+</head><body style="margin: 0"><input id="HostField" value="host">
+<div style="height: 2400px"></div>
+<iframe id="Kurvolant" width="%d" height="%d" style="border: 0" src="%s"></iframe>
+<div style="height: 1600px"></div>
+<script>
+  document.getElementById('HostField').focus({preventScroll: true});
+  scrollTo(0, 300);
+</script></body></html>
+"""
+
+
+def embedded(ff, server, site):
+    """Frames far down a host page (of the same origin, so that the host's script reads them)."""
+    ff.viewport(1006, 700, 1)
+    for width, height in ((560, 315), (320, 240)):
+        what = f"frame {width}x{height}"
+        name = f"firefox-host-{width}x{height}.html"
+        with open(os.path.join(browser.HOSTS, name), "w") as f:
+            f.write(HOST % (width, height, site + "index.html?ticks=137"))
+        ff.navigate(server.url + os.path.basename(browser.HOSTS) + "/" + name)
+        inner = "document.getElementById('Kurvolant').contentDocument"
+        check(ff.wait_for(f"{inner} && {inner}.documentElement.dataset.ready === '1'"),
+              f"{what}: the page is ready")
+        state = ff.evaluate(f"""(() => {{ const d = {inner}.documentElement;
+            return [scrollX, scrollY, document.activeElement.id, d.scrollWidth - d.clientWidth,
+                    {inner}.activeElement.tagName]; }})()""")
+        check(state == [0, 300, "HostField", 0, "BODY"],
+              f"{what}: the host keeps its place and focus, no sideways scrolling {state}")
+
+
 def main():
     global export
     os.makedirs(OUT, exist_ok=True)
+    os.makedirs(browser.HOSTS, exist_ok=True)
     export = browser.Exports(PROGRAM, OUT, "firefox-export")
     server = browser.Server(os.path.join(browser.ROOT, "build-web"),
                             os.path.join(OUT, "firefox-server.log"))
@@ -147,6 +181,7 @@ def main():
         pixel_matrix(ff, site)
         click_through(ff, site)
         toggles(ff, site)
+        embedded(ff, server, site)
     finally:
         if ff:
             ff.close()
