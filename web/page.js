@@ -3,7 +3,7 @@
 // every event into the pass the desktop window runs for it (in the WebAssembly module) and puts
 // the changed pixels on the canvas. Query parameters, as the command line: a, b, d (the fields'
 // start values), no-curve, no-ellipse; ticks=N runs N timer ticks after the first frame (for
-// tests).
+// tests); lang=en (or de, or qps for tests) the language, as index.html's first script set it.
 'use strict';
 
 (function () {
@@ -35,6 +35,10 @@
   const sceneText = byId('SceneText');
   const status = byId('Status');
   const context = canvas.getContext('2d', { alpha: false });
+  // The texts in the chosen language (index.html's inline script); German without one.
+  const language = window.kurvolantLanguage ||
+      { tr: (c, t) => t, apply: () => {}, current: () => 'de' };
+  const tr = language.tr;
 
   let wasm = null;  // the module's exports and memory
   let face = 0;     // the module's window object
@@ -256,7 +260,7 @@
     const ok = wasm._kv_edit_change(face);
     report(ok);
     show();
-    if (ok && had) announce('Kurve gelöscht.');
+    if (ok && had) announce(tr('Announce', 'Kurve gelöscht.'));
   }
 
   // The desktop spinner's step: from the field's plain decimal text (clamped) when it holds one,
@@ -333,7 +337,7 @@
     }
     if (due > 0) show();
     if (wasm._kv_restarts(face) !== restarts) {
-      announce('Die Ellipse ist aus dem Bild gerollt und rollt von vorn.');
+      announce(tr('Announce', 'Die Ellipse ist aus dem Bild gerollt und rollt von vorn.'));
     }
     stats.busyMs += performance.now() - begin;
     if (!ok) {
@@ -357,11 +361,15 @@
   function setRunning(on) {
     running = on;
     wasm._kv_set_running(face, on ? 1 : 0);
-    buttons[0].textContent = on ? 'Abbruch' : 'Simulation';
+    showRunning();
     if (on) startClock();
     showFacts();
-    announce(on ? 'Simulation läuft; die Schaltfläche heißt jetzt Abbruch.'
-                : 'Simulation angehalten; die Schaltfläche heißt wieder Simulation.');
+    announce(on ? tr('Announce', 'Simulation läuft; die Schaltfläche heißt jetzt Abbruch.')
+                : tr('Announce', 'Simulation angehalten; die Schaltfläche heißt wieder Simulation.'));
+  }
+
+  function showRunning() {
+    buttons[0].textContent = running ? tr('Strip', 'Abbruch') : tr('Strip', 'Simulation');
   }
 
   // A hidden tab stands still and goes on where it stopped, without catching up; being shown
@@ -402,9 +410,9 @@
     canvas.toBlob((blob) => {
       if (blob) {
         download(blob, name);
-        announce('Bild gespeichert: ' + name);
+        announce(tr('Announce', 'Bild gespeichert: %1').replace('%1', name));
       } else {
-        alert('Das Bild ließ sich nicht kodieren.');
+        alert(tr('Page', 'Das Bild ließ sich nicht kodieren.'));
       }
     }, 'image/png');
   }
@@ -414,21 +422,21 @@
     const text = heap().slice(ptr, ptr + numbers()[0]);
     const name = shownName('svg');
     download(new Blob([text], { type: 'image/svg+xml' }), name);
-    announce('Kurve gespeichert: ' + name);
+    announce(tr('Announce', 'Kurve gespeichert: %1').replace('%1', name));
   }
 
   // The shown frame as PNG onto the clipboard, where the browser lets the page write pictures.
   function copyImage() {
     if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem !== 'function') {
-      announce('Dieser Browser lässt kein Bild kopieren; „Bild speichern“ im Menü geht.');
+      announce(tr('Announce', 'Dieser Browser lässt kein Bild kopieren; „Bild speichern“ im Menü geht.'));
       return;
     }
     const png = new Promise((resolve, reject) => {
       canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('png'))), 'image/png');
     });
     navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]).then(
-        () => announce('Bild kopiert.'),
-        () => announce('Das Bild ließ sich nicht kopieren.'));
+        () => announce(tr('Announce', 'Bild kopiert.')),
+        () => announce(tr('Announce', 'Das Bild ließ sich nicht kopieren.')));
   }
 
   function menuItems() {
@@ -506,7 +514,7 @@
       closeMenu();
       const done = document.fullscreenElement ? document.exitFullscreen()
                                               : root.requestFullscreen({ navigationUI: 'hide' });
-      done.catch(() => alert('Der Browser hat das Vollbild abgelehnt.'));
+      done.catch(() => alert(tr('Page', 'Der Browser hat das Vollbild abgelehnt.')));
     });
   }
 
@@ -571,6 +579,44 @@
     });
   }
 
+  // ---- language ----
+
+  // The description's sentences in the chosen language, handed to the module through the first
+  // field's text buffer (the field's own text is written back after).
+  function setSceneWords() {
+    const count = wasm._kv_scene_word_count();
+    for (let i = 0; i < count; ++i) {
+      const text = tr('Scene', readCString(wasm._kv_scene_word_source(i)));
+      const bytes = new TextEncoder().encode(text);
+      const ptr = wasm._kv_text_buffer(face, 0, bytes.length);
+      heap().set(bytes, ptr);
+      wasm._kv_set_scene_word(face, i, ptr);
+    }
+    writeText(0, edits[0].value);
+  }
+
+  // Another language at once: every text, the address's lang=, the strip where the texts need
+  // other room; the roll, its trace and the frame stay.
+  function setLanguage(id) {
+    language.apply(id);
+    setSceneWords();
+    showRunning();
+    showFacts();
+    const address = new URL(location.href);
+    address.searchParams.set('lang', language.current());
+    history.replaceState(history.state, '', address);
+    relayout();
+  }
+
+  function wireLanguage() {
+    for (const item of menu.querySelectorAll('[data-lang]')) {
+      item.addEventListener('click', () => {
+        closeMenu();
+        setLanguage(item.dataset.lang);
+      });
+    }
+  }
+
   // ---- start ----
 
   // Values from the address as the command line takes them: integers in the fields' ranges.
@@ -598,8 +644,9 @@
   function cannotStart(reason) {
     const note = document.createElement('p');
     note.id = 'StartError';
-    note.textContent = 'Kurvolant ließ sich nicht starten: ' + reason + '. Die Seite braucht ' +
-        'einen Webbrowser mit WebAssembly und einen Webserver (scripts/web.sh --serve).';
+    note.textContent = tr('Page', 'Kurvolant ließ sich nicht starten: %1. Die Seite braucht ' +
+        'einen Webbrowser mit WebAssembly und einen Webserver (scripts/web.sh --serve).')
+        .replace('%1', reason);
     scene.appendChild(note);
   }
 
@@ -613,6 +660,7 @@
     const query = new URLSearchParams(location.search);
     startValues(query);
     face = wasm._kv_create();
+    setSceneWords();
     sceneSize = { width: wasm._kv_scene_width(), height: wasm._kv_scene_height() };
     layOutStrip();
     fitScene(false);
@@ -636,9 +684,10 @@
       const ok = wasm._kv_reset(face);
       report(ok);
       show();
-      if (ok) announce('Zurückgesetzt: die Ellipse steht am Anfang, die Kurve ist gelöscht.');
+      if (ok) announce(tr('Announce', 'Zurückgesetzt: die Ellipse steht am Anfang, die Kurve ist gelöscht.'));
     });
     wireMenu();
+    wireLanguage();
     window.addEventListener('resize', relayout);
     coarse.addEventListener('change', relayout);
     // Texts that change their size (fonts, user text spacing) change the captions' first.
@@ -675,5 +724,5 @@
   };
 
   if (typeof createKurvolant === 'function') start();
-  else cannotStart('kurvolant.js fehlt');
+  else cannotStart(tr('Page', 'kurvolant.js fehlt'));
 })();
