@@ -1,6 +1,7 @@
-# cmake -DRUN=A|B|... -DPAGE=index.html -DOUT=FILE -P inline_css.cmake: runs the command RUN (its
-# words separated by |), which prints style rules, and writes PAGE to OUT with them in place of
-# the line /*@layout@*/.
+# cmake -DRUN=A|B|... -DPAGE=index.html -DOUT=FILE [-DCATALOGUE=FILE.json] -P inline_css.cmake:
+# runs the command RUN (its words separated by |), which prints style rules, and writes PAGE to
+# OUT with them in place of the line /*@layout@*/, and the text catalogue CATALOGUE in place of
+# /*@catalogue@*/{}.
 string(REPLACE "|" ";" command "${RUN}")
 list(REMOVE_ITEM command "")
 execute_process(COMMAND ${command} OUTPUT_VARIABLE css RESULT_VARIABLE failed)
@@ -13,4 +14,12 @@ if(at LESS 0)
   message(FATAL_ERROR "${PAGE}: no /*@layout@*/ line")
 endif()
 string(REPLACE "/*@layout@*/\n" "${css}" page "${page}")
+if(CATALOGUE)
+  file(READ "${CATALOGUE}" texts)
+  string(FIND "${page}" "/*@catalogue@*/{}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${PAGE}: no /*@catalogue@*/{}")
+  endif()
+  string(REPLACE "/*@catalogue@*/{}" "${texts}" page "${page}")
+endif()
 file(WRITE "${OUT}" "${page}")

@@ -3,7 +3,8 @@
 // every event into the pass the desktop window runs for it (in the WebAssembly module) and puts
 // the changed pixels on the canvas. Query parameters, as the command line: a, b, d (the fields'
 // start values), no-curve, no-ellipse; ticks=N runs N timer ticks after the first frame (for
-// tests). The address follows the setting in use, so that it is a link to it.
+// tests); lang=en (or de, or qps for tests) the language, as index.html's first script set it.
+// The address follows the setting in use, so that it is a link to it.
 'use strict';
 
 (function () {
@@ -17,11 +18,6 @@
   const kLongPressMs = 500;
   const kLongPressSlop = 10;
   const kMenuButtonInset = 4;  // from the drawing's top-right corner
-
-  // Texts of the links to a setting.
-  const kLinkCopied = 'Link kopiert.';
-  const kLinkShown = 'Der Browser lässt den Link nicht kopieren; er steht markiert im Feld ' +
-      '„Link“: Strg+C kopiert ihn.';
 
   const byId = (id) => document.getElementById(id);
   const scene = byId('Scene');
@@ -42,6 +38,10 @@
   const linkBox = byId('LinkBox');
   const linkField = byId('LinkField');
   const context = canvas.getContext('2d', { alpha: false });
+  // The texts in the chosen language (index.html's inline script); German without one.
+  const language = window.kurvolantLanguage ||
+      { tr: (c, t) => t, apply: () => {}, current: () => 'de' };
+  const tr = language.tr;
 
   let wasm = null;  // the module's exports and memory
   let face = 0;     // the module's window object
@@ -266,7 +266,7 @@
     report(ok);
     show();
     followSetting();
-    if (ok && had) announce('Kurve gelöscht.');
+    if (ok && had) announce(tr('Announce', 'Kurve gelöscht.'));
   }
 
   // The desktop spinner's step: from the field's plain decimal text (clamped) when it holds one,
@@ -343,7 +343,7 @@
     }
     if (due > 0) show();
     if (wasm._kv_restarts(face) !== restarts) {
-      announce('Die Ellipse ist aus dem Bild gerollt und rollt von vorn.');
+      announce(tr('Announce', 'Die Ellipse ist aus dem Bild gerollt und rollt von vorn.'));
     }
     stats.busyMs += performance.now() - begin;
     if (!ok) {
@@ -367,11 +367,15 @@
   function setRunning(on) {
     running = on;
     wasm._kv_set_running(face, on ? 1 : 0);
-    buttons[0].textContent = on ? 'Abbruch' : 'Simulation';
+    showRunning();
     if (on) startClock();
     showFacts();
-    announce(on ? 'Simulation läuft; die Schaltfläche heißt jetzt Abbruch.'
-                : 'Simulation angehalten; die Schaltfläche heißt wieder Simulation.');
+    announce(on ? tr('Announce', 'Simulation läuft; die Schaltfläche heißt jetzt Abbruch.')
+                : tr('Announce', 'Simulation angehalten; die Schaltfläche heißt wieder Simulation.'));
+  }
+
+  function showRunning() {
+    buttons[0].textContent = running ? tr('Strip', 'Abbruch') : tr('Strip', 'Simulation');
   }
 
   // A hidden tab stands still and goes on where it stopped, without catching up; being shown
@@ -426,7 +430,8 @@
       refused();
       return;
     }
-    navigator.clipboard.writeText(link).then(() => announce(kLinkCopied), refused);
+    navigator.clipboard.writeText(link).then(
+        () => announce(tr('Announce', 'Link kopiert.')), refused);
   }
 
   // Where the clipboard is refused (a frame without the permission, an old browser): the link
@@ -436,7 +441,8 @@
     linkBox.hidden = false;
     linkField.focus();
     linkField.select();
-    announce(kLinkShown);
+    announce(tr('Announce', 'Der Browser lässt den Link nicht kopieren; er steht markiert im ' +
+        'Feld „Link“: Strg+C kopiert ihn.'));
     const close = (e) => {
       if (e.type === 'keydown' && e.key !== 'Escape') return;
       linkField.removeEventListener('keydown', close);
@@ -472,9 +478,9 @@
     canvas.toBlob((blob) => {
       if (blob) {
         download(blob, name);
-        announce('Bild gespeichert: ' + name);
+        announce(tr('Announce', 'Bild gespeichert: %1').replace('%1', name));
       } else {
-        alert('Das Bild ließ sich nicht kodieren.');
+        alert(tr('Page', 'Das Bild ließ sich nicht kodieren.'));
       }
     }, 'image/png');
   }
@@ -484,21 +490,21 @@
     const text = heap().slice(ptr, ptr + numbers()[0]);
     const name = shownName('svg');
     download(new Blob([text], { type: 'image/svg+xml' }), name);
-    announce('Kurve gespeichert: ' + name);
+    announce(tr('Announce', 'Kurve gespeichert: %1').replace('%1', name));
   }
 
   // The shown frame as PNG onto the clipboard, where the browser lets the page write pictures.
   function copyImage() {
     if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem !== 'function') {
-      announce('Dieser Browser lässt kein Bild kopieren; „Bild speichern“ im Menü geht.');
+      announce(tr('Announce', 'Dieser Browser lässt kein Bild kopieren; „Bild speichern“ im Menü geht.'));
       return;
     }
     const png = new Promise((resolve, reject) => {
       canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('png'))), 'image/png');
     });
     navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]).then(
-        () => announce('Bild kopiert.'),
-        () => announce('Das Bild ließ sich nicht kopieren.'));
+        () => announce(tr('Announce', 'Bild kopiert.')),
+        () => announce(tr('Announce', 'Das Bild ließ sich nicht kopieren.')));
   }
 
   function menuItems() {
@@ -576,7 +582,7 @@
       closeMenu();
       const done = document.fullscreenElement ? document.exitFullscreen()
                                               : root.requestFullscreen({ navigationUI: 'hide' });
-      done.catch(() => alert('Der Browser hat das Vollbild abgelehnt.'));
+      done.catch(() => alert(tr('Page', 'Der Browser hat das Vollbild abgelehnt.')));
     });
   }
 
@@ -642,6 +648,44 @@
     });
   }
 
+  // ---- language ----
+
+  // The description's sentences in the chosen language, handed to the module through the first
+  // field's text buffer (the field's own text is written back after).
+  function setSceneWords() {
+    const count = wasm._kv_scene_word_count();
+    for (let i = 0; i < count; ++i) {
+      const text = tr('Scene', readCString(wasm._kv_scene_word_source(i)));
+      const bytes = new TextEncoder().encode(text);
+      const ptr = wasm._kv_text_buffer(face, 0, bytes.length);
+      heap().set(bytes, ptr);
+      wasm._kv_set_scene_word(face, i, ptr);
+    }
+    writeText(0, edits[0].value);
+  }
+
+  // Another language at once: every text, the address's lang=, the strip where the texts need
+  // other room; the roll, its trace and the frame stay.
+  function setLanguage(id) {
+    language.apply(id);
+    setSceneWords();
+    showRunning();
+    showFacts();
+    const address = new URL(location.href);
+    address.searchParams.set('lang', language.current());
+    history.replaceState(history.state, '', address);
+    relayout();
+  }
+
+  function wireLanguage() {
+    for (const item of menu.querySelectorAll('[data-lang]')) {
+      item.addEventListener('click', () => {
+        closeMenu();
+        setLanguage(item.dataset.lang);
+      });
+    }
+  }
+
   // ---- start ----
 
   // Values from the address as the command line takes them: integers in the fields' ranges.
@@ -669,8 +713,9 @@
   function cannotStart(reason) {
     const note = document.createElement('p');
     note.id = 'StartError';
-    note.textContent = 'Kurvolant ließ sich nicht starten: ' + reason + '. Die Seite braucht ' +
-        'einen Webbrowser mit WebAssembly und einen Webserver (scripts/web.sh --serve).';
+    note.textContent = tr('Page', 'Kurvolant ließ sich nicht starten: %1. Die Seite braucht ' +
+        'einen Webbrowser mit WebAssembly und einen Webserver (scripts/web.sh --serve).')
+        .replace('%1', reason);
     scene.appendChild(note);
   }
 
@@ -684,6 +729,7 @@
     const query = new URLSearchParams(location.search);
     startValues(query);
     face = wasm._kv_create();
+    setSceneWords();
     sceneSize = { width: wasm._kv_scene_width(), height: wasm._kv_scene_height() };
     layOutStrip();
     fitScene(false);
@@ -708,9 +754,10 @@
       const ok = wasm._kv_reset(face);
       report(ok);
       show();
-      if (ok) announce('Zurückgesetzt: die Ellipse steht am Anfang, die Kurve ist gelöscht.');
+      if (ok) announce(tr('Announce', 'Zurückgesetzt: die Ellipse steht am Anfang, die Kurve ist gelöscht.'));
     });
     wireMenu();
+    wireLanguage();
     window.addEventListener('resize', relayout);
     coarse.addEventListener('change', relayout);
     // Texts that change their size (fonts, user text spacing) change the captions' first.
@@ -751,5 +798,5 @@
   };
 
   if (typeof createKurvolant === 'function') start();
-  else cannotStart('kurvolant.js fehlt');
+  else cannotStart(tr('Page', 'kurvolant.js fehlt'));
 })();
