@@ -4,8 +4,9 @@
 # emulated phones, a tablet and desktops (tests/web/devices_e2e.py), then its layout on phones, a
 # tablet and screens (tests/web/layout_e2e.py), then for a screen reader and the accessibility
 # checkers (tests/web/a11y_e2e.py, with axe-core and Lighthouse as pinned in
-# tests/web/package-lock.json, installed into tests/web/node_modules). Logs, pictures and
-# downloads stay in build-web/e2e/.
+# tests/web/package-lock.json, installed into tests/web/node_modules), then without a server or a
+# network and when it cannot start (tests/web/offline_e2e.py). Logs, pictures and downloads stay
+# in build-web/e2e/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
@@ -30,4 +31,5 @@ status=0
 /usr/bin/python3 tests/web/devices_e2e.py "$build/app/kurvolant" "$out" || status=1
 /usr/bin/python3 tests/web/layout_e2e.py "$out" || status=1
 /usr/bin/python3 tests/web/a11y_e2e.py "$out" || status=1
+/usr/bin/python3 tests/web/offline_e2e.py "$build/app/kurvolant" "$out" || status=1
 exit $status
