@@ -114,7 +114,7 @@ def main():
     one = replace_once(one, f'href="{FAVICON}"',
                        'href="data:image/png;base64,' +
                        base64.b64encode(icons[FAVICON]).decode() + '"', "index.html")
-    one = replace_once(one, '<script src="offline.js"></script>\n', "", "index.html")
+    one = replace_once(one, '<script src="offline.js" defer></script>\n', "", "index.html")
     carried = ("(function () {\n"
                "  // The module's code carried in the page: nothing to fetch, which browsers\n"
                "  // refuse for a page opened as a file.\n"
@@ -125,10 +125,10 @@ def main():
                "  createKurvolant = (module) => create(Object.assign({ wasmBinary: bytes }, "
                "module));\n"
                "})();")
-    one = replace_once(one, '<script src="kurvolant.js"></script>',
+    one = replace_once(one, '<script src="kurvolant.js" defer></script>',
                        inline_script(loader, "kurvolant.js") + "\n" +
                        inline_script(carried, "the module"), "index.html")
-    one = replace_once(one, '<script src="page.js"></script>',
+    one = replace_once(one, '<script src="page.js" defer></script>',
                        inline_script(script, "page.js"), "index.html")
     write(single, one)
     print(f"{single} (version {version})\n{site}")
