@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """offline_e2e.py PROGRAM OUT: the page without a web server and without a network, in headless
-Chromium. build-web/kurvolant.html opened as a file shows the first frames of PROGRAM --export and
+Chromium, and no request that holds back its first paint. build-web/kurvolant.html opened as a file shows the first frames of PROGRAM --export and
 asks for nothing else; the served site (scripts/web_serve.py) reloads without a network after a
 first visit, from its service worker's cache, and a new build replaces that cache; the page tells
 why it cannot start without JavaScript, without WebAssembly, without its kurvolant.wasm and when
@@ -87,6 +87,19 @@ def single_file():
         driver.quit()
 
 
+def render_blocking(driver):
+    """The page's requests that Chromium marks as holding back rendering (what Lighthouse's
+    render-blocking audit counts)."""
+    out = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message.get("method") == "Network.requestWillBeSent":
+            params = message["params"]
+            if params.get("renderBlockingBehavior") in ("Blocking", "InBodyParserBlocking"):
+                out.append(params["request"]["url"])
+    return out
+
+
 def caches(driver):
     return evaluate(driver, "caches.keys()")
 
@@ -96,7 +109,10 @@ def offline_reload(site_dir):
     server = browser.Server(site_dir, os.path.join(OUT, "offline-server.log"))
     driver = design_browser()
     try:
+        driver.get_log("performance")
         browser.load(driver, server.url + "index.html")
+        blocking = render_blocking(driver)
+        check(not blocking, f"no request holds back the first paint {blocking}")
         controlled = browser.wait_for(lambda: evaluate(
             driver, "navigator.serviceWorker.controller !== null") is True, 20)
         check(controlled, "the first visit: the service worker controls the page")
@@ -111,8 +127,9 @@ def offline_reload(site_dir):
             same_frame(driver, args, f"offline: index.html{query}, the export's frame")
         browser.load(driver, server.url)
         check(browser.canvas(driver)[:2] == (1006, 497), "offline: the folder's address loads")
-        check(len(server.paths()) == seen,
-              f"offline: no request reached the server {server.paths()[seen:]}")
+        # The browser's own update check of the worker is not the page's and not held back.
+        reached = [p for p in server.paths()[seen:] if p != "/sw.js"]
+        check(not reached, f"offline: no request of the page reached the server {reached}")
         driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         # Another build: the worker's file changes with the version.
