@@ -50,10 +50,11 @@ def same_frame(driver, args, what):
                  f"{what}: {w}x{h}, {browser.differing(got, want)} pixels differ")
 
 
-def design_browser():
-    driver = browser.start_browser(1, 1006, 560)
+def design_browser(view=(1006, 560)):
+    """Chromium with a viewport of the design's size (or view: width, height)."""
+    driver = browser.start_browser(1, *view)
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": 1006, "height": 560, "deviceScaleFactor": 1, "mobile": False})
+        "width": view[0], "height": view[1], "deviceScaleFactor": 1, "mobile": False})
     return driver
 
 
@@ -191,22 +192,30 @@ def failure_pages(site_dir):
     no_wasm = "delete window.WebAssembly;"
     refused = ("WebAssembly.instantiate = WebAssembly.instantiateStreaming = "
                "() => Promise.reject(new WebAssembly.CompileError('refused'));")
+    as_file = "file://" + os.path.join(SITE, "index.html")
+    design, phone = (1006, 560), (360, 640)
     cases = [
-        # what, scripts off, script run first, address, element, words the message must have
-        ("no JavaScript", True, None, page, "noscript p", ["JavaScript", "abgeschaltet", "neu"]),
-        ("no WebAssembly", False, no_wasm, page, "#StartError", ["WebAssembly", "Browser"]),
+        # what, scripts off, script run first, address, element, words the message must have,
+        # viewport
+        ("no JavaScript", True, None, page, "noscript p", ["JavaScript", "abgeschaltet", "neu"],
+         design),
+        ("no WebAssembly", False, no_wasm, page, "#StartError", ["WebAssembly", "Browser"],
+         design),
         ("no WebAssembly, one file", False, no_wasm, "file://" + SINGLE, "#StartError",
-         ["WebAssembly", "Browser"]),
+         ["WebAssembly", "Browser"], design),
         ("instantiation refused", False, refused, page, "#StartError",
-         ["Rechenmodul", "refused", "neu"]),
+         ["Rechenmodul", "refused", "neu"], design),
         ("kurvolant.wasm missing", False, None, missing.url + "index.html", "#StartError",
-         ["kurvolant.wasm", "fehlt", "kurvolant.html"]),
-        ("the site opened as a file", False, None, "file://" + os.path.join(SITE, "index.html"),
-         "#StartError", ["Datei", "kurvolant.html", "Webserver"]),
+         ["kurvolant.wasm", "fehlt", "kurvolant.html"], design),
+        ("the site opened as a file", False, None, as_file, "#StartError",
+         ["Datei", "kurvolant.html", "Webserver"], design),
+        # The longest message in a small phone's drawing area.
+        ("the site opened as a file, 360x640", False, None, as_file, "#StartError",
+         ["Datei", "kurvolant.html", "Webserver"], phone),
     ]
     try:
-        for what, scripts_off, first, url, selector, words in cases:
-            driver = design_browser()
+        for what, scripts_off, first, url, selector, words, view in cases:
+            driver = design_browser(view)
             try:
                 if scripts_off:
                     driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled",
