@@ -65,8 +65,10 @@ WEB_PACKAGES=(cmake make emscripten nodejs python3)
 
 # What testing the page in a real browser needs (tests/web/web_e2e.sh, bench/web_bench.sh):
 # headless Chromium, its WebDriver and Debian's Selenium for /usr/bin/python3, and ImageMagick to
-# read the desktop program's pictures.
-WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium imagemagick)
+# read the desktop program's pictures; Firefox ESR, a second engine, driven through its own
+# WebDriver BiDi over Debian's websockets.
+WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium imagemagick firefox-esr
+    python3-websockets)
 
 # What the video memory benchmark needs (bench/video_memory.sh): GNU time for the peak resident
 # size of each recording.

@@ -3,7 +3,7 @@
 // every event into the pass the desktop window runs for it (in the WebAssembly module) and puts
 // the changed pixels on the canvas. Query parameters, as the command line: a, b, d (the fields'
 // start values), no-curve, no-ellipse; ticks=N runs N timer ticks after the first frame (for
-// tests).
+// tests). The address follows the setting in use, so that it is a link to it.
 'use strict';
 
 (function () {
@@ -17,6 +17,11 @@
   const kLongPressMs = 500;
   const kLongPressSlop = 10;
   const kMenuButtonInset = 4;  // from the drawing's top-right corner
+
+  // Texts of the links to a setting.
+  const kLinkCopied = 'Link kopiert.';
+  const kLinkShown = 'Der Browser lässt den Link nicht kopieren; er steht markiert im Feld ' +
+      '„Link“: Strg+C kopiert ihn.';
 
   const byId = (id) => document.getElementById(id);
   const scene = byId('Scene');
@@ -34,6 +39,8 @@
   const keys = byId('Keys');
   const sceneText = byId('SceneText');
   const status = byId('Status');
+  const linkBox = byId('LinkBox');
+  const linkField = byId('LinkField');
   const context = canvas.getContext('2d', { alpha: false });
 
   let wasm = null;  // the module's exports and memory
@@ -202,8 +209,10 @@
     const ratio = window.devicePixelRatio || 1;
     const box = scene.getBoundingClientRect();
     const left = box.left + window.scrollX, top = box.top + window.scrollY;
-    // Layout positions are multiples of 1/64 CSS pixel: nearer than that is on the pixel's edge.
-    const slack = 1 / 64;
+    // Layout positions are multiples of 1/64 device pixel in Chromium and of 1/60 CSS pixel in
+    // Firefox (a box of 1006 pixels there may measure 1005.983): nearer than that is on the
+    // pixel's edge.
+    const slack = Math.max(1 / 64, ratio / 60 + 1 / 1024);
     const x0 = Math.ceil(left * ratio - slack), x1 = Math.floor((left + box.width) * ratio + slack);
     const y0 = Math.ceil(top * ratio - slack), y1 = Math.floor((top + box.height) * ratio + slack);
     // The module takes CSS pixels and floors their device pixels: half a pixel more gives back
@@ -256,6 +265,7 @@
     const ok = wasm._kv_edit_change(face);
     report(ok);
     show();
+    followSetting();
     if (ok && had) announce('Kurve gelöscht.');
   }
 
@@ -376,6 +386,66 @@
       clockStart -= kept * kTickMs;
       ticksRun = kept;
     }
+  }
+
+  // ---- links to a setting ----
+
+  // The parameters the address carries for the setting; others (a language) stay as they are.
+  const kSettingParams = ['a', 'b', 'd', 'no-curve', 'no-ellipse', 'ticks'];
+
+  // This page's address with the values the shown pass read (clamped, as the fields are read)
+  // and the check boxes, as the command line takes them; ticks (a test's) is dropped.
+  function settingLink() {
+    wasm._kv_shown_values(face);
+    const [a, b, d] = numbers();
+    const kept = location.search.slice(1).split('&')
+        .filter((p) => p && !kSettingParams.includes(p.split('=')[0]));
+    const parts = [...kept, 'a=' + a, 'b=' + b, 'd=' + d];
+    if (!checks[0].checked) parts.push('no-curve');
+    if (!checks[1].checked) parts.push('no-ellipse');
+    return location.href.split(/[?#]/)[0] + '?' + parts.join('&') + location.hash;
+  }
+
+  // The address in the bar, no new history entry. Inside another page's frame this is the
+  // frame's own address: the host's stays.
+  function followSetting() {
+    const link = settingLink();
+    if (link === location.href) return;
+    try {
+      history.replaceState(history.state, '', link);
+    } catch (e) {
+      // A sandboxed or srcdoc frame may refuse; "Link kopieren" still has the values.
+    }
+  }
+
+  function copyLink() {
+    const link = settingLink();
+    const back = document.activeElement;
+    const refused = () => showLink(link, back);
+    if (!navigator.clipboard || !navigator.clipboard.writeText) {
+      refused();
+      return;
+    }
+    navigator.clipboard.writeText(link).then(() => announce(kLinkCopied), refused);
+  }
+
+  // Where the clipboard is refused (a frame without the permission, an old browser): the link
+  // selected in a small field for the user's own copy; Escape or leaving it closes it.
+  function showLink(link, back) {
+    linkField.value = link;
+    linkBox.hidden = false;
+    linkField.focus();
+    linkField.select();
+    announce(kLinkShown);
+    const close = (e) => {
+      if (e.type === 'keydown' && e.key !== 'Escape') return;
+      linkField.removeEventListener('keydown', close);
+      linkField.removeEventListener('blur', close);
+      linkBox.hidden = true;
+      if (e.type === 'keydown' && back && back.focus) back.focus();
+    };
+    linkField.addEventListener('keydown', close);
+    linkField.addEventListener('blur', close);
   }
 
   // ---- pictures out ----
@@ -521,6 +591,7 @@
     });
     byId('SaveImage').addEventListener('click', () => { closeMenu(); saveImage(); });
     byId('SaveSvg').addEventListener('click', () => { closeMenu(); saveSvg(); });
+    byId('CopyLink').addEventListener('click', () => { closeMenu(); copyLink(); });
     menuButton.addEventListener('click', () => {
       if (!menu.hidden) {
         closeMenu();
@@ -652,6 +723,7 @@
         wasm._kv_set_checked(face, i, checks[i].checked ? 1 : 0);
         report(wasm._kv_paint(face));
         show();
+        followSetting();
       });
     }
     buttons[0].addEventListener('click', () => setRunning(!running));
@@ -684,8 +756,12 @@
     show();
     canvas.style.visibility = 'visible';
     menuButton.style.visibility = 'visible';
-    edits[0].focus();
-    edits[0].select();
+    // Inside another page's frame the host keeps its focus and its scroll position (a focus
+    // here scrolls the frame into view) until the user acts here.
+    if (window.self === window.top) {
+      edits[0].focus();
+      edits[0].select();
+    }
     document.documentElement.dataset.ready = '1';
   }
 

@@ -8,7 +8,9 @@
 #include "layout/scene_fit.h"
 #include "web/web_face.h"
 
+using kurvolant::kSceneWordCount;
 using kurvolant::Rect;
+using kurvolant::SceneWordSources;
 using kurvolant::StripNeeds;
 using kurvolant::WebFace;
 
@@ -112,6 +114,18 @@ EMSCRIPTEN_KEEPALIVE void kv_shown_values(WebFace* face) {
 // The shown frame in German words for the canvas's description (UTF-8, zero-terminated).
 EMSCRIPTEN_KEEPALIVE const char* kv_description(WebFace* face) {
     return face->Description().c_str();
+}
+
+// The description's sentences: how many, the German source of each (to look up in the
+// catalogue under kSceneWordContext), and setting one to its translation.
+EMSCRIPTEN_KEEPALIVE std::uint32_t kv_scene_word_count() {
+    return static_cast<std::uint32_t>(kSceneWordCount);
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_scene_word_source(std::uint32_t index) {
+    return index < kSceneWordCount ? SceneWordSources()[index] : "";
+}
+EMSCRIPTEN_KEEPALIVE void kv_set_scene_word(WebFace* face, std::uint32_t index, const char* text) {
+    face->SetSceneWord(index, text);
 }
 
 // How many times the roll has begun again after running off (to announce it).

@@ -127,8 +127,13 @@ std::array<int, 3> WebFace::ShownValues() const {
 const std::string& WebFace::Description() {
     description_ =
         DescribeScene({shown_texts_[0], shown_texts_[1], shown_texts_[2], shown_in_.draw_curve,
-                       shown_in_.draw_ellipse, running_, shown_t_, width_});
+                       shown_in_.draw_ellipse, running_, shown_t_, width_},
+                      scene_words_);
     return description_;
+}
+
+void WebFace::SetSceneWord(std::size_t index, std::string_view text) {
+    if (index < scene_words_.size()) scene_words_[index] = std::string(text);
 }
 
 const std::array<int, 54>& WebFace::PlanStrip(int width, const StripNeeds& needs, Pointer pointer) {

@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "draw/baked_letters.h"
 #include "draw/paint_pass.h"
+#include "draw/scene_description.h"
 #include "layout/strip_plan.h"
 #include "sim/roll_state.h"
 
@@ -48,9 +50,11 @@ public:
     const std::string& Svg();
     // a, b and d as the shown frame read them from its fields' texts.
     std::array<int, 3> ShownValues() const;
-    // The shown frame in German words (DescribeScene), running or not as the timer is now: the
-    // canvas's accessible description.
+    // The shown frame in words (DescribeScene, in the sentences set last, German at first),
+    // running or not as the timer is now: the canvas's accessible description.
     const std::string& Description();
+    // Replaces one sentence of the description by its translation (UTF-8).
+    void SetSceneWord(std::size_t index, std::string_view text);
     // How often a tick found the ellipse rolled off and began again (the page announces it).
     std::uint32_t Restarts() const { return restarts_; }
 
@@ -88,6 +92,7 @@ private:
     std::vector<std::uint32_t> rgba_;
     std::string svg_;
     std::string description_;
+    SceneWords scene_words_ = GermanSceneWords();
     std::uint32_t restarts_ = 0;
     std::string error_;
     std::uint32_t passes_ = 0;

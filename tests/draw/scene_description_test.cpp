@@ -50,5 +50,18 @@ TEST(SceneDescription, RunningTextStaysStoppedTextMoves) {
     EXPECT_NE(DescribeScene(f), later);
 }
 
+// Translated sentences may put the fillings in another order; a typed "%1" stays as typed.
+TEST(SceneDescription, FillsTranslatedSentences) {
+    SceneWords words = GermanSceneWords();
+    words[static_cast<std::size_t>(SceneWord::kShape)] = "Shape: %3; %2; %1.";
+    words[static_cast<std::size_t>(SceneWord::kValueTyped)] = "%1 = %2 (typed: %3)";
+    words[static_cast<std::size_t>(SceneWord::kDrawnCurve)] = "Curve only.";
+    words[static_cast<std::size_t>(SceneWord::kStopped)] = "Stopped at %1 of %2 (100%).";
+    const SceneFacts f{"100", "%1", "50", true, false, false, 0.0, 900};
+    EXPECT_EQ(
+        DescribeScene(f, words),
+        "Shape: d = 50; b = 25 (typed: %1); a = 100. Curve only. Stopped at 0 of 900 (100%).");
+}
+
 }  // namespace
 }  // namespace kurvolant

@@ -14,6 +14,8 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+# Host pages the tests write, served beside the site (build-web/) as another site's pages.
+HOSTS = os.path.join(ROOT, "build-web", "e2e-hosts")
 
 
 class Server:
@@ -118,8 +120,9 @@ def fit_scale(box, ratio):
     """The largest multiple of 1/64 from 0.25 to 4 at which the scene's device pixels,
     ceil(1006 S) x ceil(497 S), fit the device pixels a box (left, top, width, height in CSS
     pixels) covers whole at that ratio (the least when none fits). Layout positions are multiples
-    of 1/64 CSS pixel: nearer than that to a pixel's edge is on it."""
-    slack = 1 / 64
+    of 1/64 device pixel in Chromium and of 1/60 CSS pixel in Firefox: nearer than that to a
+    pixel's edge is on it."""
+    slack = max(1 / 64, ratio / 60 + 1 / 1024)
     left, top, width, height = box
     dw = math.floor((left + width) * ratio + slack) - math.ceil(left * ratio - slack)
     dh = math.floor((top + height) * ratio + slack) - math.ceil(top * ratio - slack)
@@ -191,3 +194,34 @@ def wait_for(predicate, timeout=10.0, step=0.05):
             return True
         time.sleep(step)
     return predicate()
+
+
+def query(a=None, b=None, d=None, curve=True, ellipse=True, ticks=0):
+    """The page's address parameters for these values, as the command line takes them."""
+    parts = [f"{n}={v}" for n, v in (("a", a), ("b", b), ("d", d)) if v is not None]
+    parts += [] if curve else ["no-curve"]
+    parts += [] if ellipse else ["no-ellipse"]
+    parts += [f"ticks={ticks}"] if ticks else []
+    return "?" + "&".join(parts) if parts else ""
+
+
+class Exports:
+    """The desktop program's pictures (kurvolant --export) as RGBA, each made once, in out."""
+
+    def __init__(self, program, out, prefix="export"):
+        self._program, self._out, self._prefix = program, out, prefix
+        self._done = {}
+
+    def __call__(self, scale=1, ticks=0, a=None, b=None, d=None, curve=True, ellipse=True):
+        key = (scale, ticks, a, b, d, curve, ellipse)
+        if key not in self._done:
+            path = os.path.join(self._out, "%s-%d.png" % (self._prefix, len(self._done)))
+            args = [self._program, "--export", path, "--scale", str(scale), "--ticks", str(ticks)]
+            for name, value in (("--a", a), ("--b", b), ("--d", d)):
+                if value is not None:
+                    args += [name, str(value)]
+            args += [] if curve else ["--no-curve"]
+            args += [] if ellipse else ["--no-ellipse"]
+            subprocess.run(args, check=True)
+            self._done[key] = png_rgba(path)
+        return self._done[key]

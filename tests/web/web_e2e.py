@@ -363,7 +363,8 @@ def toggles_and_pictures(server, site, downloads):
         ActionChains(driver).context_click(driver.find_element(By.ID, "PaintBox1")).perform()
         items = run(driver, """const m = document.getElementById('FrameMenu');
             return m.hidden ? [] : Array.from(m.querySelectorAll('[role^=menuitem]')).map(b => b.textContent);""")
-        check(items == ["Bild speichern …", "Kurve als SVG speichern …", "Vollbild"],
+        check(items == ["Bild speichern …", "Kurve als SVG speichern …", "Link kopieren",
+                        "Vollbild"],
               f"menu: {items}")
         ActionChains(driver).send_keys(Keys.ESCAPE).perform()
         driver.find_element(By.ID, "Button2").send_keys(Keys.SHIFT, Keys.F10)

@@ -4,9 +4,10 @@
 # emulated phones, a tablet and desktops (tests/web/devices_e2e.py), then its layout on phones, a
 # tablet and screens (tests/web/layout_e2e.py), then for a screen reader and the accessibility
 # checkers (tests/web/a11y_e2e.py, with axe-core and Lighthouse as pinned in
-# tests/web/package-lock.json, installed into tests/web/node_modules), then without a server or a
-# network and when it cannot start (tests/web/offline_e2e.py). Logs, pictures and downloads stay
-# in build-web/e2e/.
+# tests/web/package-lock.json, installed into tests/web/node_modules), then in another site's
+# frame and as a link to a setting (tests/web/embed_e2e.py), then in headless Firefox ESR through
+# its WebDriver BiDi (tests/web/firefox_e2e.py), then without a server or a network and when it
+# cannot start (tests/web/offline_e2e.py). Logs, pictures and downloads stay in build-web/e2e/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
@@ -31,5 +32,7 @@ status=0
 /usr/bin/python3 tests/web/devices_e2e.py "$build/app/kurvolant" "$out" || status=1
 /usr/bin/python3 tests/web/layout_e2e.py "$out" || status=1
 /usr/bin/python3 tests/web/a11y_e2e.py "$out" || status=1
+/usr/bin/python3 tests/web/embed_e2e.py "$build/app/kurvolant" "$out" || status=1
+/usr/bin/python3 tests/web/firefox_e2e.py "$build/app/kurvolant" "$out" || status=1
 /usr/bin/python3 tests/web/offline_e2e.py "$build/app/kurvolant" "$out" || status=1
 exit $status
