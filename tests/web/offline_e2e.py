@@ -79,6 +79,11 @@ def single_file():
         for query, args in FRAMES:
             browser.load(driver, url + query)
             same_frame(driver, args, f"kurvolant.html{query} as a file: the export's frame")
+        # A change in the page (its address follows the setting, from a file too).
+        driver.execute_script("document.querySelector('#CheckBox1 input').click()")
+        browser.next_frames(driver)
+        same_frame(driver, FRAMES[-1][1] + ["--no-curve"],
+                   "kurvolant.html as a file, the curve turned off: the export's frame")
         asked = {u.split("?")[0] for u in browser.requested_urls(driver)
                  if not u.startswith("data:")}
         check(asked == {url}, f"kurvolant.html asks for nothing but itself: {sorted(asked)}")
