@@ -60,9 +60,9 @@ def main():
         icons[name] = read(os.path.join(site, name))
 
     digest = hashlib.sha256()
-    for part in (page.encode(), loader.encode(), wasm, script.encode(), offline, worker.encode(),
+    for piece in (page.encode(), loader.encode(), wasm, script.encode(), offline, worker.encode(),
                  *icons.values()):
-        digest.update(hashlib.sha256(part).digest())
+        digest.update(hashlib.sha256(piece).digest())
     version = digest.hexdigest()[:12]
 
     def versioned(name):

@@ -18,8 +18,8 @@ COMPRESSED = {"text/html", "text/javascript", "text/css", "application/wasm",
 
 
 def accepts_gzip(header):
-    for part in header.split(","):
-        name, _, params = part.strip().partition(";")
+    for item in header.split(","):
+        name, _, params = item.strip().partition(";")
         if name.strip().lower() in ("gzip", "*"):
             return params.replace(" ", "") not in ("q=0", "q=0.0", "q=0.00", "q=0.000")
     return False
