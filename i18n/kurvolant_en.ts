@@ -166,10 +166,6 @@
         <translation>close the menu</translation>
     </message>
     <message>
-        <source>Kurvolant braucht JavaScript und WebAssembly.</source>
-        <translation>Kurvolant needs JavaScript and WebAssembly.</translation>
-    </message>
-    <message>
         <source>Die rollende Ellipse und die Kurve ihres Punkts P.</source>
         <translation>The rolling ellipse and the curve of its point P.</translation>
     </message>
@@ -182,16 +178,32 @@
         <translation>The browser refused full screen.</translation>
     </message>
     <message>
-        <source>Kurvolant ließ sich nicht starten: %1. Die Seite braucht einen Webbrowser mit WebAssembly und einen Webserver (scripts/web.sh --serve).</source>
-        <translation>Kurvolant could not start: %1. The page needs a web browser with WebAssembly and a web server (scripts/web.sh --serve).</translation>
-    </message>
-    <message>
-        <source>kurvolant.js fehlt</source>
-        <translation>kurvolant.js is missing</translation>
-    </message>
-    <message>
         <source>Link</source>
         <translation>Link</translation>
+    </message>
+    <message>
+        <source>Kurvolant im Browser: Eine Ellipse rollt auf einer Geraden, und ein Punkt auf ihrer Achse zeichnet seine Kurve. Halbachsen und Abstand sind einstellbar.</source>
+        <translation>Kurvolant in the browser: an ellipse rolls along a straight line, and a point on its axis draws its curve. The semi-axes and the offset can be set.</translation>
+    </message>
+    <message>
+        <source>Kurvolant braucht JavaScript, und es ist in diesem Browser abgeschaltet. Schalten Sie JavaScript für diese Seite ein und laden Sie sie neu.</source>
+        <translation>Kurvolant needs JavaScript, and it is switched off in this browser. Switch JavaScript on for this page and load it again.</translation>
+    </message>
+    <message>
+        <source>Kurvolant kann nicht starten: Dieser Browser hat kein WebAssembly, oder es ist abgeschaltet. Verwenden Sie einen aktuellen Browser (Firefox, Chrome, Edge, Safari) oder schalten Sie WebAssembly ein.</source>
+        <translation>Kurvolant cannot start: this browser has no WebAssembly, or it is switched off. Use a current browser (Firefox, Chrome, Edge, Safari) or switch WebAssembly on.</translation>
+    </message>
+    <message>
+        <source>Kurvolant kann so nicht starten: Die Seite ist als Datei geöffnet, und daraus lädt der Browser ihr Rechenmodul (kurvolant.wasm) nicht. Öffnen Sie kurvolant.html, die ganze Seite in einer Datei, oder stellen Sie diesen Ordner über einen Webserver bereit (scripts/web.sh --serve).</source>
+        <translation>Kurvolant cannot start like this: the page is opened as a file, and from there the browser does not load its module (kurvolant.wasm). Open kurvolant.html, the whole page in one file, or serve this folder from a web server (scripts/web.sh --serve).</translation>
+    </message>
+    <message>
+        <source>Kurvolant kann nicht starten: Die Datei %1 fehlt auf dem Server oder ließ sich nicht laden. Laden Sie die Seite neu; fehlt sie weiter, legen Sie alle Dateien des Ordners auf den Server oder öffnen Sie kurvolant.html.</source>
+        <translation>Kurvolant cannot start: the file %1 is missing on the server or could not be loaded. Load the page again; if it is still missing, put all the folder's files on the server or open kurvolant.html.</translation>
+    </message>
+    <message>
+        <source>Kurvolant kann nicht starten: Das Rechenmodul ließ sich nicht ausführen (%1). Laden Sie die Seite neu oder verwenden Sie einen aktuellen Browser.</source>
+        <translation>Kurvolant cannot start: the module could not run (%1). Load the page again or use a current browser.</translation>
     </message>
 </context>
 <context>

@@ -708,14 +708,37 @@
     if (query.has('no-ellipse')) checks[1].checked = false;
   }
 
-  // Shown in the drawing area when the module cannot run (no WebAssembly, or the page opened
-  // as a file, where browsers refuse to load the module).
-  function cannotStart(reason) {
+  // Shown over the drawing area when the module cannot run: why, and what to do about it.
+  function cannotStart(error) {
+    // The loader's words without its wrapping ("Aborted(...). Build with ...").
+    const reason = String(error && error.message ? error.message : error)
+                       .replace(/\. Build with .*$/, '')
+                       .replace(/^Aborted\((.*)\)$/, '$1');
+    let text;
+    if (typeof WebAssembly !== 'object') {
+      text = tr('Page', 'Kurvolant kann nicht starten: Dieser Browser hat kein WebAssembly, ' +
+          'oder es ist abgeschaltet. Verwenden Sie einen aktuellen Browser (Firefox, Chrome, ' +
+          'Edge, Safari) oder schalten Sie WebAssembly ein.');
+    } else if (location.protocol === 'file:') {
+      text = tr('Page', 'Kurvolant kann so nicht starten: Die Seite ist als Datei geöffnet, und ' +
+          'daraus lädt der Browser ihr Rechenmodul (kurvolant.wasm) nicht. Öffnen Sie ' +
+          'kurvolant.html, die ganze Seite in einer Datei, oder stellen Sie diesen Ordner über ' +
+          'einen Webserver bereit (scripts/web.sh --serve).');
+    } else if (error === null || /fetch|load/i.test(reason)) {
+      const file = error === null ? 'kurvolant.js' : 'kurvolant.wasm';
+      text = tr('Page', 'Kurvolant kann nicht starten: Die Datei %1 fehlt auf dem Server oder ' +
+          'ließ sich nicht laden. Laden Sie die Seite neu; fehlt sie weiter, legen Sie alle ' +
+          'Dateien des Ordners auf den Server oder öffnen Sie kurvolant.html.').replace('%1', file);
+    } else {
+      text = tr('Page', 'Kurvolant kann nicht starten: Das Rechenmodul ließ sich nicht ' +
+          'ausführen (%1). Laden Sie die Seite neu oder verwenden Sie einen aktuellen ' +
+          'Browser.').replace('%1', reason);
+    }
     const note = document.createElement('p');
     note.id = 'StartError';
-    note.textContent = tr('Page', 'Kurvolant ließ sich nicht starten: %1. Die Seite braucht ' +
-        'einen Webbrowser mit WebAssembly und einen Webserver (scripts/web.sh --serve).')
-        .replace('%1', reason);
+    note.dataset.tr = 'Page';
+    note.setAttribute('role', 'alert');
+    note.textContent = text;
     scene.appendChild(note);
   }
 
@@ -723,7 +746,7 @@
     try {
       wasm = await createKurvolant();
     } catch (e) {
-      cannotStart(String(e && e.message ? e.message : e));
+      cannotStart(e);
       return;
     }
     const query = new URLSearchParams(location.search);
@@ -798,5 +821,5 @@
   };
 
   if (typeof createKurvolant === 'function') start();
-  else cannotStart(tr('Page', 'kurvolant.js fehlt'));
+  else cannotStart(null);  // kurvolant.js did not load
 })();

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """a11y_e2e.py OUT [SITE_DIR]: the page (build-web/site/, or SITE_DIR) for a screen reader, a
 keyboard and the checkers. axe-core and Lighthouse (pinned in tests/web/package-lock.json) at the
-design's size and on a phone: no violation, accessibility 100; Chromium's accessibility tree
-against a table of roles, names, values and descriptions; the status line after start, stop,
+design's size and on a phone: no violation; Lighthouse (mobile, desktop) accessibility, best
+practices and SEO 100 and the audits the performance score rests on; Chromium's accessibility
+tree against a table of roles, names, values and descriptions; the status line after start, stop,
 reset, a cleared trace and a roll that begins again; the spinner arrows on element.click(); the
 drawing as a focus stop after "Zurücksetzen" with its menu keys and Ctrl+C; the contrast of
 borders, focus and text. Reports go to OUT. Exits 1 on any failure."""
@@ -361,8 +362,16 @@ def contrast(driver):
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
 
+# What Lighthouse's performance score rests on that the page and its server decide: no layout
+# shift, nothing holding back the first paint, a small download, compressed text, long-kept files.
+# The score itself depends on the machine's speed: it is printed, not checked.
+PERFORMANCE_AUDITS = ["cumulative-layout-shift", "render-blocking-resources", "total-byte-weight",
+                      "uses-text-compression", "uses-long-cache-ttl"]
+
+
 def lighthouse(url, preset, what):
-    """Lighthouse's four categories; accessibility must be 100."""
+    """Lighthouse's four categories: accessibility, best practices and SEO must be 100, and the
+    audits above pass."""
     out = os.path.join(OUT, f"lighthouse-{what}.json")
     args = [os.path.join(MODULES, ".bin", "lighthouse"), url,
             "--only-categories=performance,accessibility,best-practices,seo",
@@ -378,11 +387,22 @@ def lighthouse(url, preset, what):
     with open(out) as f:
         report = json.load(f)
     scores = {k: round(v["score"] * 100) for k, v in report["categories"].items()}
-    failed = [k for k, a in report["audits"].items()
-              if a.get("score") == 0 and k in {r["id"] for r in
-                                               report["categories"]["accessibility"]["auditRefs"]}]
-    check(scores.get("accessibility") == 100,
-          f"lighthouse {report['lighthouseVersion']} {what}: {scores}, failing {failed}")
+    print(f"     lighthouse {report['lighthouseVersion']} {what}: {scores}", flush=True)
+    for category in ("accessibility", "best-practices", "seo"):
+        refs = {r["id"] for r in report["categories"][category]["auditRefs"]}
+        failed = [k for k, a in report["audits"].items()
+                  if k in refs and a.get("score") is not None and a["score"] < 1]
+        check(scores.get(category) == 100, f"lighthouse {what}: {category} "
+                                           f"{scores.get(category)}, failing {failed}")
+    for name in PERFORMANCE_AUDITS:
+        audit = report["audits"][name]
+        if audit.get("scoreDisplayMode") == "error":
+            # Lighthouse 12.2.3 cannot read every trace of Debian's newer Chromium; the same
+            # question is put to Chromium itself in offline_e2e.py.
+            print(f"     lighthouse {what}: {name} not run ({audit.get('errorMessage')})")
+            continue
+        check(audit.get("score") == 1,
+              f"lighthouse {what}: {name} {audit.get('score')} {audit.get('displayValue', '')}")
 
 
 def main():

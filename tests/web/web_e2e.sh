@@ -7,8 +7,8 @@
 # tests/web/package-lock.json, installed into tests/web/node_modules), then in another site's
 # frame and as a link to a setting (tests/web/embed_e2e.py), then in headless Firefox ESR through
 # its WebDriver BiDi (tests/web/firefox_e2e.py), then in English and the pseudo-language
-# (tests/web/language_e2e.py). Logs, pictures and downloads stay in
-# build-web/e2e/.
+# (tests/web/language_e2e.py), then without a server or a network and when it cannot start
+# (tests/web/offline_e2e.py). Logs, pictures and downloads stay in build-web/e2e/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
@@ -36,4 +36,5 @@ status=0
 /usr/bin/python3 tests/web/embed_e2e.py "$build/app/kurvolant" "$out" || status=1
 /usr/bin/python3 tests/web/firefox_e2e.py "$build/app/kurvolant" "$out" || status=1
 /usr/bin/python3 tests/web/language_e2e.py "$out" || status=1
+/usr/bin/python3 tests/web/offline_e2e.py "$build/app/kurvolant" "$out" || status=1
 exit $status

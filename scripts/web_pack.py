@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""web_pack.py BUILD ICON_TOOL SITE SINGLE: makes the site and the page in one file from the page's
+build (BUILD/web/index.html, kurvolant.js, kurvolant.wasm) and web/ (page.js, offline.js, sw.js).
+
+SITE gets the page's files with versioned addresses (?v= and a hash of the build: servers may keep
+them for a year), icons painted by ICON_TOOL (kurvolant_make_icon), the web app manifest and the
+service worker that keeps this build for use without a network. SINGLE is the page with its
+scripts and the module inline (the wasm as base64), which browsers run from file:// too."""
+import base64
+import hashlib
+import json
+import os
+import re
+import subprocess
+import sys
+
+ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
+ICON_SIZES = (32, 192, 512)  # the favicon, and the manifest's icons
+FAVICON = "icon-32.png"
+COLOUR = "#d4d4d4"  # the page's background (web/index.html)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data.encode() if isinstance(data, str) else data)
+
+
+def replace_once(text, old, new, where):
+    if text.count(old) != 1:
+        sys.exit(f"web_pack.py: {where}: expected {old!r} once, found it {text.count(old)} times")
+    return text.replace(old, new)
+
+
+def inline_script(code, where):
+    # Inside <script> an end tag or a comment opener would end or change the element.
+    if re.search(r"</script|<!--", code, re.I):
+        sys.exit(f"web_pack.py: {where} cannot be put inline (</script or <!--)")
+    return "<script>\n" + code.rstrip("\n") + "\n</script>"
+
+
+def main():
+    build, icon_tool, site, single = sys.argv[1:5]
+    page = read(os.path.join(build, "web", "index.html")).decode()
+    loader = read(os.path.join(build, "web", "kurvolant.js")).decode()
+    wasm = read(os.path.join(build, "web", "kurvolant.wasm"))
+    script = read(os.path.join(ROOT, "web", "page.js")).decode()
+    offline = read(os.path.join(ROOT, "web", "offline.js"))
+    worker = read(os.path.join(ROOT, "web", "sw.js")).decode()
+
+    os.makedirs(site, exist_ok=True)
+    icons = {}
+    for size in ICON_SIZES:
+        name = f"icon-{size}.png"
+        subprocess.run([icon_tool, os.path.join(site, name), str(size)], check=True)
+        icons[name] = read(os.path.join(site, name))
+
+    digest = hashlib.sha256()
+    for piece in (page.encode(), loader.encode(), wasm, script.encode(), offline, worker.encode(),
+                 *icons.values()):
+        digest.update(hashlib.sha256(piece).digest())
+    version = digest.hexdigest()[:12]
+
+    def versioned(name):
+        return f"{name}?v={version}"
+
+    manifest = {
+        "name": "Kurvolant",
+        "short_name": "Kurvolant",
+        "description": "Eine Ellipse rollt auf einer Geraden; ein Punkt auf ihrer Achse zeichnet "
+                       "seine Kurve.",
+        "lang": "de",
+        "dir": "ltr",
+        "start_url": ".",
+        "scope": ".",
+        "display": "standalone",
+        "background_color": COLOUR,
+        "theme_color": COLOUR,
+        "icons": [{"src": versioned(f"icon-{s}.png"), "sizes": f"{s}x{s}", "type": "image/png",
+                   "purpose": "any"} for s in ICON_SIZES if s >= 192],
+    }
+    files = {
+        "index.html": None,  # below, with the versioned addresses
+        "page.js": script,
+        "kurvolant.js": replace_once(loader, 'wasmBinaryFile="kurvolant.wasm"',
+                                     f'wasmBinaryFile="{versioned("kurvolant.wasm")}"',
+                                     "kurvolant.js"),
+        "kurvolant.wasm": wasm,
+        "offline.js": offline,
+        "manifest.webmanifest": json.dumps(manifest, ensure_ascii=False, indent=1) + "\n",
+    }
+    served = page
+    for name in ("page.js", "kurvolant.js", "offline.js", "manifest.webmanifest", FAVICON):
+        attribute = "src" if name.endswith(".js") else "href"
+        served = replace_once(served, f'{attribute}="{name}"',
+                              f'{attribute}="{versioned(name)}"', "index.html")
+    files["index.html"] = served
+    for name, data in files.items():
+        write(os.path.join(site, name), data)
+    kept = ["./", "index.html"] + [versioned(n) for n in files if n != "index.html"]
+    kept += [versioned(n) for n in icons]
+    write(os.path.join(site, "sw.js"),
+          replace_once(replace_once(worker, "@version@", version, "sw.js"), "/*@files@*/",
+                       ", ".join(json.dumps(f) for f in kept), "sw.js"))
+
+    # One file: no manifest and no service worker (neither works from a file), the favicon as
+    # data, the module's bytes handed to the loader instead of fetched.
+    one = replace_once(page, '<link rel="manifest" href="manifest.webmanifest">\n', "",
+                       "index.html")
+    one = replace_once(one, f'href="{FAVICON}"',
+                       'href="data:image/png;base64,' +
+                       base64.b64encode(icons[FAVICON]).decode() + '"', "index.html")
+    one = replace_once(one, '<script src="offline.js" defer></script>\n', "", "index.html")
+    carried = ("(function () {\n"
+               "  // The module's code carried in the page: nothing to fetch, which browsers\n"
+               "  // refuse for a page opened as a file.\n"
+               f"  const text = atob('{base64.b64encode(wasm).decode()}');\n"
+               "  const bytes = new Uint8Array(text.length);\n"
+               "  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);\n"
+               "  const create = createKurvolant;\n"
+               "  createKurvolant = (module) => create(Object.assign({ wasmBinary: bytes }, "
+               "module));\n"
+               "})();")
+    one = replace_once(one, '<script src="kurvolant.js" defer></script>',
+                       inline_script(loader, "kurvolant.js") + "\n" +
+                       inline_script(carried, "the module"), "index.html")
+    one = replace_once(one, '<script src="page.js" defer></script>',
+                       inline_script(script, "page.js"), "index.html")
+    write(single, one)
+    print(f"{single} (version {version})\n{site}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,11 @@
+// Keeps the site for use without a network: registers its service worker (sw.js) where browsers
+// allow one (https, or http on this machine). The page in one file (kurvolant.html) has none.
+'use strict';
+
+if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('sw.js').catch((e) => {
+      console.warn('Kurvolant: ohne Netz nicht verfügbar: ' + e);
+    });
+  });
+}
