@@ -316,9 +316,8 @@ TEST(CommandLine, HelpListsEveryOptionWithItsRangeAndDefault) {
           " 10 ms of the animation each", "of a PNG or an animation,\n",
           "                    0.25 to 4 (default 1)\n",
           "(default 0; an animation: the whole roll)",
-          "\nThe window (not with --export):\n  --lang LANG       the window's language: de "
-          "(German) "
-          "or en\n"}) {
+          "\nThe window (not with --export):\n"
+          "  --lang LANG       the window's language: de (German) or en (English); its\n"}) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     }
     // It fits a terminal of 80 columns.
