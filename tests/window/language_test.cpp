@@ -18,7 +18,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <stdexcept>
 
+#include "draw/paint_pass.h"
 #include "window/error_report.h"
 #include "window/form1.h"
 #include "window/frame_menu.h"
@@ -89,6 +91,7 @@ private slots:
     void switchingKeepsTheRollAndChangesEveryText();
     void theMenuChoosesTheLanguage();
     void unknownLanguagesChangeNothing();
+    void errorsAreReportedInTheLanguage();
     void noTextIsCutAndNoControlOverlaps_data();
     void noTextIsCutAndNoControlOverlaps();
 };
@@ -175,6 +178,29 @@ void LanguageTest::unknownLanguagesChangeNothing() {
         QCOMPARE(Language(), QString("en"));
         QCOMPARE(form.Button2->text(), QString("Reset"));
     }
+}
+
+void LanguageTest::errorsAreReportedInTheLanguage() {
+    auto* app = static_cast<Application*>(QCoreApplication::instance());
+    QStringList reports;
+    app->SetErrorReporter([&reports](const QString& text) { reports << text; });
+    const auto fail_frame = [] {
+        throw FrameError(KV_TRANSLATE_NOOP("ErrorReport", "Kein Bild mit %1 x %2 Pixeln verfügbar"),
+                         {"5000", "40"});
+    };
+    const auto fail_timer = [] { throw std::runtime_error("Not enough timers available"); };
+    const std::pair<const char*, QStringList> cases[] = {
+        {"de", {"Kein Bild mit 5000 x 40 Pixeln verfügbar.", "Not enough timers available."}},
+        {"en", {"No picture of 5000 x 40 pixels available.", "Not enough timers available."}},
+    };
+    for (const auto& [language, expected] : cases) {
+        QVERIFY(SetLanguage(language));
+        reports.clear();
+        Application::RunReported(fail_frame);
+        Application::RunReported(fail_timer);
+        QCOMPARE(reports, expected);
+    }
+    app->SetErrorReporter(nullptr);
 }
 
 void LanguageTest::noTextIsCutAndNoControlOverlaps_data() {
