@@ -4,10 +4,11 @@
 #include <QLabel>
 
 void Name(QLabel* label, QLabel* other, QLabel* third) {
-    label->setText("Halbachse a");  // found
+    label->setText("Halbachse a");                           // found
     label->setToolTip(QStringLiteral("Größe der Ellipse"));  // found
     other->setText(QCoreApplication::translate("Strip", "Halbachse b"));
-    other->setToolTip(QCoreApplication::translate("Strip", "%1: %2 bis %3 Pixel").arg(QString("Der Punkt")));  // found
+    other->setToolTip(QCoreApplication::translate("Strip", "%1: %2 bis %3 Pixel")
+                          .arg(QString("Der Punkt")));  // found
     third->setText(QObject::tr("Kurve zeichnen"));
     third->setAccessibleName(QString::fromUtf8(u8"Zurücksetzen"));  // found
     // untranslated: a font family, not a text
