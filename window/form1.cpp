@@ -441,7 +441,9 @@ void TForm1::Relanguage() {
     // The strip makes room for longer texts; the drawing area keeps its scene.
     LayOutControls();
     // The frame stays as drawn (no pass); the description follows the language at once.
-    if (!closed_) Describe(FrameMenu1->ShownInputs(), FrameMenu1->ShownRollParam());
+    // Before the first pass there is nothing described yet.
+    if (!closed_ && !PaintBox1->Description().isEmpty())
+        Describe(FrameMenu1->ShownInputs(), FrameMenu1->ShownRollParam());
 }
 
 void TForm1::changeEvent(QEvent* event) {

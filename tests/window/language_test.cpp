@@ -163,6 +163,8 @@ void LanguageTest::theMenuChoosesTheLanguage() {
     QCOMPARE(choices[1]->text(), QString("English"));
     QVERIFY(!choices[0]->isChecked() && choices[1]->isChecked());
     QCOMPARE(form.FrameMenu1->AboutAction()->text(), QString("About Kurvolant"));
+    // Not shown yet, so nothing drawn: no description made up from no values.
+    QCOMPARE(form.PaintBox1->Description(), QString());
 
     choices[0]->trigger();
     QCOMPARE(Language(), QString("de"));
