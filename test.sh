@@ -75,6 +75,7 @@ stage "e2e scaled" tests/e2e/scaled_e2e.sh build
 stage "e2e expose" tests/e2e/expose_e2e.sh build
 stage "e2e smooth" tests/e2e/smooth_e2e.sh build
 stage "e2e small screen" tests/e2e/small_screen_e2e.sh build
+stage "e2e language" tests/e2e/language_e2e.sh build  # --lang en, the menu back to German, qps
 stage "e2e fullscreen" tests/e2e/fullscreen_e2e.sh build  # 200 %: everything on screen; F11 and Escape; no maximise
 stage "e2e wayland" tests/e2e/wayland_e2e.sh build
 stage "e2e display" tests/e2e/display_e2e.sh build  # displays missing, refusing, gone; a quiet start

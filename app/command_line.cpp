@@ -11,6 +11,7 @@
 
 #include "app/build_info.h"
 #include "export/shown_name.h"
+#include "i18n/language.h"
 
 namespace kurvolant {
 namespace {
@@ -54,6 +55,8 @@ std::string Accepts(const OptionSpec& o) {
             return "png or svg";
         case ValueKind::kText:
             return std::string(o.value_name);
+        case ValueKind::kLanguage:
+            return "de or en";
         case ValueKind::kNone:
             break;
     }
@@ -86,6 +89,7 @@ std::optional<std::string> Default(const OptionSpec& o) {
     if (n == "size") return std::to_string(d.width) + "x" + std::to_string(d.height);
     if (n == "scale") return Number(d.scale);
     if (n == "fps") return std::to_string(d.fps);
+    if (n == "lang") return "de";
     return std::nullopt;
 }
 
@@ -238,7 +242,7 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
         if (o.group == OptionGroup::kExport && !exporting) {
             return Failed(Written(o) + " is only taken together with --export FILE");
         }
-        if (o.group == OptionGroup::kQt && exporting) {
+        if ((o.group == OptionGroup::kQt || o.group == OptionGroup::kWindow) && exporting) {
             return Failed(Written(o) + " is only taken for the window, not with --export");
         }
         const QStringList values = parser.values(name);  // none for a switch
@@ -293,6 +297,11 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
                 line.qt_args.push_back("-" + std::string(o.name));
                 line.qt_args.push_back(value);
                 break;
+            case ValueKind::kLanguage:
+                // qps, the pseudo-language of the layout tests, is taken but not offered.
+                if (!IsLanguageId(value)) return Failed(fault);
+                line.language = value;
+                break;
         }
     }
 
@@ -331,6 +340,7 @@ std::string HelpText(std::span<const OptionSpec> options) {
     constexpr Group kGroups[] = {
         {OptionGroup::kPicture, "The picture, in the window or exported:"},
         {OptionGroup::kExport, "Pictures and animations without a display (only with --export):"},
+        {OptionGroup::kWindow, "The window (not with --export):"},
         {OptionGroup::kQt, "Qt's own options for the window (not with --export):"},
         {OptionGroup::kProgram, "Other options:"},
     };

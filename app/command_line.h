@@ -25,12 +25,13 @@ enum class Mode {
 enum class OptionGroup {
     kPicture,  // the frame's values, for the window and the export alike
     kExport,   // only together with --export
+    kWindow,   // the window's own; not with --export
     kQt,       // Qt's own, handed to the window's application object; not with --export
     kProgram,  // help and version
 };
 
 // How an option's value is read; lo and hi bound kInteger, kSize (each side) and kNumber.
-enum class ValueKind { kNone, kInteger, kSize, kNumber, kFile, kFormat, kText };
+enum class ValueKind { kNone, kInteger, kSize, kNumber, kFile, kFormat, kText, kLanguage };
 
 struct OptionSpec {
     std::string_view name;        // without dashes; written "--name", Qt's own "-name"
@@ -44,17 +45,23 @@ struct OptionSpec {
 };
 
 // Every option of the program, in the order --help lists them within their groups. The help
-// wraps the meanings; for a picture's fields they start with the window's label.
+// wraps the meanings; for a picture's fields they start with the window's label. The command
+// line speaks English; the German labels it quotes are the window's own words.
 inline constexpr OptionSpec kOptions[] = {
+    // untranslated: the window's German label, quoted
     {"a", "", "A", "Halbachse a, the first semi-axis", OptionGroup::kPicture, ValueKind::kInteger,
      kAxisMin, kParamMax},
+    // untranslated: the window's German label, quoted
     {"b", "", "B", "Halbachse b, the second semi-axis", OptionGroup::kPicture, ValueKind::kInteger,
      kAxisMin, kParamMax},
+    // untranslated: the window's German label, quoted
     {"d", "", "D", "Verschiebung d, the tracing point's distance from the centre",
      OptionGroup::kPicture, ValueKind::kInteger, kOffsetMin, kParamMax},
+    // untranslated: the window's German label, quoted
     {"no-curve", "", "", "leave out the trace (\"Kurve zeichnen\" unchecked)",
      OptionGroup::kPicture},
     {"no-ellipse", "", "",
+     // untranslated: the window's German label, quoted
      "leave out the ellipse, its spoke and markers (\"Ellipse zeichnen\" unchecked)",
      OptionGroup::kPicture},
     {"export", "", "FILE",
@@ -75,6 +82,10 @@ inline constexpr OptionSpec kOptions[] = {
      ValueKind::kSize, kSizeLo, kSizeHi},
     {"scale", "", "S", "device pixels per logical pixel, of a PNG or an animation",
      OptionGroup::kExport, ValueKind::kNumber, kScaleLo, kScaleHi},
+    {"lang", "", "LANG",
+     "the window's language: de (German) or en (English); its error messages too, not those "
+     "of the command line",
+     OptionGroup::kWindow, ValueKind::kLanguage},
     {"platform", "", "NAME", "the display system: xcb, wayland, offscreen, ...", OptionGroup::kQt,
      ValueKind::kText},
     {"display", "", "DISPLAY", "the X display to open the window on", OptionGroup::kQt,
@@ -87,9 +98,10 @@ inline constexpr OptionSpec kOptions[] = {
 
 struct CommandLine {
     Mode mode = Mode::kWindow;
-    std::string error;      // kError: one line naming the option and what it accepts
-    FrameValues values;     // kWindow: the fields' and check boxes' start
-    ExportOptions picture;  // kExport: the whole export, values included
+    std::string error;            // kError: one line naming the option and what it accepts
+    FrameValues values;           // kWindow: the fields' and check boxes' start
+    std::string language = "de";  // kWindow: the window's language, an id of i18n/language.h
+    ExportOptions picture;        // kExport: the whole export, values included
     // kWindow: Qt's options as its application object takes them ("-platform", "xcb", ...).
     std::vector<std::string> qt_args;
 };

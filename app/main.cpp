@@ -14,6 +14,7 @@
 #include "app/start_messages.h"
 #include "export/export_run.h"
 #include "export/stop_signals.h"
+#include "i18n/language.h"
 #include "window/error_report.h"
 #include "window/form1.h"
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
         kurvolant::Application app(qt_argc, qt_argv.data());
         kurvolant::ReleaseStartMessages();
         kurvolant::SetUpApplication(app);
+        kurvolant::SetLanguage(QString::fromStdString(line.language));
         kurvolant::TForm1 form(nullptr, kurvolant::TForm1::Placement::FitScreen, line.values);
         kurvolant::CloseOnTerminationSignals(&form, [&form] { form.CloseWithoutAsking(); });
         form.show();

@@ -77,7 +77,8 @@ PixelImage PaintFrame(RollState& state, const PassInputs& in, Letters& letters) 
 
 PixelImage FrameRenderer::DetachFrame() {
     PixelImage copy = frame_.Copy();
-    if (copy.IsNull() && !frame_.IsNull()) throw FrameError("Kein Bild für eine Kopie verfügbar");
+    if (copy.IsNull() && !frame_.IsNull())
+        throw FrameError(KV_TRANSLATE_NOOP("ErrorReport", "Kein Bild für eine Kopie verfügbar"));
     std::swap(copy, frame_);
     return copy;
 }
@@ -111,8 +112,9 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
         if (s > 0 && s <= kMaxScale && device_w <= INT_MAX && device_h <= INT_MAX)
             image = NewFrameImage(static_cast<int>(device_w), static_cast<int>(device_h));
         if (image.IsNull()) {
-            throw FrameError("Kein Bild mit " + std::to_string(W) + " x " + std::to_string(H) +
-                             " Pixeln verfügbar");
+            throw FrameError(
+                KV_TRANSLATE_NOOP("ErrorReport", "Kein Bild mit %1 x %2 Pixeln verfügbar"),
+                {std::to_string(W), std::to_string(H)});
         }
         image.SetDevicePixelRatio(s);
         frame_ = std::move(image);

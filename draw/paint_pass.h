@@ -7,6 +7,7 @@
 
 #include "draw/letters.h"
 #include "draw/pixel_image.h"
+#include "draw/translate_noop.h"
 #include "geometry/points.h"
 #include "sim/roll_state.h"
 
@@ -26,9 +27,9 @@ struct PassInputs {
 };
 
 // Raised when the pass cannot get its off-screen image; the state is then unchanged.
-class FrameError : public std::runtime_error {
+class FrameError : public TranslatableError {
 public:
-    using std::runtime_error::runtime_error;
+    using TranslatableError::TranslatableError;
 };
 
 // Paints ground, ellipse, trace, spoke and markers into a new image and returns it, the marker

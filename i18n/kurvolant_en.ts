@@ -2,6 +2,43 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>AnimationSaving</name>
+    <message>
+        <source>Animation wird gespeichert …
+Bild %1 von %2</source>
+        <translation>Saving the animation …
+Frame %1 of %2</translation>
+    </message>
+    <message>
+        <source>Animation speichern</source>
+        <translation>Save animation</translation>
+    </message>
+    <message>
+        <source>%p&#xa0;%</source>
+        <translation>%p%</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Eine Animation lässt sich nur in eine Datei speichern, nicht in eine Pipe.</source>
+        <translation>An animation can only be saved to a file, not to a pipe.</translation>
+    </message>
+    <message>
+        <source>Das Bild ließ sich nicht erzeugen.</source>
+        <translation>The picture could not be made.</translation>
+    </message>
+    <message>
+        <source>Für eine Animation dieser Größe reicht der Arbeitsspeicher nicht.</source>
+        <translation>There is not enough memory for an animation of this size.</translation>
+    </message>
+    <message>
+        <source>Die Animation ließ sich nicht kodieren (%1).</source>
+        <translation>The animation could not be encoded (%1).</translation>
+    </message>
+</context>
+<context>
     <name>Announce</name>
     <message>
         <source>Kurve gelöscht.</source>
@@ -51,6 +88,114 @@
         <source>Der Browser lässt den Link nicht kopieren; er steht markiert im Feld „Link“: Strg+C kopiert ihn.</source>
         <translation>The browser does not let the link be copied; it stands selected in the field “Link”: Ctrl+C copies it.</translation>
     </message>
+    <message>
+        <source>Neue Werte: die Kurve beginnt neu.</source>
+        <translation>New values: the curve starts again.</translation>
+    </message>
+    <message>
+        <source>Simulation läuft.</source>
+        <translation>Running.</translation>
+    </message>
+    <message>
+        <source>Simulation angehalten.</source>
+        <translation>Stopped.</translation>
+    </message>
+    <message>
+        <source>Die Ellipse ist rechts hinausgerollt und beginnt von vorn.</source>
+        <translation>The ellipse rolled out on the right and starts again.</translation>
+    </message>
+    <message>
+        <source>%1 nicht gespeichert.</source>
+        <translation>%1 not saved.</translation>
+    </message>
+    <message>
+        <source>%1 gespeichert.</source>
+        <translation>%1 saved.</translation>
+    </message>
+    <message>
+        <source>Animation %1 nicht gespeichert.</source>
+        <translation>Animation %1 not saved.</translation>
+    </message>
+    <message>
+        <source>Animation %1 gespeichert.</source>
+        <translation>Animation %1 saved.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Not enough timers available</source>
+        <translation>Not enough timers available</translation>
+    </message>
+    <message>
+        <source>Kein Bild für eine Kopie verfügbar</source>
+        <translation>No picture available for a copy</translation>
+    </message>
+    <message>
+        <source>Kein Bild mit %1 x %2 Pixeln verfügbar</source>
+        <translation>No picture of %1 x %2 pixels available</translation>
+    </message>
+</context>
+<context>
+    <name>FrameMenu</name>
+    <message>
+        <source>„%1“ konnte nicht gespeichert werden:
+%2</source>
+        <translation>“%1” could not be saved:
+%2</translation>
+    </message>
+    <message>
+        <source>Das Bild ließ sich nicht kodieren.</source>
+        <translation>The picture could not be encoded.</translation>
+    </message>
+    <message>
+        <source>Bild speichern</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>PNG-Bilder (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>Ein Bild wird als PNG gespeichert; sein Name endet auf .png.</source>
+        <translation>A picture is saved as PNG; its name ends in .png.</translation>
+    </message>
+    <message>
+        <source>Kurve als SVG speichern</source>
+        <translation>Save curve as SVG</translation>
+    </message>
+    <message>
+        <source>SVG-Zeichnungen (*.svg)</source>
+        <translation>SVG drawings (*.svg)</translation>
+    </message>
+    <message>
+        <source>Eine Kurve wird als SVG gespeichert; ihr Name endet auf .svg.</source>
+        <translation>A curve is saved as SVG; its name ends in .svg.</translation>
+    </message>
+    <message>
+        <source>Über Kurvolant</source>
+        <translation>About Kurvolant</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Kurvolant %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Eine Ellipse mit den Halbachsen a und b rollt ohne zu gleiten auf einer Geraden. Der Punkt P auf ihrer ersten Achse, um die Verschiebung d vom Mittelpunkt M versetzt, zeichnet dabei seine Rollkurve; F ist ein Brennpunkt.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Tasten&lt;/b&gt;&lt;br&gt;Tab, Umschalt+Tab: zum nächsten, vorigen Bedienelement; nach „Zurücksetzen“ die Zeichnung&lt;br&gt;Pfeil auf, Pfeil ab: den Wert im Feld um 1 ändern&lt;br&gt;Leertaste: Kästchen umschalten, Knopf drücken; Eingabe: Knopf drücken&lt;br&gt;Menütaste oder Umschalt+F10 auf der Zeichnung: das Bildmenü; in einem Feld: dessen eigenes Menü&lt;br&gt;Strg+C auf der Zeichnung: Bild kopieren&lt;br&gt;Strg+S: Bild speichern; Strg+Umschalt+S: Kurve als SVG speichern; Strg+Umschalt+A: Animation speichern&lt;br&gt;F11: Vollbild, Esc: Vollbild verlassen; F1: dieses Fenster; Strg+Q: Beenden&lt;/p&gt;&lt;p&gt;Copyright © 2026 die Entwickler von Kurvolant.&lt;br&gt;Freie Software unter der MIT-Lizenz.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Kurvolant %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;An ellipse with the semi-axes a and b rolls without slipping along a straight line. The point P on its first axis, set off from the centre M by the offset d, traces its roulette; F is a focus.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Keys&lt;/b&gt;&lt;br&gt;Tab, Shift+Tab: to the next, previous control; after “Reset” the drawing&lt;br&gt;Up arrow, down arrow: change the value in the field by 1&lt;br&gt;Space: toggle a check box, press a button; Enter: press a button&lt;br&gt;Menu key or Shift+F10 on the drawing: the picture menu; in a field: its own menu&lt;br&gt;Ctrl+C on the drawing: copy the picture&lt;br&gt;Ctrl+S: save picture; Ctrl+Shift+S: save curve as SVG; Ctrl+Shift+A: save animation&lt;br&gt;F11: full screen, Esc: leave full screen; F1: this window; Ctrl+Q: quit&lt;/p&gt;&lt;p&gt;Copyright © 2026 the Kurvolant developers.&lt;br&gt;Free software under the MIT licence.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Animation speichern</source>
+        <translation>Save animation</translation>
+    </message>
+    <message>
+        <source>GIF-Animationen (*.gif);;MP4-Videos (*.mp4);;WebM-Videos (*.webm)</source>
+        <translation>GIF animations (*.gif);;MP4 videos (*.mp4);;WebM videos (*.webm)</translation>
+    </message>
+    <message>
+        <source>Eine Animation wird als GIF, MP4 oder WebM gespeichert; ihr Name endet auf .gif, .mp4 oder .webm.</source>
+        <translation>An animation is saved as GIF, MP4 or WebM; its name ends in .gif, .mp4 or .webm.</translation>
+    </message>
 </context>
 <context>
     <name>Menu</name>
@@ -81,6 +226,22 @@
     <message>
         <source>Link kopieren</source>
         <translation>Copy link</translation>
+    </message>
+    <message>
+        <source>Bild kopieren</source>
+        <translation>Copy picture</translation>
+    </message>
+    <message>
+        <source>Animation speichern …</source>
+        <translation>Save animation …</translation>
+    </message>
+    <message>
+        <source>Über Kurvolant</source>
+        <translation>About Kurvolant</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
     </message>
 </context>
 <context>
@@ -199,11 +360,46 @@
     </message>
     <message>
         <source>Kurvolant kann nicht starten: Die Datei %1 fehlt auf dem Server oder ließ sich nicht laden. Laden Sie die Seite neu; fehlt sie weiter, legen Sie alle Dateien des Ordners auf den Server oder öffnen Sie kurvolant.html.</source>
-        <translation>Kurvolant cannot start: the file %1 is missing on the server or could not be loaded. Load the page again; if it is still missing, put all the folder's files on the server or open kurvolant.html.</translation>
+        <translation>Kurvolant cannot start: the file %1 is missing on the server or could not be loaded. Load the page again; if it is still missing, put all the folder&apos;s files on the server or open kurvolant.html.</translation>
     </message>
     <message>
         <source>Kurvolant kann nicht starten: Das Rechenmodul ließ sich nicht ausführen (%1). Laden Sie die Seite neu oder verwenden Sie einen aktuellen Browser.</source>
         <translation>Kurvolant cannot start: the module could not run (%1). Load the page again or use a current browser.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveErrorText</name>
+    <message>
+        <source>Auf dem Datenträger ist nicht genug Platz frei.</source>
+        <translation>There is not enough free space on the disk.</translation>
+    </message>
+    <message>
+        <source>Es fehlt die Berechtigung, hier zu schreiben.</source>
+        <translation>There is no permission to write here.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist schreibgeschützt und wird nicht ersetzt.</source>
+        <translation>The file is write-protected and is not replaced.</translation>
+    </message>
+    <message>
+        <source>Das Dateisystem ist schreibgeschützt.</source>
+        <translation>The file system is read-only.</translation>
+    </message>
+    <message>
+        <source>Der Ordner existiert nicht.</source>
+        <translation>The folder does not exist.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß.</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>Das Speicherkontingent ist aufgebraucht.</source>
+        <translation>The disk quota is used up.</translation>
+    </message>
+    <message>
+        <source>Das Ziel ist weder eine Datei noch ein Gerät oder eine Pipe.</source>
+        <translation>The target is neither a file nor a device or a pipe.</translation>
     </message>
 </context>
 <context>
@@ -289,7 +485,7 @@
     </message>
     <message>
         <source>Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M: 0 bis 160 Pixel</source>
-        <translation>Offset d of the drawing point P from the centre M: 0 to 160 pixels</translation>
+        <translation>Offset d of the tracing point P from the centre M: 0 to 160 pixels</translation>
     </message>
     <message>
         <source>d erhöhen</source>
@@ -318,6 +514,43 @@
     <message>
         <source>Abbruch</source>
         <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Halbachse a der Ellipse</source>
+        <translation>Semi-axis a of the ellipse</translation>
+    </message>
+    <message>
+        <source>Halbachse b der Ellipse</source>
+        <translation>Semi-axis b of the ellipse</translation>
+    </message>
+    <message>
+        <source>Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M</source>
+        <translation>Offset d of the tracing point P from the centre M</translation>
+    </message>
+    <message>
+        <source>%1: %2 bis %3 Pixel</source>
+        <translation>%1: %2 to %3 pixels</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Die Animation wird noch gespeichert.
+Speichern abbrechen und beenden?</source>
+        <translation>The animation is still being saved.
+Cancel saving and quit?</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen und beenden</source>
+        <translation>&amp;Cancel and quit</translation>
+    </message>
+    <message>
+        <source>&amp;Weiter speichern</source>
+        <translation>&amp;Keep saving</translation>
     </message>
 </context>
 </TS>

@@ -1,50 +1,66 @@
-#!/usr/bin/python3
-"""pseudo.py IN.ts OUT.ts: a pseudo-translation for layout tests (language qps): every German
-source made 40 % longer (rounded up) and accented, inside "[...]", keeping placeholders %1..%9,
-"&" accelerators, "\\t" shortcuts and leading and trailing punctuation as they are."""
+#!/usr/bin/env python3
+"""pseudo.py IN.ts OUT.ts: the pseudo-language qps for layout tests.
+
+Every translation is its German source made 40 % longer (rounded up) and accented, inside
+brackets: "Halbachse a" -> "[Hálbáchsé á·····]". Placeholders (%1..%9), "&" accelerators,
+entities and rich-text tags, what follows a tab (a shortcut) and the text's leading and trailing
+punctuation stay as they are, so that a cut or overlapping text shows in any layout.
+"""
 import math
 import re
 import sys
 import xml.etree.ElementTree as ET
 
 ACCENTS = str.maketrans("aeiouyAEIOUYcnsz", "áéíöüýÁÉÍÖÜÝçñšž")
-# Kept as they are: placeholders, an accelerator with its letter.
-KEEP = re.compile(r"%\d|&&|&.", re.S)
+# Kept whole: placeholders, entities, tags, an accelerator with its letter.
+KEPT = re.compile(r"%[1-9]|&[a-zA-Z]+;|&#?\w+;|<[^>]*>|&.|\s")
+PUNCTUATION = r"[\s.,:;!?…„“”\"'()\[\]«»–-]*"
+EDGE = re.compile("^(" + PUNCTUATION + ")(.*?)(" + PUNCTUATION + ")$", re.S)
+GROWTH = 1.4
+PAD = "·"
 
 
-def pseudo(text):
-    main, tab, shortcut = text.partition("\t")  # a shortcut after a tab stays outside
-    lead = re.match(r"^(?:(?!%\d|&)[\s\W])*", main).group(0)
-    trail = re.search(r"[\s\W]*$", main[len(lead):]).group(0)
-    core = main[len(lead):len(main) - len(trail)]
-    if not core:
-        return text
-    parts, at = [], 0
-    for m in KEEP.finditer(core):
-        parts.append(core[at:m.start()].translate(ACCENTS))
-        parts.append(m.group(0))
+def accent(text):
+    out, at = [], 0
+    for m in KEPT.finditer(text):
+        out.append(text[at:m.start()].translate(ACCENTS))
+        out.append(m.group())
         at = m.end()
-    parts.append(core[at:].translate(ACCENTS))
-    body = "".join(parts)
-    # The two brackets count towards the longer length; the rest is padding.
-    pad = max(0, math.ceil(len(text) * 1.4) - len(text) - 2)
-    return lead + "[" + body + "\u00b7" * pad + "]" + trail + tab + shortcut
+    out.append(text[at:].translate(ACCENTS))
+    return "".join(out)
+
+
+def pseudo(source):
+    shortcut = ""
+    if "\t" in source:
+        source, tab, rest = source.partition("\t")
+        shortcut = tab + rest
+    lead, core, trail = EDGE.match(source).groups()
+    if not core:
+        return source + shortcut
+    target = math.ceil(len(source) * GROWTH)
+    body = accent(core)
+    padding = max(0, target - len(lead) - len(body) - len(trail) - 2)
+    return lead + "[" + body + PAD * padding + "]" + trail + shortcut
 
 
 def main(argv):
     if len(argv) != 3:
-        sys.exit("usage: pseudo.py IN.ts OUT.ts")
+        sys.stderr.write("usage: pseudo.py IN.ts OUT.ts\n")
+        return 2
     tree = ET.parse(argv[1])
     root = tree.getroot()
     root.set("language", "qps")
     for message in root.iter("message"):
-        t = message.find("translation")
-        if t is None:
-            t = ET.SubElement(message, "translation")
-        t.attrib.pop("type", None)
-        t.text = pseudo(message.findtext("source"))
+        source = message.find("source")
+        translation = message.find("translation")
+        if translation is None:
+            translation = ET.SubElement(message, "translation")
+        translation.attrib.clear()
+        translation.text = pseudo(source.text or "")
     tree.write(argv[2], encoding="utf-8", xml_declaration=True)
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    sys.exit(main(sys.argv))

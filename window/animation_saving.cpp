@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include "export/stop_signals.h"
+#include "i18n/language.h"
 #include "window/save_error_text.h"
 
 namespace kurvolant {
@@ -21,12 +23,13 @@ namespace {
 // The recording runs at a lower priority (a higher nice value) than the window.
 constexpr int kRecordingNice = 10;
 
-// The window writes numbers the German way, whatever the session's language: "1.234", "52 %".
-const QLocale kGerman(QLocale::German, QLocale::Germany);
-
+// Numbers are written as the window's language writes them, whatever the session's: "1.234",
+// "52 %" in German.
 QString ProgressText(int done, int total) {
-    return QStringLiteral("Animation wird gespeichert …\nBild %1 von %2")
-        .arg(kGerman.toString(done), kGerman.toString(total));
+    const QLocale locale = LanguageLocale();
+    return QCoreApplication::translate("AnimationSaving",
+                                       "Animation wird gespeichert …\nBild %1 von %2")
+        .arg(locale.toString(done), locale.toString(total));
 }
 
 // At least as wide as the title the window manager draws: "Animation speichern — Kurvolant", in
@@ -54,16 +57,17 @@ AnimationSaving::AnimationSaving(QWidget* window, const AnimationSettings& setti
     : QObject(window), dialog_(new QProgressDialog(window)), path_(path) {
     const int total = PlanAnimation(settings).Frames();
     dialog_->setObjectName(QStringLiteral("AnimationProgress"));
-    dialog_->setWindowTitle(QStringLiteral("Animation speichern"));
-    dialog_->setLocale(kGerman);
+    dialog_->setWindowTitle(QCoreApplication::translate("AnimationSaving", "Animation speichern"));
+    dialog_->setLocale(LanguageLocale());
     auto* bar = new QProgressBar(dialog_);
-    bar->setLocale(kGerman);
+    bar->setLocale(LanguageLocale());
     // A space between number and percent sign as German writes it, one that never breaks; the
-    // plain no-break space every font has rather than the narrow one many lack.
-    bar->setFormat(QStringLiteral("%p\u00A0%"));
+    // plain no-break space every font has rather than the narrow one many lack. English writes
+    // none.
+    bar->setFormat(QCoreApplication::translate("AnimationSaving", "%p\u00A0%"));
     dialog_->setBar(bar);
     dialog_->setLabelText(ProgressText(0, total));
-    dialog_->setCancelButtonText(QStringLiteral("Abbrechen"));
+    dialog_->setCancelButtonText(QCoreApplication::translate("AnimationSaving", "Abbrechen"));
     dialog_->setRange(0, total);
     dialog_->setMinimumWidth(TitleRoom(*dialog_));
     // Not modal: a modal progress dialog runs the event loop inside setValue(), where the end of
@@ -120,15 +124,19 @@ QString AnimationFailureText(const AnimationFileResult& result) {
         case Status::kWriteFailed:
             return SaveErrorText(result.write_error);
         case Status::kNotSeekable:
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                "AnimationSaving",
                 "Eine Animation lässt sich nur in eine Datei speichern, nicht in eine Pipe.");
         case Status::kNoFrame:
-            return QStringLiteral("Das Bild ließ sich nicht erzeugen.");
+            return QCoreApplication::translate("AnimationSaving",
+                                               "Das Bild ließ sich nicht erzeugen.");
         case Status::kNoMemory:
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                "AnimationSaving",
                 "Für eine Animation dieser Größe reicht der Arbeitsspeicher nicht.");
         case Status::kEncodeFailed:
-            return QStringLiteral("Die Animation ließ sich nicht kodieren (%1).")
+            return QCoreApplication::translate("AnimationSaving",
+                                               "Die Animation ließ sich nicht kodieren (%1).")
                 .arg(QString::fromStdString(result.text));
         case Status::kDone:
         case Status::kCancelled:

@@ -1,8 +1,11 @@
 #include "window/error_report.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <exception>
 #include <utility>
+
+#include "draw/translate_noop.h"
 
 namespace kurvolant {
 namespace {
@@ -17,10 +20,14 @@ void ShowErrorBox(const QString& text) {
 QString CaughtMessage() {
     try {
         throw;
+    } catch (const TranslatableError& e) {
+        QString text = QCoreApplication::translate(kErrorContext, e.Sentence());
+        for (const std::string& arg : e.Args()) text = text.arg(QString::fromStdString(arg));
+        return text;
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Unbekannter Fehler");
+        return QCoreApplication::translate("ErrorReport", "Unbekannter Fehler");
     }
 }
 
@@ -72,7 +79,9 @@ void Application::RunReported(const std::function<void()>& handler) {
 }
 
 void Application::Report(const QString& message) {
-    const QString text = ErrorReportText(message);
+    // A message the catalogue knows (marked where it is thrown) in the window's language.
+    const QString text =
+        ErrorReportText(QCoreApplication::translate("ErrorReport", message.toUtf8().constData()));
     if (reporter_) {
         reporter_(text);
     } else {

@@ -3,10 +3,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 
 #include "draw/paint_pass.h"
 #include "draw/scene_description.h"
+#include "i18n/language.h"
 #include "icon/star_icon.h"
 #include "window/accessibility.h"
 #include "window/enter_clicks.h"
@@ -73,30 +75,76 @@ struct Field {
     UpDown* updown;
 };
 
-// Placed by LayOutControls. The tooltip says what the value is and its range; so does the field's
-// description, which screen readers say on focus. letter names the arrows.
-Field MakeField(QWidget* panel, const char* name, const QString& caption, const QString& letter,
-                int lo, int hi, int position, const QString& meaning) {
+// A field's texts, in German, looked up in the strip's catalogue context when shown.
+struct FieldTexts {
+    const char* caption;
+    const char* meaning;
+    const char* up;  // the arrows' names
+    const char* down;
+};
+constexpr FieldTexts kFieldTexts[3] = {
+    {QT_TRANSLATE_NOOP("Strip", "Halbachse a"),
+     QT_TRANSLATE_NOOP("Strip", "Halbachse a der Ellipse"), QT_TRANSLATE_NOOP("Strip", "a erhöhen"),
+     QT_TRANSLATE_NOOP("Strip", "a verringern")},
+    {QT_TRANSLATE_NOOP("Strip", "Halbachse b"),
+     QT_TRANSLATE_NOOP("Strip", "Halbachse b der Ellipse"), QT_TRANSLATE_NOOP("Strip", "b erhöhen"),
+     QT_TRANSLATE_NOOP("Strip", "b verringern")},
+    {QT_TRANSLATE_NOOP("Strip", "Verschiebung"),
+     QT_TRANSLATE_NOOP("Strip", "Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M"),
+     QT_TRANSLATE_NOOP("Strip", "d erhöhen"), QT_TRANSLATE_NOOP("Strip", "d verringern")},
+};
+
+constexpr const char* kCurveText = QT_TRANSLATE_NOOP("Strip", "Kurve zeichnen");
+constexpr const char* kEllipseText = QT_TRANSLATE_NOOP("Strip", "Ellipse zeichnen");
+constexpr const char* kStartText = QT_TRANSLATE_NOOP("Strip", "Simulation");
+constexpr const char* kStopText = QT_TRANSLATE_NOOP("Strip", "Abbruch");
+constexpr const char* kResetText = QT_TRANSLATE_NOOP("Strip", "Zurücksetzen");
+
+QString StripText(const char* text) {
+    return QCoreApplication::translate("Strip", text);
+}
+
+// The description's sentences in the current language.
+SceneWords TranslatedSceneWords() {
+    SceneWords words;
+    const auto& sources = SceneWordSources();
+    for (std::size_t i = 0; i < kSceneWordCount; ++i)
+        words[i] = QCoreApplication::translate(kSceneWordContext, sources[i]).toStdString();
+    return words;
+}
+
+// Placed by LayOutControls, its texts set by NameField.
+Field MakeField(QWidget* panel, const char* name, int lo, int hi, int position) {
     auto* edit = new SpinField(panel);
-    Field f{new QLabel(caption, panel), edit, new UpDown(panel)};
+    Field f{new QLabel(panel), edit, new UpDown(panel)};
     f.label->setObjectName(QStringLiteral("Label%1").arg(name));
-    f.label->adjustSize();  // labels size themselves to their text
     f.label->setBuddy(f.edit);
 
     f.edit->setObjectName(QStringLiteral("Edit%1").arg(name));
     f.edit->setText(QString::number(position));
-    f.edit->setAccessibleName(caption);
-    const QString range = QStringLiteral("%1: %2 bis %3 Pixel").arg(meaning).arg(lo).arg(hi);
-    f.edit->setToolTip(range);
-    f.edit->setAccessibleDescription(range);
 
     f.updown->setObjectName(QStringLiteral("UpDown%1").arg(name));
     f.updown->SetRange(lo, hi);
     f.updown->SetPosition(position);
     f.updown->Attach(f.edit);
-    f.updown->NameArrows(letter);
     MakeSpinButton(edit, f.updown);
     return f;
+}
+
+// The tooltip says what the value is and its range; so does the field's description, which
+// screen readers say on focus.
+void NameField(QLabel* label, QLineEdit* edit, UpDown* updown, const FieldTexts& texts) {
+    const QString caption = StripText(texts.caption);
+    label->setText(caption);
+    label->adjustSize();  // labels size themselves to their text
+    edit->setAccessibleName(caption);
+    const QString range = StripText(QT_TRANSLATE_NOOP("Strip", "%1: %2 bis %3 Pixel"))
+                              .arg(StripText(texts.meaning))
+                              .arg(updown->Minimum())
+                              .arg(updown->Maximum());
+    edit->setToolTip(range);
+    edit->setAccessibleDescription(range);
+    updown->NameArrows(StripText(texts.up), StripText(texts.down));
 }
 
 }  // namespace
@@ -110,8 +158,8 @@ TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start) :
                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFont(SansFont({"MS Sans Serif", "Microsoft Sans Serif"}, 11));
-    // German texts with German numbers, in this window and the dialogs over it.
-    setLocale(QLocale(QLocale::German, QLocale::Germany));
+    // The language's numbers, in this window and the dialogs over it.
+    setLocale(LanguageLocale());
     SetBackground(this, Qt::white);
     SetBaseSize({kClientWidth, kClientHeight});
     InstallAccessibility();
@@ -143,33 +191,30 @@ void TForm1::BuildControls(const FrameValues& start) {
     own.setColor(QPalette::HighlightedText, Qt::white);
     setPalette(own);
 
-    const Field a = MakeField(Panel1, "1", "Halbachse a", "a", kAxisMin, kParamMax, start.a,
-                              QStringLiteral("Halbachse a der Ellipse"));
-    const Field b = MakeField(Panel1, "2", "Halbachse b", "b", kAxisMin, kParamMax, start.b,
-                              QStringLiteral("Halbachse b der Ellipse"));
-    const Field d =
-        MakeField(Panel1, "3", "Verschiebung", "d", kOffsetMin, kParamMax, start.d,
-                  QStringLiteral("Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M"));
+    const Field a = MakeField(Panel1, "1", kAxisMin, kParamMax, start.a);
+    const Field b = MakeField(Panel1, "2", kAxisMin, kParamMax, start.b);
+    const Field d = MakeField(Panel1, "3", kOffsetMin, kParamMax, start.d);
     Label1 = a.label, Edit1 = a.edit, UpDown1 = a.updown;
     Label2 = b.label, Edit2 = b.edit, UpDown2 = b.updown;
     Label3 = d.label, Edit3 = d.edit, UpDown3 = d.updown;
 
-    CheckBox1 = new QCheckBox("Kurve zeichnen", Panel1);
+    CheckBox1 = new QCheckBox(Panel1);
     CheckBox1->setObjectName("CheckBox1");
     CheckBox1->setChecked(start.draw_curve);
-    CheckBox3 = new QCheckBox("Ellipse zeichnen", Panel1);
+    CheckBox3 = new QCheckBox(Panel1);
     CheckBox3->setObjectName("CheckBox3");
     CheckBox3->setChecked(start.draw_ellipse);
 
-    Button1 = new QPushButton("Simulation", Panel1);
+    Button1 = new QPushButton(Panel1);
     Button1->setObjectName("Button1");
-    Button2 = new QPushButton("Zurücksetzen", Panel1);
+    Button2 = new QPushButton(Panel1);
     Button2->setObjectName("Button2");
     for (QPushButton* button : {Button1, Button2}) ClickOnEnter(button);
 
     Timer1 = new Timer(this);
     Timer1->setObjectName("Timer1");
     Timer1->SetInterval(kTickMs);
+    Retranslate();
 
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
@@ -226,6 +271,7 @@ void TForm1::BuildControls(const FrameValues& start) {
     connect(leave_full_screen_, &QShortcut::activated, this,
             reported([this] { SetFullScreen(false); }));
 
+    built_ = true;
     LayOutControls();
 }
 
@@ -238,6 +284,23 @@ StripNeeds NeedsOf(const TForm1& f) {
             {w(f.Button1), w(f.Button2)}};
 }
 
+// What the controls would need with their German texts, in their fonts: the room the strip's
+// design was drawn for. The start button's wider caption counts.
+StripNeeds GermanNeedsOf(const TForm1& f) {
+    const auto w = [](const QWidget* c, const QString& shown, const char* german) {
+        const QFontMetrics m = c->fontMetrics();
+        return c->sizeHint().width() - m.horizontalAdvance(shown) +
+               m.horizontalAdvance(QString::fromUtf8(german));
+    };
+    return {
+        {w(f.Label1, f.Label1->text(), kFieldTexts[0].caption),
+         w(f.Label2, f.Label2->text(), kFieldTexts[1].caption),
+         w(f.Label3, f.Label3->text(), kFieldTexts[2].caption)},
+        std::max(w(f.CheckBox1, f.CheckBox1->text(), kCurveText),
+                 w(f.CheckBox3, f.CheckBox3->text(), kEllipseText)),
+        {w(f.Button1, f.Button1->text(), kStartText), w(f.Button2, f.Button2->text(), kResetText)}};
+}
+
 QRect AvailableArea(const QScreen& screen) {
     return SurelyAvailable(screen.availableGeometry(), screen.devicePixelRatio());
 }
@@ -246,7 +309,7 @@ QRect AvailableArea(const QScreen& screen) {
 
 void TForm1::LayOutControls() {
     // The panel keeps to the bottom at the height its rows take, the drawing area fills the rest.
-    const StripLayout l = LayOutStrip(width(), NeedsOf(*this));
+    const StripLayout l = LayOutStrip(width(), NeedsOf(*this), GermanNeedsOf(*this));
     Panel1->setGeometry(0, height() - l.height, width(), l.height);
     PaintBox1->setGeometry(0, 0, width(), std::max(0, height() - l.height));
     const std::array<QLabel*, 3> labels{Label1, Label2, Label3};
@@ -357,7 +420,34 @@ void TForm1::LeftFullScreen() {
     if (!isMaximized()) setGeometry(normal_geometry_);
 }
 
+void TForm1::Retranslate() {
+    setLocale(LanguageLocale());
+    NameField(Label1, Edit1, UpDown1, kFieldTexts[0]);
+    NameField(Label2, Edit2, UpDown2, kFieldTexts[1]);
+    NameField(Label3, Edit3, UpDown3, kFieldTexts[2]);
+    CheckBox1->setText(StripText(kCurveText));
+    CheckBox3->setText(StripText(kEllipseText));
+    Button1->setText(StartStopText(Timer1->Enabled()));
+    Button2->setText(StripText(kResetText));
+}
+
+QString TForm1::StartStopText(bool running) {
+    return StripText(running ? kStopText : kStartText);
+}
+
+void TForm1::Relanguage() {
+    Retranslate();
+    FrameMenu1->Retranslate();
+    // The strip makes room for longer texts; the drawing area keeps its scene.
+    LayOutControls();
+    // The frame stays as drawn (no pass); the description follows the language at once.
+    // Before the first pass there is nothing described yet.
+    if (!closed_ && !PaintBox1->Description().isEmpty())
+        Describe(FrameMenu1->ShownInputs(), FrameMenu1->ShownRollParam());
+}
+
 void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && built_) Relanguage();
     // The window manager may end full screen by itself.
     if (event->type() == QEvent::WindowStateChange && !isFullScreen()) LeftFullScreen();
     QWidget::changeEvent(event);
@@ -409,14 +499,17 @@ void TForm1::AskToCancelSaving() {
     }
     // Not run in a loop of its own: the window and the save go on while it is open.
     auto* box = new QMessageBox(
-        QMessageBox::Question, QStringLiteral("Beenden"),
-        QStringLiteral("Die Animation wird noch gespeichert.\nSpeichern abbrechen und beenden?"),
+        QMessageBox::Question, QCoreApplication::translate("TForm1", "Beenden"),
+        QCoreApplication::translate("TForm1",
+                                    "Die Animation wird noch gespeichert.\nSpeichern abbrechen "
+                                    "und beenden?"),
         QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("QuitQuestion"));
     QPushButton* quit =
-        box->addButton(QStringLiteral("&Abbrechen und beenden"), QMessageBox::DestructiveRole);
-    QPushButton* keep =
-        box->addButton(QStringLiteral("&Weiter speichern"), QMessageBox::RejectRole);
+        box->addButton(QCoreApplication::translate("TForm1", "&Abbrechen und beenden"),
+                       QMessageBox::DestructiveRole);
+    QPushButton* keep = box->addButton(QCoreApplication::translate("TForm1", "&Weiter speichern"),
+                                       QMessageBox::RejectRole);
     // Return and Escape keep the save: losing it takes a deliberate choice.
     box->setDefaultButton(keep);
     box->setEscapeButton(keep);
@@ -483,7 +576,7 @@ void TForm1::Pass(bool tick) {
 void TForm1::Describe(const PassInputs& in, double t) {
     const SceneFacts facts{in.text_a,       in.text_b,        in.text_d, in.draw_curve,
                            in.draw_ellipse, in.timer_enabled, t,         in.width};
-    PaintBox1->SetDescription(QString::fromStdString(DescribeScene(facts)));
+    PaintBox1->SetDescription(QString::fromStdString(DescribeScene(facts, TranslatedSceneWords())));
 }
 
 void TForm1::Edit3Change() {
@@ -491,12 +584,14 @@ void TForm1::Edit3Change() {
     const bool curve_lost = state_.TraceCount() > 1;
     state_.ClearTrace();
     PaintBox1Paint();
-    if (curve_lost) Announcer1->Announce(QStringLiteral("Neue Werte: die Kurve beginnt neu."));
+    if (curve_lost)
+        Announcer1->Announce(
+            QCoreApplication::translate("Announce", "Neue Werte: die Kurve beginnt neu."));
 }
 
 void TForm1::Button1Click() {
     Timer1->SetEnabled(!Timer1->Enabled());
-    Button1->setText(Timer1->Enabled() ? "Abbruch" : "Simulation");
+    Button1->setText(StartStopText(Timer1->Enabled()));
     // A stop shows the last tick's frame at the next refresh; no tick will.
     if (!Timer1->Enabled()) PaintBox1->ShowWaitingFrame();
     // No pass runs here: the description follows the state at once, the frame with the next
@@ -504,15 +599,16 @@ void TForm1::Button1Click() {
     PassInputs shown = FrameMenu1->ShownInputs();
     shown.timer_enabled = Timer1->Enabled();
     Describe(shown, FrameMenu1->ShownRollParam());
-    Announcer1->Announce(Timer1->Enabled() ? QStringLiteral("Simulation läuft.")
-                                           : QStringLiteral("Simulation angehalten."));
+    Announcer1->Announce(Timer1->Enabled()
+                             ? QCoreApplication::translate("Announce", "Simulation läuft.")
+                             : QCoreApplication::translate("Announce", "Simulation angehalten."));
 }
 
 void TForm1::Button2Click() {
     state_.ResetRoll();
     PaintBox1Paint();
-    Announcer1->Announce(
-        QStringLiteral("Zurückgesetzt: die Ellipse steht am Anfang, die Kurve ist gelöscht."));
+    Announcer1->Announce(QCoreApplication::translate(
+        "Announce", "Zurückgesetzt: die Ellipse steht am Anfang, die Kurve ist gelöscht."));
 }
 
 void TForm1::Timer1Timer() {
@@ -520,8 +616,8 @@ void TForm1::Timer1Timer() {
     Pass(true);
     // The run-off check restarts the roll at t = 0; a tick never leaves it there otherwise.
     if (state_.RollParam() == 0.0 && Timer1->Enabled())
-        Announcer1->Announce(
-            QStringLiteral("Die Ellipse ist rechts hinausgerollt und beginnt von vorn."));
+        Announcer1->Announce(QCoreApplication::translate(
+            "Announce", "Die Ellipse ist rechts hinausgerollt und beginnt von vorn."));
 }
 
 }  // namespace kurvolant

@@ -99,6 +99,13 @@ private:
     // The drawing area's description for the pass just run on in, t its roll parameter.
     void Describe(const PassInputs& in, double t);
     void BuildControls(const FrameValues& start);
+    // Every text of the strip in the current language.
+    void Retranslate();
+    // After a language change: the texts, the menu's, the strip's room and the description,
+    // leaving the roll, the trace, the timer and the frame as they are.
+    void Relanguage();
+    // The start button's caption while the roll runs or stands.
+    static QString StartStopText(bool running);
     void LayOutControls();
     void FitToScreen();
     void Centre();
@@ -111,6 +118,7 @@ private:
     RollState state_;
     QPointer<QWindow> watched_;   // the platform window whose exposures reach the drawing area
     bool closed_ = false;         // no pass after the trace storage is released
+    bool built_ = false;          // the controls exist
     bool close_unasked_ = false;  // the next close cancels a save without asking
     QPointer<QMessageBox> quit_question_;
     bool shown_once_ = false;

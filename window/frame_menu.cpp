@@ -1,6 +1,7 @@
 #include "window/frame_menu.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -22,6 +23,7 @@
 
 #include "export/animation_file.h"
 #include "export/picture_file.h"
+#include "i18n/language.h"
 #include "render/svg_document.h"
 #include "window/animation_saving.h"
 #include "window/error_report.h"
@@ -56,10 +58,11 @@ QString AskWithDialog(QWidget* parent, const QString& caption, const QString& su
 }
 
 void ShowSaveError(QWidget* parent, const QString& path, const QString& reason) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kurvolant"),
-                    QStringLiteral("„%1“ konnte nicht gespeichert werden:\n%2")
-                        .arg(QDir::toNativeSeparators(path), reason),
-                    QMessageBox::Ok, parent);
+    QMessageBox box(
+        QMessageBox::Critical, QStringLiteral("Kurvolant"),
+        QCoreApplication::translate("FrameMenu", "„%1“ konnte nicht gespeichert werden:\n%2")
+            .arg(QDir::toNativeSeparators(path), reason),
+        QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -72,27 +75,26 @@ FrameMenu::FrameMenu(PaintBox* area)
       save_image_(menu_->addAction(
           QIcon::fromTheme(QStringLiteral("document-save-as"),
                            area->style()->standardIcon(QStyle::SP_DialogSaveButton)),
-          QStringLiteral("Bild speichern …"))),
+          QString())),
       save_svg_(menu_->addAction(
           QIcon::fromTheme(QStringLiteral("document-save-as"),
                            area->style()->standardIcon(QStyle::SP_DialogSaveButton)),
-          QStringLiteral("Kurve als SVG speichern …"))),
-      copy_image_(menu_->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")),
-                                   QStringLiteral("Bild kopieren"))),
+          QString())),
+      copy_image_(menu_->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), QString())),
       save_animation_(
           menu_->addAction(QIcon::fromTheme(QStringLiteral("video-x-generic"),
                                             area->style()->standardIcon(QStyle::SP_MediaPlay)),
-                           QStringLiteral("Animation speichern …"))),
-      full_screen_(new QAction(QIcon::fromTheme(QStringLiteral("view-fullscreen")),
-                               QStringLiteral("Vollbild"), menu_)),
-      about_(new QAction(QIcon::fromTheme(QStringLiteral("help-about")),
-                         QStringLiteral("Über Kurvolant"), menu_)),
-      quit_(new QAction(QIcon::fromTheme(QStringLiteral("application-exit")),
-                        QStringLiteral("Beenden"), menu_)) {
+                           QString())),
+      full_screen_(
+          new QAction(QIcon::fromTheme(QStringLiteral("view-fullscreen")), QString(), menu_)),
+      language_menu_(new QMenu(menu_)),
+      about_(new QAction(QIcon::fromTheme(QStringLiteral("help-about")), QString(), menu_)),
+      quit_(new QAction(QIcon::fromTheme(QStringLiteral("application-exit")), QString(), menu_)) {
     menu_->setObjectName(QStringLiteral("FrameMenu"));
     menu_->addSeparator();
     full_screen_->setCheckable(true);
     menu_->addAction(full_screen_);
+    AddLanguageMenu();
     menu_->addSeparator();
     menu_->addAction(about_);
     menu_->addSeparator();
@@ -134,6 +136,7 @@ FrameMenu::FrameMenu(PaintBox* area)
     connect(save_animation_, &QAction::triggered, this, reported(&FrameMenu::SaveAnimation));
     connect(about_, &QAction::triggered, this, reported(&FrameMenu::ShowAbout));
     connect(quit_, &QAction::triggered, area->window(), &QWidget::close);
+    Retranslate();
 
     area->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(area, &QWidget::customContextMenuRequested, this,
@@ -155,6 +158,44 @@ FrameMenu::FrameMenu(PaintBox* area)
                                                                      at, field->mapToGlobal(at)));
         });
     }
+}
+
+void FrameMenu::AddLanguageMenu() {
+    language_menu_->setObjectName(QStringLiteral("LanguageMenu"));
+    language_menu_->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop-locale")));
+    auto* group = new QActionGroup(language_menu_);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    // Each language named in its own words, the same whatever the window speaks.
+    const std::pair<const char*, QString> choices[] = {{"de", QStringLiteral("Deutsch")},
+                                                       {"en", QStringLiteral("English")}};
+    for (const auto& [id, name] : choices) {
+        QAction* choice = language_menu_->addAction(name);
+        choice->setObjectName(QStringLiteral("Language_%1").arg(QLatin1String(id)));
+        choice->setData(QString::fromLatin1(id));
+        choice->setCheckable(true);
+        group->addAction(choice);
+        language_choices_.push_back(choice);
+        connect(choice, &QAction::triggered, this, [this, choice] {
+            Application::RunReported([choice] { SetLanguage(choice->data().toString()); });
+        });
+    }
+    menu_->addMenu(language_menu_);
+}
+
+void FrameMenu::Retranslate() {
+    const auto menu_text = [](const char* text) {
+        return QCoreApplication::translate("Menu", text);
+    };
+    save_image_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Bild speichern …")));
+    save_svg_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Kurve als SVG speichern …")));
+    copy_image_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Bild kopieren")));
+    save_animation_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Animation speichern …")));
+    full_screen_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Vollbild")));
+    // Read by those who do not know the window's language: both names, in either.
+    language_menu_->setTitle(menu_text(QT_TRANSLATE_NOOP("Menu", "Sprache / Language")));
+    about_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Über Kurvolant")));
+    quit_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Beenden")));
+    for (QAction* choice : language_choices_) choice->setChecked(choice->data() == Language());
 }
 
 void FrameMenu::NotePass(const RollState& state, double t, const PassInputs& in) {
@@ -238,33 +279,37 @@ void FrameMenu::Save(const QString& caption, const QString& filter, const QStrin
     const QByteArray data = bytes();
     const QString name = QFileInfo(path).fileName();
     if (data.isEmpty()) {
-        Announce(QStringLiteral("%1 nicht gespeichert.").arg(name));
-        ShowSaveError(area_->window(), path, QStringLiteral("Das Bild ließ sich nicht kodieren."));
+        Announce(QCoreApplication::translate("Announce", "%1 nicht gespeichert.").arg(name));
+        ShowSaveError(
+            area_->window(), path,
+            QCoreApplication::translate("FrameMenu", "Das Bild ließ sich nicht kodieren."));
         return;
     }
     if (const WriteError error = WritePictureFile(path, data)) {
-        Announce(QStringLiteral("%1 nicht gespeichert.").arg(name));
+        Announce(QCoreApplication::translate("Announce", "%1 nicht gespeichert.").arg(name));
         ShowSaveError(area_->window(), path, SaveErrorText(error));
         return;
     }
     last_folder_ = QFileInfo(path).absolutePath();
-    Announce(QStringLiteral("%1 gespeichert.").arg(name));
+    Announce(QCoreApplication::translate("Announce", "%1 gespeichert.").arg(name));
 }
 
 void FrameMenu::SaveImage() {
     // Taken now: the animation goes on while the dialog is open.
     const QImage frame = area_->Frame();
-    Save(QStringLiteral("Bild speichern"), QStringLiteral("PNG-Bilder (*.png)"),
-         QStringLiteral("png"),
-         QStringLiteral("Ein Bild wird als PNG gespeichert; sein Name endet auf .png."),
+    Save(QCoreApplication::translate("FrameMenu", "Bild speichern"),
+         QCoreApplication::translate("FrameMenu", "PNG-Bilder (*.png)"), QStringLiteral("png"),
+         QCoreApplication::translate(
+             "FrameMenu", "Ein Bild wird als PNG gespeichert; sein Name endet auf .png."),
          SuggestedPath(ShownScene(), QStringLiteral("png")), [frame] { return EncodePng(frame); });
 }
 
 void FrameMenu::SaveSvg() {
     const Scene scene = ShownScene();
-    Save(QStringLiteral("Kurve als SVG speichern"), QStringLiteral("SVG-Zeichnungen (*.svg)"),
-         QStringLiteral("svg"),
-         QStringLiteral("Eine Kurve wird als SVG gespeichert; ihr Name endet auf .svg."),
+    Save(QCoreApplication::translate("FrameMenu", "Kurve als SVG speichern"),
+         QCoreApplication::translate("FrameMenu", "SVG-Zeichnungen (*.svg)"), QStringLiteral("svg"),
+         QCoreApplication::translate(
+             "FrameMenu", "Eine Kurve wird als SVG gespeichert; ihr Name endet auf .svg."),
          SuggestedPath(scene, QStringLiteral("svg")), [scene] { return WriteSvg(scene); });
 }
 
@@ -275,26 +320,28 @@ void FrameMenu::CopyImage() {
 void FrameMenu::ShowAbout() {
     // Shown without a nested event loop: the handler returns at once, the animation goes on.
     auto* box = new QMessageBox(
-        QMessageBox::NoIcon, QStringLiteral("Über Kurvolant"),
-        QStringLiteral("<p><b>Kurvolant %1</b></p>"
-                       "<p>Eine Ellipse mit den Halbachsen a und b rollt ohne zu gleiten auf "
-                       "einer Geraden. Der Punkt P auf ihrer ersten Achse, um die Verschiebung d "
-                       "vom Mittelpunkt M versetzt, zeichnet dabei seine Rollkurve; F ist ein "
-                       "Brennpunkt.</p>"
-                       "<p><b>Tasten</b><br>"
-                       "Tab, Umschalt+Tab: zum nächsten, vorigen Bedienelement; nach "
-                       "„Zurücksetzen“ die Zeichnung<br>"
-                       "Pfeil auf, Pfeil ab: den Wert im Feld um 1 ändern<br>"
-                       "Leertaste: Kästchen umschalten, Knopf drücken; Eingabe: Knopf drücken<br>"
-                       "Menütaste oder Umschalt+F10 auf der Zeichnung: das Bildmenü; in einem "
-                       "Feld: dessen eigenes Menü<br>"
-                       "Strg+C auf der Zeichnung: Bild kopieren<br>"
-                       "Strg+S: Bild speichern; Strg+Umschalt+S: Kurve als SVG speichern; "
-                       "Strg+Umschalt+A: Animation speichern<br>"
-                       "F11: Vollbild, Esc: Vollbild verlassen; F1: dieses Fenster; "
-                       "Strg+Q: Beenden</p>"
-                       "<p>Copyright © 2026 die Entwickler von Kurvolant.<br>"
-                       "Freie Software unter der MIT-Lizenz.</p>")
+        QMessageBox::NoIcon, QCoreApplication::translate("FrameMenu", "Über Kurvolant"),
+        QCoreApplication::translate(
+            "FrameMenu",
+            "<p><b>Kurvolant %1</b></p>"
+            "<p>Eine Ellipse mit den Halbachsen a und b rollt ohne zu gleiten auf "
+            "einer Geraden. Der Punkt P auf ihrer ersten Achse, um die Verschiebung d "
+            "vom Mittelpunkt M versetzt, zeichnet dabei seine Rollkurve; F ist ein "
+            "Brennpunkt.</p>"
+            "<p><b>Tasten</b><br>"
+            "Tab, Umschalt+Tab: zum nächsten, vorigen Bedienelement; nach "
+            "„Zurücksetzen“ die Zeichnung<br>"
+            "Pfeil auf, Pfeil ab: den Wert im Feld um 1 ändern<br>"
+            "Leertaste: Kästchen umschalten, Knopf drücken; Eingabe: Knopf drücken<br>"
+            "Menütaste oder Umschalt+F10 auf der Zeichnung: das Bildmenü; in einem "
+            "Feld: dessen eigenes Menü<br>"
+            "Strg+C auf der Zeichnung: Bild kopieren<br>"
+            "Strg+S: Bild speichern; Strg+Umschalt+S: Kurve als SVG speichern; "
+            "Strg+Umschalt+A: Animation speichern<br>"
+            "F11: Vollbild, Esc: Vollbild verlassen; F1: dieses Fenster; "
+            "Strg+Q: Beenden</p>"
+            "<p>Copyright © 2026 die Entwickler von Kurvolant.<br>"
+            "Freie Software unter der MIT-Lizenz.</p>")
             .arg(QCoreApplication::applicationVersion().toHtmlEscaped()),
         QMessageBox::Ok, area_->window());
     box->setObjectName(QStringLiteral("AboutBox"));
@@ -324,11 +371,14 @@ void FrameMenu::SaveAnimation() {
     settings.trace_width = state_ ? state_->StartWidth() : 0;
 
     const QString path = AskTypedName(
-        QStringLiteral("Animation speichern"), SuggestedPath(scene, QStringLiteral("gif")),
-        QStringLiteral("GIF-Animationen (*.gif);;MP4-Videos (*.mp4);;WebM-Videos (*.webm)"),
+        QCoreApplication::translate("FrameMenu", "Animation speichern"),
+        SuggestedPath(scene, QStringLiteral("gif")),
+        QCoreApplication::translate(
+            "FrameMenu", "GIF-Animationen (*.gif);;MP4-Videos (*.mp4);;WebM-Videos (*.webm)"),
         {QStringLiteral("gif"), QStringLiteral("mp4"), QStringLiteral("webm")},
-        QStringLiteral("Eine Animation wird als GIF, MP4 oder WebM gespeichert; ihr Name endet "
-                       "auf .gif, .mp4 oder .webm."));
+        QCoreApplication::translate("FrameMenu",
+                                    "Eine Animation wird als GIF, MP4 oder WebM gespeichert; ihr "
+                                    "Name endet auf .gif, .mp4 oder .webm."));
     if (path.isEmpty()) return;
     const auto format = AnimationFormatFor(path.toStdString());
     if (!format) return;  // AskTypedName let only these endings through
@@ -341,11 +391,13 @@ void FrameMenu::SaveAnimation() {
         const QString reason = AnimationFailureText(result);
         const QString name = QFileInfo(file).fileName();
         if (!reason.isEmpty()) {
-            Announce(QStringLiteral("Animation %1 nicht gespeichert.").arg(name));
+            Announce(QCoreApplication::translate("Announce", "Animation %1 nicht gespeichert.")
+                         .arg(name));
             ShowSaveError(area_->window(), file, reason);
         } else if (result.status == AnimationFileResult::Status::kDone) {
             last_folder_ = QFileInfo(file).absolutePath();
-            Announce(QStringLiteral("Animation %1 gespeichert.").arg(name));
+            Announce(
+                QCoreApplication::translate("Announce", "Animation %1 gespeichert.").arg(name));
         }
         if (saving_ended) saving_ended();
     };

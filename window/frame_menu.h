@@ -57,8 +57,13 @@ public:
     // Checkable; toggled by its entry and by the full-screen key (F11). The window does the
     // toggling and keeps the check in step with its state.
     QAction* FullScreenAction() const { return full_screen_; }
+    // "Sprache / Language": Deutsch and English, the current one checked; choosing one sets it.
+    QMenu* LanguageMenu() const { return language_menu_; }
     QAction* AboutAction() const { return about_; }
     QAction* QuitAction() const { return quit_; }
+
+    // The entries' texts in the current language (the window calls it on a language change).
+    void Retranslate();
 
     // Shows the menu at a global position.
     void Popup(QPoint global);
@@ -95,6 +100,7 @@ private:
     QString AskTypedName(const QString& caption, QString suggested, const QString& filter,
                          const QStringList& suffixes, const QString& rule);
     void PopupFromKeyboard();
+    void AddLanguageMenu();
     void Announce(const QString& text) const;
 
     PaintBox* area_;
@@ -105,6 +111,8 @@ private:
     QAction* save_animation_;
     QPointer<AnimationSaving> saving_;
     QAction* full_screen_;
+    QMenu* language_menu_;
+    QList<QAction*> language_choices_;
     QAction* about_;
     QAction* quit_;
     QString last_folder_;  // of the last file saved, empty before

@@ -1,25 +1,33 @@
 #include "window/save_error_text.h"
 
+#include <QCoreApplication>
+
 namespace kurvolant {
 
 QString SaveErrorText(const WriteError& error) {
     switch (error.failure) {
         case WriteFailure::kDiskFull:
-            return QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
+            return QCoreApplication::translate("SaveErrorText",
+                                               "Auf dem Datenträger ist nicht genug Platz frei.");
         case WriteFailure::kNoPermission:
-            return QStringLiteral("Es fehlt die Berechtigung, hier zu schreiben.");
+            return QCoreApplication::translate("SaveErrorText",
+                                               "Es fehlt die Berechtigung, hier zu schreiben.");
         case WriteFailure::kWriteProtected:
-            return QStringLiteral("Die Datei ist schreibgeschützt und wird nicht ersetzt.");
+            return QCoreApplication::translate(
+                "SaveErrorText", "Die Datei ist schreibgeschützt und wird nicht ersetzt.");
         case WriteFailure::kReadOnly:
-            return QStringLiteral("Das Dateisystem ist schreibgeschützt.");
+            return QCoreApplication::translate("SaveErrorText",
+                                               "Das Dateisystem ist schreibgeschützt.");
         case WriteFailure::kNoFolder:
-            return QStringLiteral("Der Ordner existiert nicht.");
+            return QCoreApplication::translate("SaveErrorText", "Der Ordner existiert nicht.");
         case WriteFailure::kTooLarge:
-            return QStringLiteral("Die Datei ist zu groß.");
+            return QCoreApplication::translate("SaveErrorText", "Die Datei ist zu groß.");
         case WriteFailure::kQuotaExceeded:
-            return QStringLiteral("Das Speicherkontingent ist aufgebraucht.");
+            return QCoreApplication::translate("SaveErrorText",
+                                               "Das Speicherkontingent ist aufgebraucht.");
         case WriteFailure::kNotAFile:
-            return QStringLiteral("Das Ziel ist weder eine Datei noch ein Gerät oder eine Pipe.");
+            return QCoreApplication::translate(
+                "SaveErrorText", "Das Ziel ist weder eine Datei noch ein Gerät oder eine Pipe.");
         case WriteFailure::kNone:
         case WriteFailure::kOther:
             break;

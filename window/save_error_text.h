@@ -1,6 +1,6 @@
 #pragma once
-// Why a file could not be saved, in the window's language: our own German sentence for the
-// common reasons, the system's own text for the rest.
+// Why a file could not be saved, in the window's language: our own sentence (German, translated)
+// for the common reasons, the system's own text for the rest.
 
 #include <QString>
 

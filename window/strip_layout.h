@@ -22,4 +22,9 @@ struct StripLayout {
 // PlanStrip(width, needs) as QRects.
 StripLayout LayOutStrip(int width, const StripNeeds& needs);
 
+// The same while the texts fit the band as their German sources (german: what those need), which
+// it was designed for, do; texts that need more room than their German and than the design gives
+// (another language's) are kept whole in rows instead (PlanStripWholeTexts).
+StripLayout LayOutStrip(int width, const StripNeeds& needs, const StripNeeds& german);
+
 }  // namespace kurvolant

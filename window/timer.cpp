@@ -27,7 +27,8 @@ void Timer::Update() {
     // QTimer stays "active" with id 0 when the system refused; valid ids are positive.
     if (timer_.timerId() <= 0) {
         timer_.stop();
-        throw TimerError("Not enough timers available");
+        // Shown as it stands in German too, the words of the system it comes from.
+        throw TimerError(QT_TRANSLATE_NOOP("ErrorReport", "Not enough timers available"));
     }
 }
 

@@ -56,9 +56,9 @@ UpDown::UpDown(QWidget* parent)
     PlaceButtons();
 }
 
-void UpDown::NameArrows(const QString& what) {
-    up_->setAccessibleName(QStringLiteral("%1 erhöhen").arg(what));
-    down_->setAccessibleName(QStringLiteral("%1 verringern").arg(what));
+void UpDown::NameArrows(const QString& up, const QString& down) {
+    up_->setAccessibleName(up);
+    down_->setAccessibleName(down);
 }
 
 void UpDown::Attach(QLineEdit* buddy) {

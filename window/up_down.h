@@ -34,8 +34,8 @@ public:
 
     QSize sizeHint() const override { return {16, 24}; }
 
-    // Names the arrows for screen readers: "<what> erhöhen" and "<what> verringern".
-    void NameArrows(const QString& what);
+    // Names the arrows for screen readers, e.g. "a erhöhen" and "a verringern".
+    void NameArrows(const QString& up, const QString& down);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -53,6 +53,23 @@ TEST(CommandLine, WindowTakesThePictureValuesAndQtsOwnOptions) {
     }
 }
 
+// German unless asked; the pseudo-language of the layout tests is taken too. None reaches Qt.
+TEST(CommandLine, WindowTakesItsLanguage) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "de"},
+        {{"--lang", "en"}, "en"},
+        {{"--lang=de", "--a", "30"}, "de"},
+        {{"-lang", "qps"}, "qps"},
+    };
+    for (const auto& [args, language] : cases) {
+        SCOPED_TRACE(Joined(args));
+        const CommandLine line = Parse(args);
+        ASSERT_EQ(line.mode, Mode::kWindow) << line.error;
+        EXPECT_EQ(line.language, language);
+        EXPECT_TRUE(line.qt_args.empty());
+    }
+}
+
 TEST(CommandLine, ExportTakesEverySettingAtItsLimits) {
     const CommandLine defaults = Parse({"--export", "out.png"});
     ASSERT_EQ(defaults.mode, Mode::kExport) << defaults.error;
@@ -246,6 +263,13 @@ TEST(CommandLine, EachFaultIsOneLineNamingTheOptionAndWhatItAccepts) {
          "-platform is only taken for the window, not with --export"},
         {{"-style", "Fusion", "--export", "x.gif"},
          "-style is only taken for the window, not with --export"},
+        {{"--lang", "en", "--export", "x.png"},
+         "--lang is only taken for the window, not with --export"},
+        // Languages by their ids only; the error names those offered.
+        {{"--lang", "fr"}, "--lang must be de or en"},
+        {{"--lang", "EN"}, "--lang must be de or en"},
+        {{"--lang="}, "--lang must be de or en"},
+        {{"--lang", "de", "--lang", "en"}, "--lang is given more than once"},
         {{"--export", "x.svg", "--scale", "2"},
          "--scale is only taken for a PNG or an animation, not for an SVG"},
         {{"--export", "x.png", "--format", "svg", "--scale", "1"},
@@ -291,7 +315,9 @@ TEST(CommandLine, HelpListsEveryOptionWithItsRangeAndDefault) {
           "                    centre, 0 to 160 (default 50)\n",
           " 10 ms of the animation each", "of a PNG or an animation,\n",
           "                    0.25 to 4 (default 1)\n",
-          "(default 0; an animation: the whole roll)"}) {
+          "(default 0; an animation: the whole roll)",
+          "\nThe window (not with --export):\n"
+          "  --lang LANG       the window's language: de (German) or en (English); its\n"}) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     }
     // It fits a terminal of 80 columns.

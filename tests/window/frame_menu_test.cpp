@@ -130,6 +130,7 @@ private slots:
                                    "Animation speichern …\tCtrl+Shift+A",
                                    "\t",
                                    "Vollbild\tF11",
+                                   "Sprache / Language\t",
                                    "\t",
                                    "Über Kurvolant\tF1",
                                    "\t",

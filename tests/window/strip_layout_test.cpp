@@ -42,6 +42,40 @@ std::vector<QRect> InOrder(const StripLayout& l, const StripNeeds& needs) {
     return r;
 }
 
+// Another language keeps the designed band while its texts need no more than the German ones
+// (kNeeds: the check box a pixel beyond its designed room) or than the design gives; a text
+// beyond both sends the strip into rows, where every text is whole.
+TEST(StripLayout, TextsBeyondTheirGermanAndTheDesignFlowIntoRows) {
+    struct Case {
+        const char* what;
+        StripNeeds needs;
+        bool band;
+    };
+    const Case cases[] = {
+        {"the German texts", kNeeds, true},
+        {"shorter texts", {{60, 60, 50}, 100, {40, 50}}, true},
+        {"a label longer than its German, within the design", {{90, 81, 88}, 130, {80, 97}}, true},
+        {"a label beyond the design", {{95, 81, 88}, 130, {80, 97}}, false},
+        {"a check box beyond the design and its German", {{80, 81, 88}, 131, {80, 97}}, false},
+        {"a button beyond the design", {{80, 81, 88}, 130, {80, 114}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StripLayout l = LayOutStrip(kStripDesignWidth, c.needs, kNeeds);
+        const StripLayout designed = LayOutStrip(kStripDesignWidth, kNeeds);
+        EXPECT_EQ(l.height == kStripHeight, c.band);
+        if (c.band) {
+            EXPECT_EQ(l.edits, designed.edits);
+            EXPECT_EQ(l.buttons, designed.buttons);
+        } else {
+            for (std::size_t i = 0; i < 3; ++i)
+                EXPECT_LE(l.labels[i].x() + c.needs.labels[i], l.edits[i].left());
+            EXPECT_GE(l.check_box1.width(), c.needs.check_box);
+            EXPECT_GE(l.buttons[1].width(), c.needs.buttons[1]);
+        }
+    }
+}
+
 TEST(StripLayout, DesignWidthAndWiderGiveTheDesignedPositions) {
     for (int width : {kStripDesignWidth, 1280}) {
         SCOPED_TRACE(width);

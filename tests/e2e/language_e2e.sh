@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# End to end: the real window in English (--lang en) and switched back to German through its
+# menu, in a private X server. It opens at the design size with the same first frame as in
+# German and other texts in its strip; it rolls and stops by its buttons; its dialogs carry
+# English titles; the menu's "Sprache / Language" brings the German strip back pixel for pixel
+# while the frame stays. --lang qps (the pseudo-language) opens too; an unknown language is a
+# usage error in English. Usage: tests/e2e/language_e2e.sh BUILD_DIR
+# Screenshots and logs stay in BUILD_DIR/e2e-language/.
+set -euo pipefail
+
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+build=$(cd "$1" && pwd)
+program=$build/app/kurvolant
+out=$build/e2e-language
+e2e_name="language e2e"
+source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/checks.sh"
+
+[ -x "$program" ] || { echo "language e2e: $program is not built" >&2; exit 2; }
+rm -rf "$out"
+mkdir -p "$out"
+end_session_on_exit
+
+AREA="1006x497+0+0"
+STRIP="1006x63+0+497"
+# The strip's texts without the fields, whose caret blinks: the labels, check boxes and buttons.
+TEXTS=(94x63+16+497 94x63+200+497 94x63+384+497 430x63+576+497)
+FILL='rgb(255,255,208)'
+
+# diff_of SHOT1 SHOT2 REGION: how many pixels of the region differ.
+diff_of() { compare -metric AE "$out/$1.png[$3]" "$out/$2.png[$3]" null: 2>&1 || true; }
+same() {
+    local region
+    for region in "${@:3}"; do [ "$(diff_of "$1" "$2" "$region")" = 0 ] || return 1; done
+}
+differ() { [ "$(diff_of "$1" "$2" "$3")" -gt 0 ] 2>/dev/null; }
+rolled() { [ "$(count "$1" 240x417+0+0 "$FILL")" -lt "$start_fill_left" ]; }
+titled() { timeout 10 xdotool search --sync --onlyvisible --name "^$1" 2>/dev/null | head -n 1; }
+
+# open LANG NAME: the program with --lang LANG (none: no option) until its first frame is shown.
+open() {
+    local lang=$1
+    "$program" ${lang:+--lang "$lang"} >"$out/program-$2.log" 2>&1 &
+    app_pid=$!
+    window=$(xs_find_window Kurvolant 20 || true)
+    [ -n "$window" ] && xs_wait 10 shot_and_test "$2" true
+}
+
+require "an X server with a window manager starts" xs_start "$out"
+
+require "the window opens in German" open "" german
+start_fill_left=$(count german 240x417+0+0 "$FILL")
+check_closes "$window"
+
+require "the window opens with --lang en" open en english
+check "its client area is 1006x560" [ "$(client_size)" = 1006x560 ]
+check "its first frame is the German one" same german english "$AREA"
+check "its strip says other things" differ german english "$STRIP"
+
+# "Start" sits where "Simulation" does.
+check "a click on Start" xs_click "$window" 776 525
+check "the ellipse rolls" xs_wait 4 shot_and_test rolling rolled
+check "a second click, on Stop" xs_click "$window" 776 525
+sleep 0.5
+shot stopped
+check "the button reads otherwise while stopped than while running" \
+    differ rolling stopped 113x25+720+513
+
+check "Ctrl+S opens a dialog titled \"Save picture\"" \
+    bash -c 'timeout 10 xdotool windowfocus --sync "$0" >/dev/null && xdotool key ctrl+s' "$window"
+dialog=$(titled "Save picture")
+check "the dialog's title is English" [ -n "$dialog" ]
+[ -n "$dialog" ] && xdotool key --window "$dialog" Escape
+sleep 0.5
+
+# The focus back in the first field, as at the start (Button1, Button2, the area, the field).
+xdotool key --window "$window" --delay 100 Tab Tab Tab
+sleep 0.3
+# The menu by keyboard: save, SVG, copy, animation, full screen, then the language entry.
+shot before_switch
+xdotool mousemove --window "$window" 600 150 click 3
+sleep 0.7
+xdotool key --delay 200 Down Down Down Down Down Down Right Return
+sleep 0.7
+shot switched
+check "\"Deutsch\" in the menu keeps the frame" same before_switch switched "$AREA"
+check "and brings back the German texts, pixel for pixel" same german switched "${TEXTS[@]}"
+check_closes "$window"
+
+require "the window opens in the pseudo-language" open qps pseudo
+check "its strip is neither the German nor the English one" \
+    bash -c 'differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" -gt 0 ] 2>/dev/null; }
+             differ "$0/pseudo.png[$1]" "$0/german.png[$1]" && differ "$0/pseudo.png[$1]" "$0/english.png[$1]"' \
+    "$out" "$STRIP"
+check_closes "$window"
+
+rc=0
+message=$("$program" --lang fr 2>&1) || rc=$?
+check "--lang fr is a usage error (exit 2)" [ "$rc" -eq 2 ]
+check "said in English" [ "$message" = "kurvolant: --lang must be de or en
+Try 'kurvolant --help' for more information." ]
+
+finish
