@@ -481,10 +481,12 @@ void TForm1::Pass(bool tick) {
                         size.height,
                         size.scale};
     const double t = state_.RollParam();
-    // The ticks of one wake-up (one per display refresh) show together, with the last of them.
-    const PaintBox::Wait wait = !tick               ? PaintBox::Wait::NextRefresh
-                                : Timer1->MoreDue() ? PaintBox::Wait::Later
-                                                    : PaintBox::Wait::NextPass;
+    // The ticks of one wake-up (one per display refresh) show together, with the last of them;
+    // a tick run by hand may wait for the next one.
+    const PaintBox::Wait wait = !tick                ? PaintBox::Wait::NextRefresh
+                                : Timer1->MoreDue()  ? PaintBox::Wait::Later
+                                : Timer1->InWakeUp() ? PaintBox::Wait::None
+                                                     : PaintBox::Wait::NextPass;
     PaintBox1->ShowPass(state_, in, wait);
     FrameMenu1->NotePass(state_, t, in);
     Describe(in, t);

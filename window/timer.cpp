@@ -37,6 +37,7 @@ void Timer::Update() {
     timer_.stop();
     ++starts_;
     more_due_ = 0;
+    in_wake_up_ = false;
     if (!enabled_) return;
     ticks_.SetTick(std::int64_t{interval_ms_} * kNsPerMs);
     clock_.start();
@@ -58,8 +59,11 @@ void Timer::WakeUp() {
     const std::uint64_t run = starts_;
     while (due > 0) {
         more_due_ = --due;
+        in_wake_up_ = true;
         if (OnTimer) OnTimer();
-        if (!alive || !enabled_ || starts_ != run) return;
+        if (!alive) return;
+        in_wake_up_ = false;
+        if (!enabled_ || starts_ != run) return;
     }
     more_due_ = 0;
 }

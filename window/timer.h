@@ -38,7 +38,9 @@ public:
     // its period, or at the ticks' own interval when that is longer. Applies from the next
     // enabling on.
     void SetRefreshRate(double hz);
-    // Inside OnTimer: whether more ticks of this wake-up follow at once.
+    // Inside OnTimer: whether it runs from a wake-up at the display's refresh (not called by
+    // hand), and whether more ticks of this wake-up follow at once.
+    bool InWakeUp() const { return in_wake_up_; }
     bool MoreDue() const { return more_due_ > 0; }
 
 private:
@@ -53,6 +55,7 @@ private:
     std::int64_t more_due_ = 0;
     std::uint64_t starts_ = 0;  // enablings and disablings, to tell a wake-up's own run
     bool enabled_ = false;
+    bool in_wake_up_ = false;
 };
 
 }  // namespace kurvolant
