@@ -2,9 +2,8 @@
 // animation on the screen through Qt's widgets. A bare 1006x560 window repaints a 250x200 piece
 // of an image made beforehand every 10 ms, nothing else. Same output as the window's driver:
 // "start" and "stop" around SECONDS (default 10) of it, then "ticks N", "seconds S",
-// "ticks_per_second R", "shown_per_second F" and "cpu_per_second C" lines.
-
-#include <sys/resource.h>
+// "ticks_per_second R", "shown_per_second F", "cpu_per_second C" and "switches_per_second X"
+// (context switches of all threads) lines.
 
 #include <QApplication>
 #include <QImage>
@@ -17,17 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/own_figures.h"
+
 namespace {
 
 constexpr int kWidth = 1006, kHeight = 560;
 constexpr QSize kPiece(250, 200);
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Something to look at: a gradient crossed by lines, drawn once.
 QImage MakeImage() {
@@ -90,23 +84,27 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point start;
     double cpu_start = 0;
+    long switches_start = 0;
     // As the window's driver: half a second to map and show, then the measured span.
     QTimer::singleShot(500, &window, [&] {
         std::printf("start\n");
         std::fflush(stdout);
         start = Clock::now();
-        cpu_start = CpuSeconds();
+        cpu_start = kurvolant::CpuSeconds();
+        switches_start = kurvolant::ContextSwitches();
         window.ticks = window.shown = 0;
         window.Start();
         QTimer::singleShot(int(seconds * 1000), Qt::PreciseTimer, &window, [&] {
-            const double cpu = CpuSeconds() - cpu_start;
+            const double cpu = kurvolant::CpuSeconds() - cpu_start;
+            const long switches = kurvolant::ContextSwitches() - switches_start;
             const double wall = std::chrono::duration<double>(Clock::now() - start).count();
             const long ticks = window.ticks, shown = window.shown;
             window.Stop();
             std::printf(
                 "stop\nticks %ld\nseconds %.3f\nticks_per_second %.1f\nshown_per_second %.1f\n"
-                "cpu_per_second %.4f\n",
-                ticks, wall, double(ticks) / wall, double(shown) / wall, cpu / wall);
+                "cpu_per_second %.4f\nswitches_per_second %.1f\n",
+                ticks, wall, double(ticks) / wall, double(shown) / wall, cpu / wall,
+                double(switches) / wall);
             std::fflush(stdout);
             window.close();
         });

@@ -3,10 +3,9 @@
 // the frames the drawing area puts on the screen by its paint events, and measures the CPU time
 // of the whole process (all threads). Prints "start" and "stop" as the animation starts and
 // stops, so the caller can measure the X server over the same span, then "ticks N", "seconds S",
-// "ticks_per_second R", "shown_per_second F" and "cpu_per_second C" lines. With --refresh-rate
+// "ticks_per_second R", "shown_per_second F", "cpu_per_second C" and "switches_per_second X"
+// (context switches of all threads) lines. With --refresh-rate
 // it prints the refresh rate Qt reads for the display instead.
-
-#include <sys/resource.h>
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -18,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/own_figures.h"
 #include "window/error_report.h"
 #include "window/form1.h"
 #include "window/paint_box.h"
@@ -36,13 +36,6 @@ protected:
         return false;
     }
 };
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 }  // namespace
 
@@ -73,25 +66,29 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point start;
     double cpu_start = 0;
+    long switches_start = 0;
     // Half a second for the window to map and show its first frame, as a user would wait.
     QTimer::singleShot(500, &form, [&] {
         std::printf("start\n");
         std::fflush(stdout);
         start = Clock::now();
-        cpu_start = CpuSeconds();
+        cpu_start = kurvolant::CpuSeconds();
+        switches_start = kurvolant::ContextSwitches();
         ticks = 0;
         shown.count = 0;
         form.Button1->click();
         // Precise: a long coarse single shot may fire 5 % early.
         QTimer::singleShot(int(seconds * 1000), Qt::PreciseTimer, &form, [&] {
-            const double cpu = CpuSeconds() - cpu_start;
+            const double cpu = kurvolant::CpuSeconds() - cpu_start;
+            const long switches = kurvolant::ContextSwitches() - switches_start;
             const double wall = std::chrono::duration<double>(Clock::now() - start).count();
             const long counted = ticks, frames = shown.count;
             form.Button1->click();
             std::printf(
                 "stop\nticks %ld\nseconds %.3f\nticks_per_second %.1f\nshown_per_second %.1f\n"
-                "cpu_per_second %.4f\n",
-                counted, wall, double(counted) / wall, double(frames) / wall, cpu / wall);
+                "cpu_per_second %.4f\nswitches_per_second %.1f\n",
+                counted, wall, double(counted) / wall, double(frames) / wall, cpu / wall,
+                double(switches) / wall);
             std::fflush(stdout);
             form.close();
         });

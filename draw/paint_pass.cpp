@@ -70,7 +70,7 @@ Rect StrokeBox(const Canvas& c, TPoint p, TPoint q) {
 }  // namespace
 
 PixelImage PaintFrame(RollState& state, const PassInputs& in, Letters& letters) {
-    FrameRenderer renderer(letters);
+    FrameRenderer renderer(letters, false);
     renderer.Paint(state, in);
     return renderer.TakeFrame();
 }
@@ -97,6 +97,24 @@ void TracePass(RollState& state, const PassInputs& in) {
     state.AppendTrace(frame.tracer);
     state.WrapTrace();
     if (in.timer_enabled) state.RunOffCheck(a, b, in.width, frame.pose.L);
+}
+
+void FrameRenderer::KeepBand(int band_top, double scale, int ground_row) {
+    const int w = frame_.Width(), h = frame_.Height() - band_top;
+    if (band_.IsNull() || band_.Width() != w || band_.Height() != h) band_ = PixelImage(w, h);
+    band_scale_ = scale;
+    band_ground_row_ = ground_row;
+    if (band_.IsNull()) return;  // no room for it: the band is hatched every pass
+    std::copy(frame_.Row(band_top), frame_.Row(band_top) + std::size_t(w) * h, band_.Bits());
+}
+
+void FrameRenderer::RestoreBackground(int band_top) {
+    const Rect sky = damage_.Intersected({0, 0, frame_.Width(), band_top});
+    for (int y = sky.y; y < sky.Bottom(); ++y)
+        std::fill_n(frame_.Row(y) + sky.x, sky.width, ToRgb32(clWhite));
+    const Rect band = damage_.Intersected({0, band_top, band_.Width(), band_.Height()});
+    for (int y = band.y; y < band.Bottom(); ++y)
+        std::copy_n(band_.Row(y - band_top) + band.x, band.width, frame_.Row(y) + band.x);
 }
 
 void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
@@ -173,22 +191,36 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
     canvas.SetClip(damage_);
     shown_.valid = false;  // until this pass has drawn all of its part
 
-    // A new image is white already; a kept one is whitened where this pass draws.
-    canvas.SetPenStyle(PenStyle::Clear);
-    canvas.SetBrushStyle(BrushStyle::Solid);
-    canvas.SetBrushColor(clWhite);
-    if (!fresh) canvas.Rectangle(0, 0, Wd + 2, Hd + 2);
+    // The background (white above the ground, the hatched band and the ground line below it)
+    // depends on the frame's size alone: once drawn, the band's rows are kept and copied back
+    // where the damage reaches into them instead of hatching them again.
+    const int band_top = std::clamp(ground_row, 0, Hd);
+    const bool band_kept = !band_.IsNull() && band_.Width() == Wd &&
+                           band_top + band_.Height() == Hd && band_scale_ == s &&
+                           band_ground_row_ == ground_row;
+    if (band_kept) {
+        RestoreBackground(band_top);
+    } else {
+        // A new image is white already; a kept one is whitened where this pass draws.
+        canvas.SetPenStyle(PenStyle::Clear);
+        canvas.SetBrushStyle(BrushStyle::Solid);
+        canvas.SetBrushColor(clWhite);
+        if (!fresh) canvas.Rectangle(0, 0, Wd + 2, Hd + 2);
 
-    // Ground: hatched band reaching the image's right and bottom edges, then the ground line.
-    canvas.SetBrushColor(kGroundHatch);
-    canvas.SetBrushStyle(BrushStyle::FDiagonal);
-    canvas.Rectangle(0, ground_row, Wd + 1, Hd + 1);
-    canvas.SetBrushStyle(BrushStyle::Solid);
+        // Ground: hatched band reaching the image's right and bottom edges, then the ground
+        // line.
+        canvas.SetBrushColor(kGroundHatch);
+        canvas.SetBrushStyle(BrushStyle::FDiagonal);
+        canvas.Rectangle(0, ground_row, Wd + 1, Hd + 1);
+        canvas.SetPenStyle(PenStyle::Solid);
+        canvas.SetPenColor(clBlue);
+        canvas.SetPenWidth(2);
+        DrawSegment(canvas, Stroke(canvas, {0, ground_row}), Stroke(canvas, {Wd, ground_row}));
+        if (many_passes_ && damage_ == Rect{0, 0, Wd, Hd}) KeepBand(band_top, s, ground_row);
+    }
     canvas.SetPenStyle(PenStyle::Solid);
+    canvas.SetBrushStyle(BrushStyle::Solid);
     canvas.SetBrushColor(kEllipseFill);
-    canvas.SetPenColor(clBlue);
-    canvas.SetPenWidth(2);
-    DrawSegment(canvas, Stroke(canvas, {0, ground_row}), Stroke(canvas, {Wd, ground_row}));
     canvas.SetPenWidth(1);
     canvas.SetPenColor(clBlack);
 

@@ -57,8 +57,10 @@ void TracePass(RollState& state, const PassInputs& in);
 // of the frame is still what PaintFrame gives.
 class FrameRenderer {
 public:
-    // The marker letters come from letters, which must outlive the renderer.
-    explicit FrameRenderer(Letters& letters) : letters_(letters) {}
+    // The marker letters come from letters, which must outlive the renderer. A renderer for
+    // one frame only (many_passes false) keeps no copy of the ground band for passes to come.
+    explicit FrameRenderer(Letters& letters, bool many_passes = true)
+        : letters_(letters), many_passes_(many_passes) {}
 
     // Runs the pass; the frame is then Frame(). On FrameError nothing has changed.
     void Paint(RollState& state, const PassInputs& in);
@@ -89,8 +91,18 @@ private:
         Rect figure;                   // device pixels of ellipse, spoke, markers and letters
     };
 
+    // Copies the frame's rows from band_top down (white, hatch, ground line, nothing else
+    // drawn yet) as the kept band for frames of this size, scale and ground row.
+    void KeepBand(int band_top, double scale, int ground_row);
+    // White above band_top, the kept band below it, within the damage.
+    void RestoreBackground(int band_top);
+
     Letters& letters_;
+    bool many_passes_;
     PixelImage frame_;
+    PixelImage band_;  // the ground band's rows of the background, empty until drawn once
+    double band_scale_ = 0.0;
+    int band_ground_row_ = 0;
     Rect damage_;
     std::int32_t trace_drawn_ = 0;
     Shown shown_;

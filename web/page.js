@@ -121,8 +121,15 @@
   }
 
   // The canvas's description and the fields' values as the shown frame read them; only what
-  // changed is written, so a running roll (whose text stays) touches nothing.
+  // changed is written, so a running roll (whose text stays) touches nothing. They follow the
+  // texts, the check boxes, the running state, the width and, when stopped, the roll's place
+  // (a pass): read and decoded only when one of those has changed.
+  let factsKey = '';
   function showFacts() {
+    const key = edits.map((e) => e.value).join('\n') + '\n' + checks.map((c) => c.checked) +
+        '\n' + running + '\n' + canvas.width + '\n' + (running ? '' : wasm._kv_passes(face));
+    if (key === factsKey) return;
+    factsKey = key;
     wasm._kv_shown_values(face);
     const values = numbers();
     for (let i = 0; i < 3; ++i) {

@@ -248,8 +248,14 @@ void TForm1::BuildControls(const FrameValues& start) {
         return [handler] { Application::RunReported(handler); };
     };
     PaintBox1->OnPaint = reported([this] { PaintBox1Paint(); });
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
-        connect(edit, &QLineEdit::textChanged, this, reported([this] { Edit3Change(); }));
+    const std::array<QLineEdit*, 3> edits{Edit1, Edit2, Edit3};
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        texts_[i] = edits[i]->text().toUtf8();
+        // Before the pass below, which reads it.
+        connect(edits[i], &QLineEdit::textChanged, this,
+                [this, i](const QString& text) { texts_[i] = text.toUtf8(); });
+        connect(edits[i], &QLineEdit::textChanged, this, reported([this] { Edit3Change(); }));
+    }
     for (QCheckBox* box : {CheckBox1, CheckBox3})
         // The state change, not the click: assistive technology toggles without clicking.
         connect(box, &QCheckBox::toggled, this, reported([this] { PaintBox1Paint(); }));
@@ -551,9 +557,9 @@ void TForm1::PaintBox1Paint() {
 
 void TForm1::Pass(bool tick) {
     if (closed_) return;
-    const QByteArray a = Edit1->text().toUtf8();
-    const QByteArray b = Edit2->text().toUtf8();
-    const QByteArray d = Edit3->text().toUtf8();
+    const QByteArray& a = texts_[0];
+    const QByteArray& b = texts_[1];
+    const QByteArray& d = texts_[2];
     const auto view = [](const QByteArray& bytes) {
         return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     };
@@ -568,12 +574,37 @@ void TForm1::Pass(bool tick) {
                         size.height,
                         size.scale};
     const double t = state_.RollParam();
-    PaintBox1->ShowPass(state_, in, tick ? PaintBox::Wait::NextPass : PaintBox::Wait::NextRefresh);
+    // The ticks of one wake-up (one per display refresh) show together, with the last of them;
+    // a tick run by hand may wait for the next one.
+    const PaintBox::Wait wait = !tick                ? PaintBox::Wait::NextRefresh
+                                : Timer1->MoreDue()  ? PaintBox::Wait::Later
+                                : Timer1->InWakeUp() ? PaintBox::Wait::None
+                                                     : PaintBox::Wait::NextPass;
+    PaintBox1->ShowPass(state_, in, wait);
     FrameMenu1->NotePass(state_, t, in);
     Describe(in, t);
 }
 
 void TForm1::Describe(const PassInputs& in, double t) {
+    // Made anew only when something it names has changed: not every tick.
+    const double named_t = in.timer_enabled ? 0.0 : t;
+    Described& d = described_;
+    const auto same = [](const QByteArray& kept, std::string_view text) {
+        return std::string_view(kept.constData(), static_cast<std::size_t>(kept.size())) == text;
+    };
+    if (d.valid && same(d.texts[0], in.text_a) && same(d.texts[1], in.text_b) &&
+        same(d.texts[2], in.text_d) && d.curve == in.draw_curve && d.ellipse == in.draw_ellipse &&
+        d.running == in.timer_enabled && d.t == named_t && d.width == in.width)
+        return;
+    d = {true,
+         {QByteArray(in.text_a.data(), static_cast<qsizetype>(in.text_a.size())),
+          QByteArray(in.text_b.data(), static_cast<qsizetype>(in.text_b.size())),
+          QByteArray(in.text_d.data(), static_cast<qsizetype>(in.text_d.size()))},
+         in.draw_curve,
+         in.draw_ellipse,
+         in.timer_enabled,
+         named_t,
+         in.width};
     const SceneFacts facts{in.text_a,       in.text_b,        in.text_d, in.draw_curve,
                            in.draw_ellipse, in.timer_enabled, t,         in.width};
     PaintBox1->SetDescription(QString::fromStdString(DescribeScene(facts, TranslatedSceneWords())));
@@ -590,6 +621,8 @@ void TForm1::Edit3Change() {
 }
 
 void TForm1::Button1Click() {
+    const QScreen* display = screen();
+    Timer1->SetRefreshRate(display ? display->refreshRate() : 0.0);
     Timer1->SetEnabled(!Timer1->Enabled());
     Button1->setText(StartStopText(Timer1->Enabled()));
     // A stop shows the last tick's frame at the next refresh; no tick will.

@@ -1,9 +1,11 @@
 #pragma once
 // The main window: drawing area, control strip, the animation timer and their handlers.
 
+#include <QByteArray>
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 
 #include "draw/frame_style.h"
 #include "draw/paint_pass.h"
@@ -116,6 +118,17 @@ private:
     void DropQuitQuestion();
 
     RollState state_;
+    // The fields' texts in UTF-8, kept as they change rather than converted every pass.
+    std::array<QByteArray, 3> texts_;
+    // What the description was last made from; t only when stopped, as a running roll's text
+    // does not name it.
+    struct Described {
+        bool valid = false;
+        std::array<QByteArray, 3> texts;
+        bool curve = false, ellipse = false, running = false;
+        double t = 0.0;
+        int width = 0;
+    } described_;
     QPointer<QWindow> watched_;   // the platform window whose exposures reach the drawing area
     bool closed_ = false;         // no pass after the trace storage is released
     bool built_ = false;          // the controls exist

@@ -68,7 +68,11 @@ void PaintBox::ShowPass(RollState& state, const PassInputs& in, Wait wait) {
     const double ratio =
         scene_.isEmpty() ? renderer_.Frame().devicePixelRatio() : devicePixelRatioF();
     waiting_ |= ToLogical(renderer_.Damage().translated(FrameOffset()), ratio);
-    if (painting_) return;  // the repaint under way shows it
+    if (painting_ || wait == Wait::Later) return;  // the repaint under way shows it
+    if (wait == Wait::None) {
+        ShowNow();
+        return;
+    }
     const QScreen* display = screen();
     pacer_.SetRefreshRate(display ? display->refreshRate() : 0.0);
     ShowBy(wait);

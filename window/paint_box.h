@@ -43,7 +43,9 @@ public:
     // How long a frame that cannot be shown at once may wait: until the next display refresh
     // (an input's frame), or one refresh more when a pass follows within that time anyway and
     // shows it (a tick's frame: no wake-up of its own).
-    enum class Wait { NextRefresh, NextPass };
+    // Later: another pass follows at once and shows this one's changes with its own. None: the
+    // caller runs once per display refresh already (the animation's wake-up): shown at once.
+    enum class Wait { NextRefresh, NextPass, Later, None };
 
     // Runs the pass into the kept frame, synchronously. The frame goes to the screen at once
     // when this display refresh has had none yet, else it waits as told; what the screen gets is

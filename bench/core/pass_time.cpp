@@ -1,9 +1,11 @@
 // The drawing core's passes timed without a benchmark library, so that the same program runs
 // natively and under node (WebAssembly): a whole pass at 1x and 2x, and the kept-frame pass of a
-// running animation. Prints the median of several rounds per pass, in microseconds.
+// running animation, with the ground band kept and hatched anew. Prints the median of several
+// rounds per pass, in microseconds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "bench/core/full_roll.h"
@@ -39,13 +41,15 @@ double WholePass(double scale) {
     });
 }
 
-// Ticks from the start pose into one kept frame, a reset every 200 ticks.
-double KeptPass() {
+// Ticks from the start pose into one kept frame, a reset every 200 ticks. keep_band false: the
+// renderer hatches the ground band again wherever a pass reaches into it, as one without a kept
+// band does.
+double KeptPass(bool keep_band) {
     RollState s;
     s.StartRoll(1006);
     const PassInputs in{"100", "70", "50", true, true, true, 1006, 497};
     BakedLetters letters;
-    FrameRenderer renderer(letters);
+    FrameRenderer renderer(letters, keep_band);
     int ticks = 0;
     return Median(9, 200, [&] {
         if (++ticks % 200 == 0) {
@@ -60,9 +64,16 @@ double KeptPass() {
 }  // namespace
 }  // namespace kurvolant
 
-int main() {
+// With "kept" or "hatched" only that kept-frame pass runs (for callgrind: 1800 passes).
+int main(int argc, char** argv) {
     using namespace kurvolant;
-    std::printf("whole pass 1x   %8.1f us\n", WholePass(1.0));
-    std::printf("whole pass 2x   %8.1f us\n", WholePass(2.0));
-    std::printf("kept-frame pass %8.1f us\n", KeptPass());
+    const char* only = argc > 1 ? argv[1] : "";
+    if (!*only) {
+        std::printf("whole pass 1x   %8.1f us\n", WholePass(1.0));
+        std::printf("whole pass 2x   %8.1f us\n", WholePass(2.0));
+    }
+    if (!*only || std::strcmp(only, "kept") == 0)
+        std::printf("kept-frame pass %8.1f us\n", KeptPass(true));
+    if (!*only || std::strcmp(only, "hatched") == 0)
+        std::printf("  band hatched  %8.1f us\n", KeptPass(false));
 }
