@@ -448,6 +448,7 @@ void TForm1::Relanguage() {
     LayOutControls();
     // The frame stays as drawn (no pass); the description follows the language at once.
     // Before the first pass there is nothing described yet.
+    described_.valid = false;
     if (!closed_ && !PaintBox1->Description().isEmpty())
         Describe(FrameMenu1->ShownInputs(), FrameMenu1->ShownRollParam());
 }
