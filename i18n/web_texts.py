@@ -164,6 +164,8 @@ def _ids(page_html):
 
 # Names the script uses that are no text: key names of keyboard events.
 _KEY_NAMES = {"Escape", "ArrowUp", "ArrowDown", "ContextMenu", "F10", "Enter"}
+# The catalogue's contexts, as the script names them when it marks an element it makes.
+_CONTEXTS = {"Page", "Strip", "Menu", "Announce", "Scene"}
 # The script's directive.
 _DIRECTIVES = {"use strict"}
 
@@ -177,7 +179,7 @@ def unmarked(page_html, page_js):
     p.feed(page_html)
     bad = [f"{where}: {text}" for ctx, text, where in p.found
            if not ctx and text not in ALLOWED and re.search(r"[^\W\d_]", text)]
-    names = _ids(page_html) | _KEY_NAMES | ALLOWED
+    names = _ids(page_html) | _KEY_NAMES | _CONTEXTS | ALLOWED
     for ctx, text in _js_literals(page_js):
         if ctx or text in _DIRECTIVES:
             continue
