@@ -5,7 +5,7 @@
 if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
   window.addEventListener('load', () => {
     navigator.serviceWorker.register('sw.js').catch((e) => {
-      console.warn('Kurvolant: ohne Netz nicht verfügbar: ' + e);
+      console.warn('Kurvolant: no offline use: ' + e);
     });
   });
 }
