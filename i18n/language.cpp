@@ -10,7 +10,8 @@ namespace kurvolant {
 
 namespace {
 
-QString g_language = QStringLiteral("de");
+// The id set last lives with the translators it chose, on the application object.
+constexpr const char* kLanguageProperty = "kurvolantLanguage";
 
 }  // namespace
 
@@ -48,7 +49,7 @@ bool SetLanguage(const QString& id) {
         delete old;
     }
     for (QTranslator* t : chosen) QCoreApplication::installTranslator(t);
-    g_language = id;
+    app->setProperty(kLanguageProperty, id);
     QLocale::setDefault(LanguageLocale());
     // Qt posts the change to the windows; delivered now, every text has changed on return, and
     // the roll has not moved meanwhile.
@@ -57,11 +58,13 @@ bool SetLanguage(const QString& id) {
 }
 
 QString Language() {
-    return g_language;
+    const QCoreApplication* app = QCoreApplication::instance();
+    const QString id = app ? app->property(kLanguageProperty).toString() : QString();
+    return id.isEmpty() ? QStringLiteral("de") : id;
 }
 
 QLocale LanguageLocale() {
-    return g_language == QStringLiteral("de") ? QLocale(QLocale::German, QLocale::Germany)
+    return Language() == QStringLiteral("de") ? QLocale(QLocale::German, QLocale::Germany)
                                               : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
