@@ -175,7 +175,7 @@ void FrameMenu::AddLanguageMenu() {
         choice->setCheckable(true);
         group->addAction(choice);
         language_choices_.push_back(choice);
-        connect(choice, &QAction::triggered, this, [this, choice] {
+        connect(choice, &QAction::triggered, this, [choice] {
             Application::RunReported([choice] { SetLanguage(choice->data().toString()); });
         });
     }
