@@ -287,15 +287,6 @@ def drawing_focus(driver, site):
         check(size == [w, h], f"the clipboard holds the frame as PNG: {size}, canvas {w}x{h}")
 
 
-def luminance(rgb):
-    c = [v / 255 for v in rgb]
-    c = [v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4 for v in c]
-    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
-
-
-def ratio(a, b):
-    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
 
 
 def rgb(text):
@@ -339,10 +330,10 @@ def contrast(driver):
         w, h, data = browser.png_rgba(png)
         pixels = [data[4 * (y * w + x):4 * (y * w + x) + 3]
                   for y in range(h) for x in (range(2) if edge else range(w))]
-        rows.append((what, list(min(pixels, key=luminance)), strip, 3))
+        rows.append((what, list(min(pixels, key=browser.luminance)), strip, 3))
     run(driver, "document.querySelector('#CheckBox1 input').checked = true")
     for what, fg, bg, least in rows:
-        r = ratio(fg, bg)
+        r = browser.contrast(fg, bg)
         check(r >= least, f"contrast {what}: {r:.2f}:1 (at least {least}:1)")
     # The arrows and the drawn box in the default colours and in a dark forced-colour scheme:
     # their lightest and darkest pixels apart by at least 3:1.
@@ -357,7 +348,7 @@ def contrast(driver):
             driver.find_element(By.CSS_SELECTOR, selector).screenshot(png)
             w, h, data = browser.png_rgba(png)
             pixels = [data[i:i + 3] for i in range(0, len(data), 4)]
-            r = ratio(min(pixels, key=luminance), max(pixels, key=luminance))
+            r = browser.contrast(min(pixels, key=browser.luminance), max(pixels, key=browser.luminance))
             check(r >= 3, f"contrast {scheme}: {selector} drawn at {r:.2f}:1")
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 

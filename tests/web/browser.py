@@ -225,3 +225,37 @@ class Exports:
             subprocess.run(args, check=True)
             self._done[key] = png_rgba(path)
         return self._done[key]
+
+
+def same_frame(driver, expected, what):
+    """The canvas against a picture of the program (width, height, RGBA), pixel for pixel."""
+    if expected is None:
+        return check(False, f"{what}: no picture to compare with")
+    w, h, got = canvas(driver)
+    ew, eh, want = expected
+    if (w, h) != (ew, eh):
+        return check(False, f"{what}: canvas {w}x{h}, the picture {ew}x{eh}")
+    n = differing(got, want)
+    return check(n == 0, f"{what}: {w}x{h}, {n} pixels differ")
+
+
+def slow_network(driver):
+    """A phone's slow network: the page stands well before its module arrives."""
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+        "offline": False, "latency": 300, "downloadThroughput": 200000,
+        "uploadThroughput": 100000})
+
+
+def luminance(rgb):
+    """WCAG's relative luminance of an sRGB colour (0..255 each)."""
+    c = [v / 255 for v in rgb]
+    c = [v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4 for v in c]
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
+
+
+def contrast(a, b):
+    """WCAG's contrast ratio of two colours."""
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+

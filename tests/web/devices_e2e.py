@@ -77,15 +77,6 @@ def scene_fits(driver, what):
     return scale
 
 
-def same_frame(driver, expected, what):
-    if expected is None:
-        return check(False, f"{what}: no picture to compare with")
-    w, h, got = browser.canvas(driver)
-    ew, eh, want = expected
-    if (w, h) != (ew, eh):
-        return check(False, f"{what}: canvas {w}x{h}, the picture {ew}x{eh}")
-    n = browser.differing(got, want)
-    return check(n == 0, f"{what}: {w}x{h}, {n} pixels differ")
 
 
 # ---- touch ----
@@ -148,21 +139,21 @@ def touch_device(driver, name, width, height, ratio, site, downloads):
     check(coarse[0] and coarse[1] >= 44 and coarse[2] >= 44 and coarse[3] == ["numeric"] * 3,
           f"{name}: coarse pointer, menu button {coarse[1]}x{coarse[2]}, fields {coarse[3]}")
     portrait = scene_fits(driver, f"{name} portrait")
-    same_frame(driver, export(portrait), f"{name} portrait after {TICKS} ticks")
+    browser.same_frame(driver, export(portrait), f"{name} portrait after {TICKS} ticks")
 
     # Turned: the same roll, drawn once at the new scale.
     n = rotate(driver, height, width, ratio)
     landscape = scene_fits(driver, f"{name} landscape")
     check(passes(driver) == n + (landscape != portrait),
           f"{name} landscape: {passes(driver) - n} passes for scale {portrait} to {landscape}")
-    same_frame(driver, export(landscape), f"{name} landscape after {TICKS} ticks")
+    browser.same_frame(driver, export(landscape), f"{name} landscape after {TICKS} ticks")
 
     tap(driver, "#CheckBox1")
     check(not run(driver, "return document.querySelector('#CheckBox1 input').checked"),
           f"{name}: a tap clears Kurve zeichnen")
-    same_frame(driver, export(landscape, curve=False), f"{name}: without the curve")
+    browser.same_frame(driver, export(landscape, curve=False), f"{name}: without the curve")
     tap(driver, "#CheckBox1")
-    same_frame(driver, export(landscape), f"{name}: a second tap, the curve again")
+    browser.same_frame(driver, export(landscape), f"{name}: a second tap, the curve again")
 
     # The picture menu: a finger held still opens it where it is; a tap or a moving finger not.
     touch(driver, *centre(driver, "#PaintBox1")[:2], hold=0.15)
@@ -211,14 +202,14 @@ def touch_device(driver, name, width, height, ratio, site, downloads):
     check(state[0] == "Simulation" and state[1] > 40,
           f"{name}: a tap stops it after {state[1]} ticks")
     scale = scene_fits(driver, f"{name} turned mid-roll")
-    same_frame(driver, export(scale, ticks=state[1]),
+    browser.same_frame(driver, export(scale, ticks=state[1]),
                f"{name}: turned mid-roll, the frame of {state[1]} ticks at scale {scale}")
 
 
 def desktop(driver, name, width, height, site):
     browser.load(driver, site + f"index.html?ticks={TICKS}")
     scale = scene_fits(driver, name)
-    same_frame(driver, export(scale), f"{name} after {TICKS} ticks")
+    browser.same_frame(driver, export(scale), f"{name} after {TICKS} ticks")
     driver.find_element(By.ID, "MenuButton").click()
     m = menu_state(driver)
     check(m["open"] and run(driver, "return document.activeElement.id") == "SaveImage",
@@ -230,7 +221,7 @@ def desktop(driver, name, width, height, site):
     on = run(driver, "return document.fullscreenElement === document.documentElement")
     check(on and item.get_attribute("aria-checked") == "true", f"{name}: Vollbild on")
     full = scene_fits(driver, f"{name} full screen")
-    same_frame(driver, export(full), f"{name} full screen, scale {full}")
+    browser.same_frame(driver, export(full), f"{name} full screen, scale {full}")
     driver.find_element(By.ID, "MenuButton").click()
     item.click()
     browser.wait_for(lambda: item.get_attribute("aria-checked") == "false")
@@ -238,7 +229,7 @@ def desktop(driver, name, width, height, site):
     check(not run(driver, "return document.fullscreenElement"), f"{name}: Vollbild off again")
     back = scene_fits(driver, f"{name} after full screen")
     check(back == scale, f"{name}: back at scale {back}")
-    same_frame(driver, export(back), f"{name} after full screen")
+    browser.same_frame(driver, export(back), f"{name} after full screen")
 
     # A lower window: a pass only if the box's scale changes with it.
     size = driver.get_window_size()

@@ -53,13 +53,6 @@ def run(driver, script, *args):
     return driver.execute_script(script, *args)
 
 
-def same_frame(driver, expected, what):
-    w, h, got = browser.canvas(driver)
-    ew, eh, want = expected
-    if (w, h) != (ew, eh):
-        return check(False, f"{what}: canvas {w}x{h}, the picture {ew}x{eh}")
-    n = browser.differing(got, want)
-    return check(n == 0, f"{what}: {w}x{h}, {n} pixels differ")
 
 
 def grant_clipboard(driver, origin):
@@ -139,7 +132,7 @@ def embedded(driver, server, site):
               f"{what}: scale {g['scale']}, the fit of its box")
         driver.switch_to.frame(driver.find_element(By.ID, "Kurvolant"))
         run(driver, "document.getElementById('Button2').click();")  # back to the start
-        same_frame(driver, export(g["scale"]), f"{what}: reset, the export at scale {g['scale']}")
+        browser.same_frame(driver, export(g["scale"]), f"{what}: reset, the export at scale {g['scale']}")
 
     # The last frame's setting: its own address follows, the host's stays; the menu copies it.
     field = driver.find_element(By.ID, "Edit3")
@@ -195,7 +188,7 @@ def links(driver, site):
         check(browser.wait_for(lambda: clipboard(driver) == link),
               f"{start or 'no query'}: Link kopieren copies it")
         browser.load(driver, link)
-        same_frame(driver, export(**values), f"{want} opened: the export with {values}")
+        browser.same_frame(driver, export(**values), f"{want} opened: the export with {values}")
 
     # Where the browser refuses the clipboard, the link is shown selected, and said so.
     run(driver, "navigator.clipboard.writeText = () => Promise.reject(new Error('refused'));")

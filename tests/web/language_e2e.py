@@ -197,10 +197,7 @@ def languages_laid_out(site):
         driver = browser.start_browser(ratio, width, height, touch=touch)
         try:
             # English from the first paint: on a slow network, as layout_e2e.py loads German.
-            driver.execute_cdp_cmd("Network.enable", {})
-            driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-                "offline": False, "latency": 300, "downloadThroughput": 200000,
-                "uploadThroughput": 100000})
+            browser.slow_network(driver)
             browser.load(driver, site + "index.html?lang=en")
             browser.next_frames(driver)
             shift, moved = driver.execute_async_script(layout_e2e._SHIFTS)

@@ -240,10 +240,7 @@ def device(server, site, name, width, height, ratio, touch):
     try:
         # A slow network, as a phone's: the page is on the screen well before its module has
         # arrived, which is when a layout made by the script would move it.
-        driver.execute_cdp_cmd("Network.enable", {})
-        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-            "offline": False, "latency": 300, "downloadThroughput": 200000,
-            "uploadThroughput": 100000})
+        browser.slow_network(driver)
         browser.load(driver, site + "index.html")
         browser.next_frames(driver)
         shift, moved = driver.execute_async_script(_SHIFTS)

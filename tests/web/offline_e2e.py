@@ -42,12 +42,7 @@ def export(args):
 
 
 def same_frame(driver, args, what):
-    w, h, got = browser.canvas(driver)
-    ew, eh, want = export(args)
-    if (w, h) != (ew, eh):
-        return check(False, f"{what}: canvas {w}x{h}, the picture {ew}x{eh}")
-    return check(browser.differing(got, want) == 0,
-                 f"{what}: {w}x{h}, {browser.differing(got, want)} pixels differ")
+    return browser.same_frame(driver, export(args), what)
 
 
 def design_browser(view=(1006, 560)):
@@ -155,15 +150,6 @@ def offline_reload(site_dir):
         server.close()
 
 
-def luminance(rgb):
-    c = [v / 255 for v in rgb]
-    c = [v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4 for v in c]
-    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
-
-
-def contrast(a, b):
-    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
 
 
 _MESSAGE = """(() => {
@@ -235,7 +221,7 @@ def failure_pages(site_dir):
                 if not check(found and m, f"{what}: {selector} shown"):
                     continue
                 left, top, right, bottom = m["box"]
-                ratio = contrast(rgb(m["colour"]), rgb(m["background"]))
+                ratio = browser.contrast(rgb(m["colour"]), rgb(m["background"]))
                 check(all(w in m["text"] for w in words) and m["lang"] == "de",
                       f"{what}: the German message names {words}: {m['text']!r}")
                 check(m["tr"] == "Page", f"{what}: marked for translation ({m['tr']!r})")

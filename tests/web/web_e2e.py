@@ -45,21 +45,8 @@ def export(scale=1, ticks=0, a=None, b=None, d=None, curve=True, ellipse=True):
     return _exports[key]
 
 
-def query(a=None, b=None, d=None, curve=True, ellipse=True, ticks=0):
-    parts = [f"{n}={v}" for n, v in (("a", a), ("b", b), ("d", d)) if v is not None]
-    parts += [] if curve else ["no-curve"]
-    parts += [] if ellipse else ["no-ellipse"]
-    parts += [f"ticks={ticks}"] if ticks else []
-    return "?" + "&".join(parts) if parts else ""
 
 
-def same_frame(driver, expected, what):
-    w, h, got = browser.canvas(driver)
-    ew, eh, want = expected
-    if (w, h) != (ew, eh):
-        return check(False, f"{what}: canvas {w}x{h}, the picture {ew}x{eh}")
-    return check(browser.differing(got, want) == 0,
-                 f"{what}: {w}x{h}, {browser.differing(got, want)} pixels differ")
 
 
 def fitted_scale(driver, what):
@@ -105,15 +92,15 @@ def pixel_matrix(server, site):
         try:
             design_view(driver, ratio)
             for values in VALUES:
-                browser.load(driver, site + "index.html" + query(**values))
+                browser.load(driver, site + "index.html" + browser.query(**values))
                 check(fitted_scale(driver, f"ratio {ratio}") == scale,
                       f"ratio {ratio}: the design's box at scale {scale}")
-                same_frame(driver, export(scale, **values), f"ratio {ratio} first frame {values}")
+                browser.same_frame(driver, export(scale, **values), f"ratio {ratio} first frame {values}")
             for ticks in (1, 137, 1500):
                 if ratio not in (1, 2) and ticks != 137:
                     continue
-                browser.load(driver, site + "index.html" + query(ticks=ticks))
-                same_frame(driver, export(scale, ticks=ticks), f"ratio {ratio} after {ticks} ticks")
+                browser.load(driver, site + "index.html" + browser.query(ticks=ticks))
+                browser.same_frame(driver, export(scale, ticks=ticks), f"ratio {ratio} after {ticks} ticks")
             clean_session(driver, server, site, f"ratio {ratio}")
         finally:
             driver.quit()
@@ -268,7 +255,7 @@ def click_through(server, site, downloads):
         strip_layout(driver)
         focus_and_tabs(driver)
         first = export()
-        same_frame(driver, first, "first frame")
+        browser.same_frame(driver, first, "first frame")
 
         button1 = driver.find_element(By.ID, "Button1")
         started = time.monotonic()
@@ -317,7 +304,7 @@ def click_through(server, site, downloads):
         curve.click()
 
         driver.find_element(By.ID, "Button2").click()
-        same_frame(driver, export(a=120), "Zurücksetzen: the first frame of a = 120")
+        browser.same_frame(driver, export(a=120), "Zurücksetzen: the first frame of a = 120")
         spinners(driver)
         narrow_strip(driver)
         clean_session(driver, server, site, "click-through")
@@ -330,18 +317,18 @@ def toggles_and_pictures(server, site, downloads):
     driver = browser.start_browser(1, downloads=downloads)
     try:
         design_view(driver)
-        browser.load(driver, site + "index.html" + query(ticks=137))
-        same_frame(driver, export(ticks=137), "after 137 ticks")
+        browser.load(driver, site + "index.html" + browser.query(ticks=137))
+        browser.same_frame(driver, export(ticks=137), "after 137 ticks")
         curve = driver.find_element(By.CSS_SELECTOR, "#CheckBox1 input")
         ellipse = driver.find_element(By.CSS_SELECTOR, "#CheckBox3 input")
         curve.click()
-        same_frame(driver, export(ticks=137, curve=False), "Kurve zeichnen off")
+        browser.same_frame(driver, export(ticks=137, curve=False), "Kurve zeichnen off")
         curve.click()
-        same_frame(driver, export(ticks=137), "Kurve zeichnen on again")
+        browser.same_frame(driver, export(ticks=137), "Kurve zeichnen on again")
         ellipse.click()
-        same_frame(driver, export(ticks=137, ellipse=False), "Ellipse zeichnen off")
+        browser.same_frame(driver, export(ticks=137, ellipse=False), "Ellipse zeichnen off")
         ellipse.click()
-        same_frame(driver, export(ticks=137), "Ellipse zeichnen on again")
+        browser.same_frame(driver, export(ticks=137), "Ellipse zeichnen on again")
 
         # A zoom to 200 %: the ratio changes and the page's size with it; the scene is drawn at
         # the scale that fits its box at the new ratio. The browser's
@@ -358,7 +345,7 @@ def toggles_and_pictures(server, site, downloads):
         time.sleep(0.3)
         check(passes(driver) == n + 1, f"ratio 2: one pass ({passes(driver) - n})")
         scale = fitted_scale(driver, "ratio 2")
-        same_frame(driver, export(scale, ticks=137), f"ratio 2: redrawn at scale {scale}")
+        browser.same_frame(driver, export(scale, ticks=137), f"ratio 2: redrawn at scale {scale}")
 
         ActionChains(driver).context_click(driver.find_element(By.ID, "PaintBox1")).perform()
         items = run(driver, """const m = document.getElementById('FrameMenu');
@@ -379,7 +366,7 @@ def toggles_and_pictures(server, site, downloads):
             check((w, h) == (cw, ch) and browser.differing(data, shown) == 0,
                   f"Bild speichern: the frame as shown, {w}x{h}")
         # The SVG of a frame straight after its ticks is the program's, byte for byte.
-        browser.load(driver, site + "index.html" + query(a=120, ticks=137))
+        browser.load(driver, site + "index.html" + browser.query(a=120, ticks=137))
         ActionChains(driver).context_click(driver.find_element(By.ID, "PaintBox1")).perform()
         driver.find_element(By.ID, "SaveSvg").click()
         svg = os.path.join(downloads, "kurvolant-a120-b70-d50.svg")
