@@ -200,7 +200,7 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in, bool paint) {
     }
     if (!paint) {
         // The state moves on as in a painted pass; the pixels stay behind, and the next painted
-        // pass repaints what this one would have changed along with its own part. One that
+        // pass repaints what this one would have changed along with its own. One that
         // does not continue leaves the whole frame to it.
         owed_ = changed;
         damage_ = Rect{};

@@ -142,7 +142,7 @@ TEST(KeptFrameTest, PassesWithoutPaintLeaveTheSameStateAndFrames) {
             painted_state.TickRoll();
         }
         EXPECT_GT(restarts, 0) << "the roll neither wrapped nor ran off";
-        // Most painted passes after skipped ones repaint a part, not the whole frame.
+        // Most painted passes after skipped ones repaint less than the whole frame.
         EXPECT_GT(2 * partial_after_skip, painted_after_skip);
     }
 }
