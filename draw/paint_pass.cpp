@@ -86,6 +86,7 @@ PixelImage FrameRenderer::DetachFrame() {
 PixelImage FrameRenderer::TakeFrame() {
     shown_.valid = false;
     damage_ = {};
+    owed_ = {};
     return std::move(frame_);
 }
 
@@ -117,15 +118,21 @@ void FrameRenderer::RestoreBackground(int band_top) {
         std::copy_n(band_.Row(y - band_top) + band.x, band.width, frame_.Row(y) + band.x);
 }
 
-void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
+bool FrameRenderer::FitsFrame(const PassInputs& in) const {
+    return !frame_.IsNull() && frame_.Width() == std::ceil(in.width * in.scale) &&
+           frame_.Height() == std::ceil(in.height * in.scale) &&
+           frame_.DevicePixelRatio() == in.scale;
+}
+
+void FrameRenderer::Paint(RollState& state, const PassInputs& in, bool paint) {
     const int W = in.width;
     const int H = in.height;
     const double s = in.scale;
     const double device_w = std::ceil(W * s), device_h = std::ceil(H * s);
-    const bool same_size = !frame_.IsNull() && frame_.Width() == device_w &&
-                           frame_.Height() == device_h && frame_.DevicePixelRatio() == s;
-    const bool fresh = !same_size;
+    const bool fresh = !FitsFrame(in);
     if (fresh) {
+        // Made and drawn now also without paint: a pass that cannot get it fails as always.
+        paint = true;
         PixelImage image;
         if (s > 0 && s <= kMaxScale && device_w <= INT_MAX && device_h <= INT_MAX)
             image = NewFrameImage(static_cast<int>(device_w), static_cast<int>(device_h));
@@ -181,13 +188,33 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in) {
                            !before.empty() && state.TraceCount() == shown_.trace_count &&
                            state.TraceCount() <= state.TraceLimit() &&
                            before.back() == shown_.newest;
-    damage_ = Rect{0, 0, Wd, Hd};
+    const Rect whole{0, 0, Wd, Hd};
+    Rect changed = whole;
     if (continues) {
         const TPoint last = Stroke(canvas, grid.Point(before.back()));
         const TPoint next = Stroke(canvas, grid.Point(frame.tracer));
-        damage_ =
-            shown_.figure.United(figure).United(StrokeBox(canvas, last, next)).Intersected(damage_);
+        changed = shown_.figure.United(figure)
+                      .United(StrokeBox(canvas, last, next))
+                      .United(owed_)
+                      .Intersected(whole);
     }
+    if (!paint) {
+        // The state moves on as in a painted pass; the pixels stay behind, and the next painted
+        // pass repaints what this one would have changed along with its own. One that
+        // does not continue leaves the whole frame to it.
+        owed_ = changed;
+        damage_ = Rect{};
+        state.AppendTrace(frame.tracer);
+        trace_drawn_ = static_cast<std::int32_t>(state.Trace().size());
+        state.WrapTrace();
+        if (in.timer_enabled) state.RunOffCheck(a, b, W, frame.pose.L);
+        shown_ = {continues,       a,     b, d, in.draw_curve,
+                  in.draw_ellipse, W,     H, s, state.TraceCount(),
+                  frame.tracer,    figure};
+        return;
+    }
+    damage_ = changed;
+    owed_ = Rect{};
     canvas.SetClip(damage_);
     shown_.valid = false;  // until this pass has drawn all of its part
 

@@ -62,8 +62,14 @@ public:
     explicit FrameRenderer(Letters& letters, bool many_passes = true)
         : letters_(letters), many_passes_(many_passes) {}
 
-    // Runs the pass; the frame is then Frame(). On FrameError nothing has changed.
-    void Paint(RollState& state, const PassInputs& in);
+    // Runs the pass; the frame is then Frame(). On FrameError nothing has changed. Without
+    // paint, while the frame keeps its size, the pass changes the state alone (as TracePass)
+    // and draws nothing (Damage() empty): the next painted pass repaints what it would have
+    // changed too, so that its frame is what painting every pass gives.
+    void Paint(RollState& state, const PassInputs& in, bool paint = true);
+    // Whether a pass with these inputs goes on in the current frame (same size and ratio);
+    // else it makes a new one, and draws it whole even without paint.
+    bool FitsFrame(const PassInputs& in) const;
     // The complete current frame, with its device pixel ratio; null before the first pass. Its
     // buffer stays where it is until a pass needs another size or ratio.
     const PixelImage& Frame() const { return frame_; }
@@ -104,6 +110,7 @@ private:
     double band_scale_ = 0.0;
     int band_ground_row_ = 0;
     Rect damage_;
+    Rect owed_;  // changed by passes that painted nothing, while shown_ is valid
     std::int32_t trace_drawn_ = 0;
     Shown shown_;
 };

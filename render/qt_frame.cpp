@@ -51,6 +51,15 @@ void QtFrameRenderer::Paint(RollState& state, const PassInputs& in) {
     Wrap();
 }
 
+void QtFrameRenderer::Advance(RollState& state, const PassInputs& in) {
+    // A frame of another size is drawn at once: then it is a pass like any other.
+    if (image_.isNull() || !renderer_.FitsFrame(in)) {
+        Paint(state, in);
+        return;
+    }
+    renderer_.Paint(state, in, false);
+}
+
 QImage QtFrameRenderer::TakeFrame() {
     QImage frame = image_;
     Release(false);  // the pixels go with frame

@@ -31,6 +31,9 @@ public:
 
     // As FrameRenderer::Paint.
     void Paint(RollState& state, const PassInputs& in);
+    // As FrameRenderer::Paint without paint: the frame's pixels stay as they are, so kept
+    // copies keep sharing them.
+    void Advance(RollState& state, const PassInputs& in);
     // The current frame, null before the first pass.
     const QImage& Frame() const { return image_; }
     QRect Damage() const;

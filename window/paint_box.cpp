@@ -62,6 +62,12 @@ QPoint PaintBox::FrameOffset() const {
 }
 
 void PaintBox::ShowPass(RollState& state, const PassInputs& in, Wait wait) {
+    if (wait == Wait::Later && !painting_) {
+        // Its frame is never shown: the pass that follows at once paints this one's changes
+        // with its own.
+        renderer_.Advance(state, in);
+        return;
+    }
     renderer_.Paint(state, in);
     // The scene's frame lies in the area at an offset, one device pixel to one; the area's own
     // frame at the offset 0 and its own ratio, the frame's.

@@ -43,7 +43,8 @@ public:
     // How long a frame that cannot be shown at once may wait: until the next display refresh
     // (an input's frame), or one refresh more when a pass follows within that time anyway and
     // shows it (a tick's frame: no wake-up of its own).
-    // Later: another pass follows at once and shows this one's changes with its own. None: the
+    // Later: another pass follows at once and shows this one's changes with its own; this one
+    // paints nothing, the next one paints them (FrameRenderer::Paint without paint). None: the
     // caller runs once per display refresh already (the animation's wake-up): shown at once.
     enum class Wait { NextRefresh, NextPass, Later, None };
 

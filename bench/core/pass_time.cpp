@@ -1,7 +1,7 @@
 // The drawing core's passes timed without a benchmark library, so that the same program runs
 // natively and under node (WebAssembly): a whole pass at 1x and 2x, and the kept-frame pass of a
-// running animation, with the ground band kept and hatched anew. Prints the median of several
-// rounds per pass, in microseconds.
+// running animation, with the ground band kept and hatched anew, and with only the last tick of
+// each display refresh painted. Prints the median of several rounds per pass, in microseconds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,10 +41,15 @@ double WholePass(double scale) {
     });
 }
 
+// The wake-up (one per 17-ms display refresh) at which the window runs tick i (due at 10 i ms).
+int WakeUpOf(int tick) {
+    return (10 * tick + 16) / 17;
+}
+
 // Ticks from the start pose into one kept frame, a reset every 200 ticks. keep_band false: the
 // renderer hatches the ground band again wherever a pass reaches into it, as one without a kept
-// band does.
-double KeptPass(bool keep_band) {
+// band does. by_wake_up: as in the window, only the last tick of a wake-up paints.
+double KeptPass(bool keep_band, bool by_wake_up = false) {
     RollState s;
     s.StartRoll(1006);
     const PassInputs in{"100", "70", "50", true, true, true, 1006, 497};
@@ -57,14 +62,15 @@ double KeptPass(bool keep_band) {
         } else {
             s.TickRoll();
         }
-        renderer.Paint(s, in);
+        renderer.Paint(s, in, !by_wake_up || WakeUpOf(ticks) != WakeUpOf(ticks + 1));
     });
 }
 
 }  // namespace
 }  // namespace kurvolant
 
-// With "kept" or "hatched" only that kept-frame pass runs (for callgrind: 1800 passes).
+// With "kept", "hatched" or "wake-ups" only that kept-frame pass runs (for callgrind: 1800
+// passes).
 int main(int argc, char** argv) {
     using namespace kurvolant;
     const char* only = argc > 1 ? argv[1] : "";
@@ -76,4 +82,6 @@ int main(int argc, char** argv) {
         std::printf("kept-frame pass %8.1f us\n", KeptPass(true));
     if (!*only || std::strcmp(only, "hatched") == 0)
         std::printf("  band hatched  %8.1f us\n", KeptPass(false));
+    if (!*only || std::strcmp(only, "wake-ups") == 0)
+        std::printf("  last of a wake-up painted %8.1f us\n", KeptPass(true, true));
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "draw/canvas.h"
 #include "draw/paint_pass.h"
@@ -71,6 +73,78 @@ TEST(KeptFrameTest, DetachedFrameKeepsItsPixelsAndTheRendererGoesOn) {
     EXPECT_TRUE(SamePixels(handed, copy));
     EXPECT_TRUE(SamePixels(renderer.Frame(), PaintFrame(fresh_state, in, letters)));
     EXPECT_NE(renderer.Damage(), (Rect{0, 0, 400, 200}));  // it continued the last pass
+}
+
+// Passes that paint nothing (the ticks of a wake-up before the last) leave the state exactly as
+// painted passes do, and the next painted pass shows what painting every pass would have shown.
+TEST(KeptFrameTest, PassesWithoutPaintLeaveTheSameStateAndFrames) {
+    struct Roll {
+        const char* a;
+        const char* b;
+        const char* d;
+        bool curve, ellipse, timer;
+        double scale;
+        int width, height;
+        int start_width;  // sizes the trace store: a small one wraps within the roll
+        int passes;
+        int change_at;  // from this pass on d is "5": a whole frame; -1 never
+    };
+    const Roll rolls[] = {
+        {"60", "35", "50", true, true, true, 1.0, 160, 120, 160, 260, -1},    // run-off
+        {"30", "50", "70", true, false, true, 1.5, 160, 120, 160, 260, 120},  // run-off
+        {"50", "50", "30", false, true, true, 1.5, 200, 120, 200, 240, 90},   // run-off
+        {"30", "25", "25", true, true, false, 1.0, 400, 100, 10, 640, -1},    // wrap
+        {"25", "30", "10", true, false, false, 1.5, 300, 100, 10, 640, 300},  // wrap
+    };
+    int seed = 0;
+    for (const Roll& r : rolls) {
+        SCOPED_TRACE(testing::Message() << r.a << " " << r.b << " " << r.d << " scale " << r.scale);
+        std::mt19937 skips(++seed);
+        StubLetters letters;
+        RollState state, painted_state;
+        state.StartRoll(r.start_width);
+        painted_state.StartRoll(r.start_width);
+        FrameRenderer renderer(letters), painted(letters);
+        PassInputs in{r.a, r.b, r.d, r.curve, r.ellipse, r.timer, r.width, r.height, r.scale};
+        int restarts = 0, painted_after_skip = 0, partial_after_skip = 0;
+        bool skipped = false;
+        for (int pass = 0; pass < r.passes; ++pass) {
+            if (pass == r.change_at) in.text_d = "5";
+            const bool paint = pass == 0 || skips() % 2;
+            const RollState fresh_state = state;
+            const PixelImage before = renderer.Frame().Copy();
+            renderer.Paint(state, in, paint);
+            painted.Paint(painted_state, in);
+            ASSERT_EQ(state.RollParam(), painted_state.RollParam()) << "pass " << pass;
+            ASSERT_EQ(state.TraceCount(), painted_state.TraceCount()) << "pass " << pass;
+            ASSERT_TRUE(std::ranges::equal(state.Trace(), painted_state.Trace()))
+                << "pass " << pass;
+            ASSERT_EQ(renderer.TraceDrawn(), painted.TraceDrawn()) << "pass " << pass;
+            restarts += state.TraceCount() < fresh_state.TraceCount();
+            if (!paint) {
+                ASSERT_TRUE(SamePixels(renderer.Frame(), before)) << "pass " << pass;
+                ASSERT_EQ(renderer.Damage(), Rect{}) << "pass " << pass;
+                skipped = true;
+            } else {
+                RollState copy = fresh_state;
+                const PixelImage fresh = PaintFrame(copy, in, letters);
+                ASSERT_TRUE(SamePixels(renderer.Frame(), fresh)) << "pass " << pass;
+                const Rect whole{0, 0, fresh.Width(), fresh.Height()};
+                if (!before.IsNull()) {
+                    ASSERT_EQ(ChangedOutside(before, fresh, renderer.Damage()), 0)
+                        << "pass " << pass;
+                }
+                painted_after_skip += skipped;
+                partial_after_skip += skipped && renderer.Damage() != whole;
+                skipped = false;
+            }
+            state.TickRoll();
+            painted_state.TickRoll();
+        }
+        EXPECT_GT(restarts, 0) << "the roll neither wrapped nor ran off";
+        // Most painted passes after skipped ones repaint less than the whole frame.
+        EXPECT_GT(2 * partial_after_skip, painted_after_skip);
+    }
 }
 
 // Letters of a text follow each other by their advances, each mask where Letters puts it.

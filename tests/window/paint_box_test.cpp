@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "render/qt_frame.h"
+#include "sim/roll_state.h"
 #include "window/error_report.h"
 #include "window/form1.h"
 #include "window/timer.h"
@@ -139,6 +141,36 @@ private slots:
             white.fill(Qt::white);
             QCOMPARE(shown.copy(r), white);
         }
+    }
+
+    // Passes told that another follows at once paint nothing; the one that follows paints
+    // their changes with its own: its frame, on the screen too, is what painting every pass
+    // gives. A wake-up here runs one to four passes, its last one shown at once.
+    void passesThatWaitForTheNextPaintWithIt() {
+        PaintBox& box = *form->PaintBox1;
+        const PaintBox::PassSize size = box.NextPassSize();
+        const PassInputs in{"60", "35",       "50",        true,      true,
+                            true, size.width, size.height, size.scale};
+        RollState state;
+        state.StartRoll(size.width);
+        box.ShowPass(state, in, PaintBox::Wait::None);
+        QTRY_VERIFY(!box.FrameWaiting());
+        for (int wake_up = 0; wake_up < 12; ++wake_up) {
+            const int passes = 1 + wake_up % 4;
+            RollState before_last;
+            for (int i = 0; i < passes; ++i) {
+                state.TickRoll();
+                before_last = state;
+                const QImage frame = Pixels(box.Frame());
+                const bool last = i + 1 == passes;
+                box.ShowPass(state, in, last ? PaintBox::Wait::None : PaintBox::Wait::Later);
+                if (!last) QCOMPARE(Pixels(box.Frame()), frame);
+            }
+            QCOMPARE(Pixels(box.Frame()), Pixels(PaintFrameImage(before_last, in)));
+        }
+        const QImage last = Pixels(box.Frame());
+        QTRY_VERIFY(!box.FrameWaiting());
+        QCOMPARE(Shown(), last);
     }
 
     // Stopping the animation shows the last tick's frame, though no tick follows to show it.
