@@ -117,7 +117,10 @@ TEST(KeptFrameTest, PassesWithoutPaintLeaveTheSameStateAndFrames) {
             painted.Paint(painted_state, in);
             ASSERT_EQ(state.RollParam(), painted_state.RollParam()) << "pass " << pass;
             ASSERT_EQ(state.TraceCount(), painted_state.TraceCount()) << "pass " << pass;
-            ASSERT_TRUE(std::ranges::equal(state.Trace(), painted_state.Trace()))
+            const auto trace = state.Trace(), painted_trace = painted_state.Trace();
+            // Not std::ranges::equal: emscripten's libc++ has none.
+            ASSERT_TRUE(
+                std::equal(trace.begin(), trace.end(), painted_trace.begin(), painted_trace.end()))
                 << "pass " << pass;
             ASSERT_EQ(renderer.TraceDrawn(), painted.TraceDrawn()) << "pass " << pass;
             restarts += state.TraceCount() < fresh_state.TraceCount();
