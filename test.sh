@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, builds and runs every test. Exits non-zero on any failure.
-#   1. the optimised build (default preset) and its tests; the core on aarch64 and on WebAssembly,
-#      the page in headless Chromium,
-#   2. the real program in a private X server, as a user would use it, also on small and scaled
-#      screens, and on a headless Wayland compositor,
-#   2b. a bounded differential fuzzing run of the parameter parser (fuzz preset),
-#   2c. the .deb: packed twice (equal bytes), lintian, contents, started from an unpacked root,
-#   3. the same tests and the window, built with AddressSanitizer and UndefinedBehaviorSanitizer
-#      (asan preset); its build and tests run alongside 1 and 2, at a lower priority.
+#   1. the optimised build (default preset) and its tests;
+#   2. the real program in private X servers, as a user would use it, also on small and scaled
+#      screens, and on a headless Wayland compositor: first the checks of its pace one at a time,
+#      then the others side by side, each on a display of its own;
+#   and alongside these, at a lower priority, with no check of pace among them:
+#   3. the same tests and the window built with AddressSanitizer and UndefinedBehaviorSanitizer
+#      (asan preset), then a differential fuzzing run of the parameter parser built in that tree;
+#   4. the core on aarch64 under qemu (aarch64 preset);
+#   5. the core, its tests and the page's module on WebAssembly (wasm preset): the tests under
+#      node, its frames against the desktop export, and the page in headless Chromium and Firefox;
+#   6. the .deb: packed twice (equal bytes), lintian, contents, started from an unpacked root.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -34,6 +37,7 @@ alongside() {
 end_alongside() {
     local pid
     for pid in "${ALONGSIDE[@]}"; do kill -- -"$pid" 2>/dev/null || true; done
+    stage_failures || true
     stage_cleanup
 }
 trap end_alongside EXIT
@@ -41,6 +45,12 @@ trap 'exit 130' INT TERM
 # await NAME PID: waits for the job and fails the run if it failed.
 await() {
     wait "$2" || { echo "$1 failed (see the lines marked [$1])" >&2; exit 1; }
+}
+# later CMD...: CMD at a lower priority (nice 10), so that the stages that check the pace of the
+# animation keep their share of the CPU however many other stages run.
+later() {
+    renice -n 10 -p "$BASHPID" >/dev/null
+    "$@"
 }
 
 stage packages ensure_packages "${BUILD_ALL[@]}"
@@ -52,45 +62,57 @@ cmake --preset default >/dev/null
 stage "build default" cmake --build --preset default -j "$jobs"
 await apt "$apt"
 
-# The sanitizer build and its tests use what CPU the other stages leave, at a lower priority:
-# the window and browser stages check the pace of the animation and keep their share.
-# Any sanitizer report aborts the test that caused it, and so fails the run.
+# The sanitizer build, its tests and its window; the fuzzing run (a fixed number of inputs, the
+# executions of a minute on a fast machine, whatever this one's speed). Any sanitizer report
+# aborts the test that caused it, and so fails the run.
 sanitizer_stages() {
-    renice -n 10 -p "$BASHPID" >/dev/null
     cmake --preset asan >/dev/null
     stage "build asan" cmake --build --preset asan -j "$jobs"
     stage "tests asan" ctest --preset asan -j "$jobs"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
+        stage "e2e window asan" tests/e2e/window_e2e.sh build-asan
+    stage fuzz scripts/fuzz.sh --runs 34000000
 }
-alongside asan sanitizer_stages
+# The WebAssembly tree builds the core's tests and the page's module with the same flags; its
+# tests and the page's then run side by side.
+wasm_stages() {
+    cmake --preset wasm >/dev/null
+    stage "build wasm" cmake --build --preset wasm -j "$jobs"
+    stage page scripts/web.sh
+    # In this job's process group, so that it ends with the job.
+    ( stage "tests wasm" scripts/wasm_check.sh --built 2>&1 | sed -u "s/^/[tests] /" ) &
+    local tests=$!
+    stage web tests/web/web_e2e.sh build --page-built
+    wait "$tests"
+}
+alongside asan later sanitizer_stages
 asan=$!
+alongside aarch64 later stage aarch64 scripts/cross_check.sh
+aarch64=$!
+alongside wasm later wasm_stages
+wasm=$!
+alongside package later stage package tests/package/package_check.sh
+package=$!
 
 stage "tests default" ctest --preset default -j "$jobs"
-stage aarch64 scripts/cross_check.sh  # the core on aarch64 under qemu: its tests, the golden record
-stage wasm scripts/wasm_check.sh      # the core on WebAssembly under node: its tests, the golden record
-stage web tests/web/web_e2e.sh build  # the page in headless Chromium against the program's pictures
 
-# The real program in a private X server, looked at and clicked as a user would.
-stage "e2e window" tests/e2e/window_e2e.sh build
-stage "e2e scaled" tests/e2e/scaled_e2e.sh build
-stage "e2e expose" tests/e2e/expose_e2e.sh build
-stage "e2e smooth" tests/e2e/smooth_e2e.sh build
-stage "e2e small screen" tests/e2e/small_screen_e2e.sh build
-stage "e2e language" tests/e2e/language_e2e.sh build  # --lang en, the menu back to German, qps
-stage "e2e fullscreen" tests/e2e/fullscreen_e2e.sh build  # 200 %: everything on screen; F11 and Escape; no maximise
-stage "e2e wayland" tests/e2e/wayland_e2e.sh build
-stage "e2e display" tests/e2e/display_e2e.sh build  # displays missing, refusing, gone; a quiet start
-stage "e2e export" tests/e2e/export_e2e.sh build
-stage "e2e accessibility" tests/e2e/accessibility_e2e.sh build  # AT-SPI: roles, names, actions, announcements, contrast
-stage "e2e animation" tests/e2e/animation_e2e.sh build
-stage "e2e interrupt" tests/e2e/interrupt_e2e.sh build
+# The real program in private X servers, looked at and clicked as a user would. The stages that
+# measure its pace run one at a time; then the others, side by side.
+PACE_E2E="smooth animation"
+OTHER_E2E="window scaled expose small_screen language fullscreen wayland display export accessibility
+    interrupt"
+for name in $PACE_E2E; do
+    stage "e2e $name" "tests/e2e/${name}_e2e.sh" build
+done
+others=()
+for name in $OTHER_E2E; do
+    alongside "e2e $name" stage "e2e $name" "tests/e2e/${name}_e2e.sh" build
+    others+=("$name=$!")
+done
+for job in "${others[@]}"; do await "e2e ${job%=*}" "${job#*=}"; done
 
-# About a minute on a fixed seed corpus; longer runs: scripts/fuzz.sh SECONDS. Before the package:
-# it keeps one core busy, the sanitizer tests the other.
-stage fuzz scripts/fuzz.sh 60
-stage package tests/package/package_check.sh
-
+await package "$package"
+await aarch64 "$aarch64"
 await asan "$asan"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
-    stage "e2e window asan" tests/e2e/window_e2e.sh build-asan
-
+await wasm "$wasm"
 stage_summary

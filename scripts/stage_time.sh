@@ -5,6 +5,7 @@
 # One line per finished stage, for the summary. A file, so that stages run in a background
 # subshell add theirs too; stage_cleanup removes it.
 STAGE_TIMES=$(mktemp)
+STAGE_FAILED=$(mktemp)  # one line per stage that failed, for stage_failures
 STAGE_CPU_MS=0  # set by stage_cpu
 STAGE_START_MS=${EPOCHREALTIME/[.,]/}
 STAGE_START_MS=$((STAGE_START_MS / 1000))
@@ -39,7 +40,13 @@ stage() {
     start=$(stage_now_ms)
     stage_cpu
     cpu=$STAGE_CPU_MS
-    "$@"
+    local status=0
+    "$@" || status=$?
+    if [ "$status" -ne 0 ]; then
+        echo "$name (exit $status)" >>"$STAGE_FAILED"
+        echo "=== stage $name FAILED (exit $status)"
+        return "$status"
+    fi
     stage_cpu
     line=$(stage_line "$name" $(($(stage_now_ms) - start)) $((STAGE_CPU_MS - cpu)))
     echo "$line" >>"$STAGE_TIMES"
@@ -56,4 +63,12 @@ stage_summary() {
     echo "    $(stage_line "whole run" $((SECONDS * 1000)) "$STAGE_CPU_MS")"
 }
 
-stage_cleanup() { rm -f "$STAGE_TIMES"; }
+# stage_failures: the stages that failed so far, if any, with what each printed as failed; true
+# when there were any.
+stage_failures() {
+    [ -s "$STAGE_FAILED" ] || return 1
+    echo "=== failed stages:"
+    sed 's/^/    /' "$STAGE_FAILED"
+}
+
+stage_cleanup() { rm -f "$STAGE_TIMES" "$STAGE_FAILED"; }
