@@ -42,8 +42,7 @@ int main(int argc, char** argv) {
     const kurvolant::CommandLine line = kurvolant::ParseCommandLine(args);
     if (line.mode == kurvolant::Mode::kExport || line.mode == kurvolant::Mode::kWindow) {
         if (const int free = kurvolant::FreeDescriptors(); free < kurvolant::kDescriptorsNeeded) {
-            std::fprintf(stderr, "kurvolant: %s\n",
-                         kurvolant::TooFewDescriptorsText(free).c_str());
+            std::fprintf(stderr, "kurvolant: %s\n", kurvolant::TooFewDescriptorsText(free).c_str());
             return 1;
         }
         // A file-size limit (ulimit -f) then fails the write with EFBIG, which is reported, and

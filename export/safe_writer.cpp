@@ -358,18 +358,20 @@ void SafeWriter::Start(const std::string& path) {
         if (fd_ < 0) {
             const int error = errno;
             Fail(error, S_ISFIFO(st.st_mode) && error == ENXIO ? WriteFailure::kNoReader
-                                                                : FailureOf(error));
+                                                               : FailureOf(error));
             return;
         }
         // What was opened is what was looked at, not a name swapped in meanwhile.
         struct stat opened {};
-        if (::fstat(fd_, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+        if (::fstat(fd_, &opened) != 0 || opened.st_dev != st.st_dev ||
+            opened.st_ino != st.st_ino) {
             Fail(EAGAIN, FailureOf(EAGAIN));
             return;
         }
         // From here on a write waits for the reader, as a file's would for the disk.
         const int flags = ::fcntl(fd_, F_GETFL);
-        if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(errno, FailureOf(errno));
+        if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
+            Fail(errno, FailureOf(errno));
         return;
     }
     if (S_ISDIR(st.st_mode)) {

@@ -107,8 +107,8 @@ TEST_F(ExportLimitsTest, AFifoWithoutAReaderIsOneLineAndWithOneIsWritten) {
     for (const bool reader : {false, true}) {
         SCOPED_TRACE(reader ? "a reader" : "no reader");
         const int read_end = reader ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-        const test::Child child = test::StartChild(
-            {KURVOLANT_PROGRAM, "--export", fifo, "--ticks", "5"}, dir + ".err");
+        const test::Child child =
+            test::StartChild({KURVOLANT_PROGRAM, "--export", fifo, "--ticks", "5"}, dir + ".err");
         bool waited = false;
         while (!test::HasEnded(child.pid)) {
             if (!reader && test::WaitsForFifoPartner(child.pid)) {
@@ -136,7 +136,8 @@ TEST_F(ExportLimitsTest, AFifoWithoutAReaderIsOneLineAndWithOneIsWritten) {
             close(read_end);
         } else {
             EXPECT_EQ(r.code, 1);
-            EXPECT_EQ(r.err, "kurvolant: cannot write " + fifo + ": no program reads from the pipe\n");
+            EXPECT_EQ(r.err,
+                      "kurvolant: cannot write " + fifo + ": no program reads from the pipe\n");
         }
         EXPECT_TRUE(fs::is_fifo(fifo));
     }

@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kAlice = 61001;     // the user who exports
-constexpr uid_t kMallory = 61002;   // another user who plants names
+constexpr uid_t kAlice = 61001;    // the user who exports
+constexpr uid_t kMallory = 61002;  // another user who plants names
 constexpr uid_t kFolderOwner = 61003;
 
 std::string Read(const std::string& path) {
@@ -80,20 +80,20 @@ protected:
 TEST_F(SharedFolderTest, APlantedLinkIsNotFollowed) {
     Folder(Path("alice"), kAlice, 0755);
     Folder(Path("root-only"), 0, 0700);
-    Folder(Path("tmp"), 0, 01777);         // as /tmp
+    Folder(Path("tmp"), 0, 01777);  // as /tmp
     Folder(Path("shared"), kFolderOwner, 01777);
-    Folder(Path("open"), 0, 0777);         // anyone may write, but not sticky
+    Folder(Path("open"), 0, 0777);  // anyone may write, but not sticky
     const struct {
         const char* what;
         uid_t user;
-        const char* link;   // the link written to
+        const char* link;  // the link written to
         uid_t link_owner;
-        const char* file;   // the file it names: alice's or root's own
+        const char* file;  // the file it names: alice's or root's own
         uid_t file_owner;
         bool followed;
     } cases[] = {
-        {"another user's link, alice", kAlice, "tmp/roll.png", kMallory, "alice/notes.txt",
-         kAlice, false},
+        {"another user's link, alice", kAlice, "tmp/roll.png", kMallory, "alice/notes.txt", kAlice,
+         false},
         {"another user's link, root", 0, "tmp/roll.png", kMallory, "root-only/secret", 0, false},
         {"alice's own link", kAlice, "tmp/roll.png", kAlice, "alice/notes.txt", kAlice, true},
         {"the folder owner's link", kAlice, "shared/roll.png", kFolderOwner, "alice/notes.txt",
