@@ -1,5 +1,7 @@
 // Kurvolant: an ellipse rolling along a ground line, with the roulette of a point on its axis.
 
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "app/close_on_signal.h"
 #include "app/command_line.h"
 #include "app/display_probe.h"
+#include "app/free_descriptors.h"
 #include "app/start_messages.h"
 #include "export/export_run.h"
 #include "export/stop_signals.h"
@@ -37,6 +40,15 @@ int main(int argc, char** argv) {
     // Parsed before any application object exists: printing and exporting need no display.
     const std::vector<std::string> args(argv + 1, argv + argc);
     const kurvolant::CommandLine line = kurvolant::ParseCommandLine(args);
+    if (line.mode == kurvolant::Mode::kExport || line.mode == kurvolant::Mode::kWindow) {
+        if (const int free = kurvolant::FreeDescriptors(); free < kurvolant::kDescriptorsNeeded) {
+            std::fprintf(stderr, "kurvolant: %s\n", kurvolant::TooFewDescriptorsText(free).c_str());
+            return 1;
+        }
+        // A file-size limit (ulimit -f) then fails the write with EFBIG, which is reported, and
+        // the old file kept, instead of killing the program without a word.
+        ::signal(SIGXFSZ, SIG_IGN);
+    }
     switch (line.mode) {
         case kurvolant::Mode::kHelp:
             return PrintText(kurvolant::HelpText(), "the help");

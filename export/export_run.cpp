@@ -127,13 +127,20 @@ int RunExport(const ExportOptions& options, char* program) {
     WatchStopSignals();
     const StopGuard working;
     // Taken before Qt starts: a closed standard output must fail here, not hand its number to
-    // whatever Qt opens first.
+    // whatever Qt opens first; and a picture's file is begun before anything is rendered, so
+    // that a missing folder or a refused target fails at once. (An animation begins its file
+    // before its first frame by itself.)
     const bool to_stdout = options.file == kStandardOutputName;
-    std::optional<SafeWriter> stdout_writer;
+    std::optional<SafeWriter> out;
     if (to_stdout) {
-        stdout_writer.emplace(SafeWriter::StandardOutput());
-        if (const WriteError& error = stdout_writer->Error()) {
+        out.emplace(SafeWriter::StandardOutput());
+        if (const WriteError& error = out->Error()) {
             return Fail(1, "cannot write the standard output: " + error.Text());
+        }
+    } else if (!options.animation) {
+        out.emplace(options.file);
+        if (const WriteError& error = out->Error()) {
+            return Fail(1, "cannot write " + ShownName(options.file) + ": " + error.Text());
         }
     }
 
@@ -158,11 +165,10 @@ int RunExport(const ExportOptions& options, char* program) {
     }
     if (bytes.isEmpty()) return Fail(1, "could not encode the picture");
     if (StopSignal() != 0) return StoppedBySignal();
-    SafeWriter out = to_stdout ? std::move(*stdout_writer) : SafeWriter(options.file);
-    out.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    out->Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     // Up to here a stop signal keeps the old file; once it is whole, it is put in place.
     if (StopSignal() != 0) return StoppedBySignal();
-    if (const WriteError error = out.Commit()) {
+    if (const WriteError error = out->Commit()) {
         return Fail(1, "cannot write " +
                            (to_stdout ? "the standard output" : ShownName(options.file)) + ": " +
                            error.Text());

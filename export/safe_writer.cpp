@@ -28,6 +28,7 @@ constexpr int kTempTries = 100;
 // Big writes go in pieces: some systems refuse single writes above 2 GB.
 constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
 
+// The folder part of a path ("." for none) and its last name (empty after a final slash).
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -40,11 +41,17 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The target of a symbolic link, or empty with errno set.
-std::string ReadLink(const std::string& path, std::size_t size_hint) {
+// A folder to work in: only a handle (O_PATH), through which nothing is read, and which stays
+// the same folder whatever is later renamed. -1 with errno set.
+int OpenFolder(int at, const std::string& folder) {
+    return ::openat(at, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The target of the symbolic link name in folder, or empty with errno set.
+std::string ReadLink(int folder, const std::string& name, std::size_t size_hint) {
     std::string text(std::max<std::size_t>(size_hint, 64) + 1, '\0');
     for (;;) {
-        const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+        const ssize_t n = ::readlinkat(folder, name.c_str(), text.data(), text.size());
         if (n < 0) return {};
         if (static_cast<std::size_t>(n) < text.size()) {
             text.resize(static_cast<std::size_t>(n));
@@ -54,45 +61,40 @@ std::string ReadLink(const std::string& path, std::size_t size_hint) {
     }
 }
 
-// path with its symbolic links followed to the end of their chain; a missing final name is the
-// file to create. Fills st (st_mode 0 when missing); 0 or an errno.
-int ResolveLinks(std::string& path, struct stat& st) {
-    for (int links = 0;; ++links) {
-        if (::lstat(path.c_str(), &st) != 0) {
-            st = {};
-            return errno == ENOENT ? 0 : errno;
-        }
-        if (!S_ISLNK(st.st_mode)) return 0;
-        if (links == kMaxLinks) return ELOOP;
-        errno = 0;
-        const std::string link = ReadLink(path, static_cast<std::size_t>(st.st_size));
-        if (link.empty()) return errno ? errno : EINVAL;
-        path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
-    }
+// Whether something owned by owner in a folder may be used by this user: not when the folder is
+// sticky and anyone may write it (/tmp), and neither this user nor the folder's owner owns it.
+// It is the kernel's rule for links (protected_symlinks) and FIFOs (protected_fifos), kept
+// whatever those are set to: another user can plant a name there, but not take one of ours.
+bool OwnerTrusted(int folder, uid_t owner) {
+    if (owner == ::geteuid()) return true;
+    struct stat dir {};
+    if (::fstat(folder, &dir) != 0) return false;
+    if ((dir.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+    return owner == dir.st_uid;
 }
 
-// The temporary names that exist now, for RemoveUnfinished(). Never freed: a program ending at
-// once may still look at them after the static objects are gone.
+// The temporary names that exist now, by folder, for RemoveUnfinished(). Never freed: a program
+// ending at once may still look at them after the static objects are gone.
 std::mutex& TempsMutex() {
     static auto* mutex = new std::mutex;
     return *mutex;
 }
-std::set<std::string>& Temps() {
-    static auto* temps = new std::set<std::string>;
+std::set<std::pair<int, std::string>>& Temps() {
+    static auto* temps = new std::set<std::pair<int, std::string>>;
     return *temps;
 }
 
-// Makes a new name beside the target (.NAME.XXXXXX.tmp) with make, which fails with EEXIST when
-// the name is taken; the name made, or empty with errno set.
-std::string MakeTempName(const std::string& target, const std::function<bool(const char*)>& make) {
+// Makes a new name in the target's folder with make, which fails with EEXIST when the name is
+// taken; the name made, or empty with errno set. Short and of one length, whatever the target is
+// called, so that a name the file system just takes still leaves room for it.
+std::string MakeTempName(const std::function<bool(const char*)>& make) {
     std::random_device seed;
     std::mt19937 random(seed());
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".";
     for (int i = 0; i < kTempTries; ++i) {
-        std::string name = stem;
-        for (int k = 0; k < 6; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
+        std::string name = ".kv";
+        for (int k = 0; k < 10; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
         name += ".tmp";
         if (make(name.c_str())) return name;
         if (errno != EEXIST) return {};
@@ -101,12 +103,12 @@ std::string MakeTempName(const std::string& target, const std::function<bool(con
     return {};
 }
 
-// A file of our own beside the target, made here and nowhere else (O_EXCL). Its mode is what
-// a new file gets under the umask.
-int CreateTemp(const std::string& target, std::string& temp) {
+// A file of our own in folder, made here and nowhere else (O_EXCL). Its mode is what a new file
+// gets under the umask.
+int CreateTemp(int folder, std::string& temp) {
     int fd = -1;
-    temp = MakeTempName(target, [&fd](const char* name) {
-        fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    temp = MakeTempName([&fd, folder](const char* name) {
+        fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         return fd >= 0;
     });
     return temp.empty() ? -1 : fd;
@@ -120,11 +122,11 @@ std::string ProcName(int fd) {
     return name;
 }
 
-// A file without a name in the target's folder, so that a program killed while writing leaves
-// nothing behind: -1 where the file system has no such files (or /proc is missing, through
-// which it gets its name at the end). Its mode is what a new file gets under the umask.
-int CreateUnnamed(const std::string& target) {
-    const int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+// A file without a name in folder, so that a program killed while writing leaves nothing
+// behind: -1 where the file system has no such files (or /proc is missing, through which it
+// gets its name at the end). Its mode is what a new file gets under the umask.
+int CreateUnnamed(int folder) {
+    const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
     struct stat st {};
     if (::stat(ProcName(fd).c_str(), &st) != 0) {
@@ -159,8 +161,8 @@ int SyncFd(int fd) {
 
 // Makes the rename itself durable. A folder that cannot be synced (EINVAL) is taken as done:
 // there is nothing more to ask of that file system.
-int SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int SyncFolder(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno;
     int error = SyncFd(fd);
     if (error == EINVAL) error = 0;
@@ -239,7 +241,18 @@ WriteFailure FailureOf(int error_number) {
 }
 
 std::string WriteError::Text() const {
-    if (failure == WriteFailure::kNotAFile) return "not a regular file, character device or pipe";
+    switch (failure) {
+        case WriteFailure::kNotAFile:
+            return "not a regular file, character device or pipe";
+        case WriteFailure::kForeignLink:
+            return "refusing to follow a link another user owns in a shared folder";
+        case WriteFailure::kForeignFifo:
+            return "refusing to write to a pipe another user owns in a shared folder";
+        case WriteFailure::kNoReader:
+            return "no program reads from the pipe";
+        default:
+            break;
+    }
     const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     if (c == static_cast<locale_t>(0)) return "error " + std::to_string(error_number);
     std::string text = ::strerror_l(error_number, c);
@@ -248,7 +261,10 @@ std::string WriteError::Text() const {
 }
 
 std::string WriteError::SystemText() const {
-    if (failure == WriteFailure::kNotAFile) return Text();
+    if (error_number == 0 || failure == WriteFailure::kForeignLink ||
+        failure == WriteFailure::kForeignFifo || failure == WriteFailure::kNoReader) {
+        return Text();
+    }
     char buffer[256];
     // The GNU strerror_r: returns the text, which need not be in buffer.
     return ::strerror_r(error_number, buffer, sizeof buffer);
@@ -256,35 +272,106 @@ std::string WriteError::SystemText() const {
 
 void SafeWriter::RemoveUnfinished() {
     const std::lock_guard lock(TempsMutex());
-    for (const std::string& temp : Temps()) (void)::unlink(temp.c_str());
+    for (const auto& [folder, temp] : Temps()) (void)::unlinkat(folder, temp.c_str(), 0);
     Temps().clear();
 }
 
 void SafeWriter::KeepTemp(std::string temp) {
     const std::lock_guard lock(TempsMutex());
     temp_ = std::move(temp);
-    Temps().insert(temp_);
+    Temps().emplace(folder_, temp_);
 }
 
 void SafeWriter::ForgetTemp(bool remove) {
     if (temp_.empty()) return;
-    if (remove) (void)::unlink(temp_.c_str());
+    if (remove) (void)::unlinkat(folder_, temp_.c_str(), 0);
     const std::lock_guard lock(TempsMutex());
-    Temps().erase(temp_);
+    Temps().erase({folder_, temp_});
     temp_.clear();
 }
 
-SafeWriter::SafeWriter(const std::string& path) : target_(path) {
-    struct stat st {};
-    if (const int error = ResolveLinks(target_, st)) {
-        Fail(error, FailureOf(error));
+SafeWriter::SafeWriter(const std::string& path) {
+    Start(path);
+}
+
+void SafeWriter::Start(const std::string& path) {
+    if (path.empty()) {
+        Fail(ENOENT, FailureOf(ENOENT));
         return;
     }
+    std::string name = NameOf(path);
+    folder_ = OpenFolder(AT_FDCWD, FolderOf(path));
+    if (folder_ < 0) {
+        Fail(errno, FailureOf(errno));
+        return;
+    }
+    // The links to the end of their chain, each read in the folder it lies in.
+    struct stat st {};
+    for (int links = 0;; ++links) {
+        if (name.empty() || name == "." || name == "..") {
+            Fail(EISDIR, FailureOf(EISDIR));
+            return;
+        }
+        if (::fstatat(folder_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
+                Fail(errno, FailureOf(errno));
+                return;
+            }
+            st = {};  // the file to create
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) break;
+        if (links == kMaxLinks) {
+            Fail(ELOOP, FailureOf(ELOOP));
+            return;
+        }
+        if (!OwnerTrusted(folder_, st.st_uid)) {
+            Fail(EACCES, WriteFailure::kForeignLink);
+            return;
+        }
+        errno = 0;
+        const std::string link = ReadLink(folder_, name, static_cast<std::size_t>(st.st_size));
+        if (link.empty()) {
+            const int error = errno ? errno : ENOENT;
+            Fail(error, FailureOf(error));
+            return;
+        }
+        const int next = OpenFolder(link.front() == '/' ? AT_FDCWD : folder_, FolderOf(link));
+        if (next < 0) {
+            Fail(errno, FailureOf(errno));
+            return;
+        }
+        (void)::close(std::exchange(folder_, next));
+        name = NameOf(link);
+    }
+    target_ = name;
     if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
         // Renaming over a device or FIFO would put a plain file in its place.
         direct_ = true;
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd_ < 0) Fail(errno, FailureOf(errno));
+        if (S_ISFIFO(st.st_mode) && !OwnerTrusted(folder_, st.st_uid)) {
+            Fail(EACCES, WriteFailure::kForeignFifo);
+            return;
+        }
+        // Without waiting: a FIFO that none reads would hold the program for good.
+        fd_ = ::openat(folder_, name.c_str(),
+                       O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0) {
+            const int error = errno;
+            Fail(error, S_ISFIFO(st.st_mode) && error == ENXIO ? WriteFailure::kNoReader
+                                                               : FailureOf(error));
+            return;
+        }
+        // What was opened is what was looked at, not a name swapped in meanwhile.
+        struct stat opened {};
+        if (::fstat(fd_, &opened) != 0 || opened.st_dev != st.st_dev ||
+            opened.st_ino != st.st_ino) {
+            Fail(EAGAIN, FailureOf(EAGAIN));
+            return;
+        }
+        // From here on a write waits for the reader, as a file's would for the disk.
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0)
+            Fail(errno, FailureOf(errno));
         return;
     }
     if (S_ISDIR(st.st_mode)) {
@@ -297,16 +384,16 @@ SafeWriter::SafeWriter(const std::string& path) : target_(path) {
     }
     // A file the user may not write is not replaced, although the folder would allow it; root
     // may, as with any program that writes into the file itself.
-    if (st.st_mode != 0 && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 &&
+    if (st.st_mode != 0 && ::faccessat(folder_, name.c_str(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EPERM)) {
         Fail(errno, WriteFailure::kWriteProtected);
         return;
     }
-    fd_ = CreateUnnamed(target_);
+    fd_ = CreateUnnamed(folder_);
     unnamed_ = fd_ >= 0;
     if (!unnamed_) {
         std::string temp;
-        fd_ = CreateTemp(target_, temp);
+        fd_ = CreateTemp(folder_, temp);
         if (fd_ < 0) {
             Fail(errno, FailureOf(errno));
             return;
@@ -328,6 +415,7 @@ SafeWriter SafeWriter::StandardOutput() {
 
 SafeWriter::SafeWriter(SafeWriter&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      folder_(std::exchange(other.folder_, -1)),
       direct_(other.direct_),
       unnamed_(other.unnamed_),
       done_(std::exchange(other.done_, true)),
@@ -337,6 +425,7 @@ SafeWriter::SafeWriter(SafeWriter&& other) noexcept
 
 SafeWriter::~SafeWriter() {
     Discard();
+    if (folder_ >= 0) (void)::close(folder_);
 }
 
 void SafeWriter::Close() {
@@ -393,8 +482,9 @@ WriteError SafeWriter::Commit() {
     // The whole file is on disk: now it gets a name of its own, beside the target, to rename.
     if (unnamed_) {
         const std::string from = ProcName(fd_);
-        std::string temp = MakeTempName(target_, [&from](const char* name) {
-            return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+        const int folder = folder_;
+        std::string temp = MakeTempName([&from, folder](const char* name) {
+            return ::linkat(AT_FDCWD, from.c_str(), folder, name, AT_SYMLINK_FOLLOW) == 0;
         });
         if (temp.empty()) {
             Fail(errno, FailureOf(errno));
@@ -407,12 +497,14 @@ WriteError SafeWriter::Commit() {
         Fail(errno, FailureOf(errno));
         return error_;
     }
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    // Into place as install does: whatever now has the target's name, a link planted there too,
+    // is replaced, never followed.
+    if (::renameat(folder_, temp_.c_str(), folder_, target_.c_str()) != 0) {
         Fail(errno, FailureOf(errno));
         return error_;
     }
     ForgetTemp(false);
-    if (const int error = SyncFolder(FolderOf(target_))) Fail(error, FailureOf(error));
+    if (const int error = SyncFolder(folder_)) Fail(error, FailureOf(error));
     return error_;
 }
 

@@ -19,6 +19,9 @@ enum class WriteFailure {
     kTooLarge,        // EFBIG
     kQuotaExceeded,   // EDQUOT
     kNotAFile,        // the target is a block device or socket (no errno)
+    kForeignLink,     // a link another user planted in a shared folder (EACCES)
+    kForeignFifo,     // a FIFO another user planted in a shared folder (EACCES)
+    kNoReader,        // a FIFO that no program reads (ENXIO)
     kOther,
 };
 
@@ -37,17 +40,23 @@ struct WriteError {
     std::string SystemText() const;
 };
 
-// One file being written. The target's name is resolved through symbolic links (a chain too;
-// a dangling link names the file to create). A regular or absent target gets a temporary file
-// in its folder (mode as a new file gets, an existing file's permission bits kept) that replaces
-// it on Commit(); a character device or a FIFO is written directly (opening a FIFO waits for
-// its reader), and a reader that leaves gives EPIPE, not SIGPIPE. An existing file that the
-// user may not write (by its permissions; root may) is refused with kWriteProtected. Not
-// thread-safe.
+// One file being written. The target's folder is opened once, and all later work is relative to
+// it, so that a folder renamed or swapped for a link meanwhile changes nothing. The target's
+// name is resolved through symbolic links (a chain too; a dangling link names the file to
+// create), each folder opened as it is met. A link in a sticky folder that others may write is
+// followed only when it belongs to this user or to the folder's owner (the kernel's
+// protected_symlinks rule, whatever it is set to); else kForeignLink. A regular or absent target
+// gets a temporary file in its folder (mode as a new file gets, an existing file's permission
+// bits and owner kept) that replaces it on Commit(); a character device or a FIFO is written
+// directly. A FIFO is opened without waiting: none reading it is kNoReader, and one another user
+// planted in such a shared folder is kForeignFifo (protected_fifos). A reader that leaves gives
+// EPIPE, not SIGPIPE. An existing file that the user may not write (by its permissions; root
+// may) is refused with kWriteProtected. Not thread-safe.
 // The temporary file has no name while it is written (O_TMPFILE) wherever the file system
 // allows it, so that a kill or a power loss leaves nothing behind; on Commit() it is linked as
-// .NAME.XXXXXX.tmp beside the target and renamed over it. Elsewhere the temporary file has that
-// name from the start.
+// .kvXXXXXXXXXX.tmp beside the target and renamed over it. Elsewhere the temporary file has that
+// name from the start. The name is short and of fixed length, so any name the file system takes
+// for the target can be written.
 class SafeWriter {
 public:
     // Starts writing path. Never throws: a failure to start is kept, and Commit() reports it.
@@ -91,16 +100,18 @@ private:
     SafeWriter() = default;
     void Fail(int error_number, WriteFailure failure);
     void Close();
-    // temp_ as a name that RemoveUnfinished() knows; and no longer, removed or not.
+    // temp_ as a name in folder_ that RemoveUnfinished() knows; and no longer, removed or not.
     void KeepTemp(std::string temp);
     void ForgetTemp(bool remove);
+    void Start(const std::string& path);
 
     int fd_ = -1;
+    int folder_ = -1;       // the target's folder (O_PATH), all names relative to it
     bool direct_ = false;   // a device, FIFO or the standard output: no temporary file
     bool unnamed_ = false;  // the temporary file has no name until Commit()
     bool done_ = false;     // committed or discarded
-    std::string target_;    // the resolved name that gets replaced
-    std::string temp_;      // the temporary file's name while it has one
+    std::string target_;    // the resolved name in folder_ that gets replaced
+    std::string temp_;      // the temporary file's name in folder_ while it has one
     WriteError error_;
 };
 

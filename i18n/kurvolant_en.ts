@@ -401,6 +401,18 @@ Frame %1 of %2</translation>
         <source>Das Ziel ist weder eine Datei noch ein Gerät oder eine Pipe.</source>
         <translation>The target is neither a file nor a device or a pipe.</translation>
     </message>
+    <message>
+        <source>Die Verknüpfung gehört einem anderen Benutzer in einem geteilten Ordner und wird nicht verfolgt.</source>
+        <translation>The link belongs to another user in a shared folder and is not followed.</translation>
+    </message>
+    <message>
+        <source>Die Pipe gehört einem anderen Benutzer in einem geteilten Ordner und wird nicht beschrieben.</source>
+        <translation>The pipe belongs to another user in a shared folder and is not written to.</translation>
+    </message>
+    <message>
+        <source>Kein Programm liest aus der Pipe.</source>
+        <translation>No program reads from the pipe.</translation>
+    </message>
 </context>
 <context>
     <name>Scene</name>

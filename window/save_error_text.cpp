@@ -28,6 +28,19 @@ QString SaveErrorText(const WriteError& error) {
         case WriteFailure::kNotAFile:
             return QCoreApplication::translate(
                 "SaveErrorText", "Das Ziel ist weder eine Datei noch ein Gerät oder eine Pipe.");
+        case WriteFailure::kForeignLink:
+            return QCoreApplication::translate(
+                "SaveErrorText",
+                "Die Verknüpfung gehört einem anderen Benutzer in einem geteilten Ordner und wird "
+                "nicht verfolgt.");
+        case WriteFailure::kForeignFifo:
+            return QCoreApplication::translate(
+                "SaveErrorText",
+                "Die Pipe gehört einem anderen Benutzer in einem geteilten Ordner und wird nicht "
+                "beschrieben.");
+        case WriteFailure::kNoReader:
+            return QCoreApplication::translate("SaveErrorText",
+                                               "Kein Programm liest aus der Pipe.");
         case WriteFailure::kNone:
         case WriteFailure::kOther:
             break;

@@ -94,6 +94,37 @@ extern "C" int open64(const char* path, int flags, ...) {
     return Open("open64", path, flags, mode);
 }
 
+// The writer opens and renames relative to the target's folder.
+int OpenAt(const char* real_name, int dir, const char* path, int flags, mode_t mode) {
+    if (no_unnamed_files && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const auto real = Real<int (*)(int, const char*, int, ...)>(real_name);
+    return real(dir, path, flags, mode);
+}
+
+extern "C" int openat(int dir, const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(rest, mode_t) : 0;
+    va_end(rest);
+    return OpenAt("openat", dir, path, flags, mode);
+}
+
+extern "C" int openat64(int dir, const char* path, int flags, ...) {
+    va_list rest;
+    va_start(rest, flags);
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(rest, mode_t) : 0;
+    va_end(rest);
+    return OpenAt("openat64", dir, path, flags, mode);
+}
+
+extern "C" int renameat(int from_dir, const char* from, int to_dir, const char* to) noexcept {
+    static const auto real = Real<int (*)(int, const char*, int, const char*)>("renameat");
+    return Fails("rename") ? -1 : real(from_dir, from, to_dir, to);
+}
+
 extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to,
                       int flags) noexcept {
     static const auto real = Real<int (*)(int, const char*, int, const char*, int)>("linkat");

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -262,6 +263,40 @@ TEST_F(SafeWriterTest, AWriteThatFailsHalfWayLeavesTheOldFileAndNoRemains) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"bild.png"});
 }
 
+// Any name the file system takes can be written: the temporary file's short name of its own
+// leaves the target the whole of the limits, 255 bytes a name and 4,095 a path.
+TEST_F(SafeWriterTest, TheLongestNamesAndPathsAreWritten) {
+    // Folders of 200 bytes down to where a last one and "/ppppp.png" make 4,091 bytes.
+    std::string deep = dir;
+    while (deep.size() + 1 + 200 < 4081 - 20) deep += "/" + std::string(200, 'd');
+    deep += "/" + std::string(4081 - deep.size() - 1, 'e');
+    fs::create_directories(deep);
+    fs::create_directory(Path("names"));
+    const std::string names = Path("names/");
+    const struct {
+        const char* what;
+        std::string path;
+        std::size_t name_size, path_size;
+    } cases[] = {
+        {"a 244-byte name", names + std::string(240, 'n') + ".png", 244, names.size() + 244},
+        {"a 255-byte name", names + std::string(251, 'n') + ".png", 255, names.size() + 255},
+        {"a 4,091-byte path", deep + "/ppppp.png", 9, 4091},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(fs::path(c.path).filename().string().size(), c.name_size);
+        ASSERT_EQ(c.path.size(), c.path_size);
+        for (const char* bytes : {"first", "second, over it"}) {
+            const WriteError error = WriteFile(c.path, bytes);
+            EXPECT_FALSE(error) << error.Text();
+            EXPECT_EQ(Read(c.path), bytes);
+        }
+        EXPECT_EQ(test::Entries(fs::path(c.path).parent_path()),
+                  std::vector<std::string>{fs::path(c.path).filename()});
+        fs::remove(c.path);
+    }
+}
+
 // /dev/null stays the device: written, never renamed over.
 TEST(SafeWriterDeviceTest, ACharacterDeviceIsWrittenInPlace) {
     EXPECT_FALSE(WriteFile("/dev/null", std::string(100000, 'x')));
@@ -282,7 +317,11 @@ TEST_F(SafeWriterTest, AFifoIsWrittenToItsReader) {
         std::ofstream(got, std::ios::binary) << in.rdbuf();
         _exit(0);
     }
+    // The writer does not wait for a reader: one is there before it opens.
+    const int held = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0);
     const WriteError error = WriteFile(fifo, bytes);
+    close(held);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_FALSE(error) << error.Text();
@@ -296,14 +335,20 @@ TEST_F(SafeWriterTest, AFifoIsWrittenToItsReader) {
 TEST_F(SafeWriterTest, AFifoWhoseReaderLeavesGivesBrokenPipe) {
     const std::string fifo = Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The reader is open before the writer opens, which does not wait for one; it reads once
+    // the first bytes are there.
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const int fd = open(fifo.c_str(), O_RDONLY);
+        pollfd ready{fd, POLLIN, 0};
+        (void)!poll(&ready, 1, -1);
         char c;
         (void)!read(fd, &c, 1);
         _exit(0);
     }
+    close(fd);
     const WriteError error = WriteFile(fifo, std::string(1 << 20, 'x'));
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
