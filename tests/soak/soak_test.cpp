@@ -36,8 +36,16 @@ namespace kurvolant {
 namespace {
 
 // AddressSanitizer keeps freed memory in quarantine and pools its own, so there the resident
-// size says nothing about our leaks; LeakSanitizer reports those at exit instead.
+// size says nothing about our leaks (it moves by megabytes either way); LeakSanitizer reports
+// those at exit instead. GCC names it with a macro, clang (the asan preset) as a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define KURVOLANT_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KURVOLANT_SOAK_ASAN 1
+#endif
+#endif
+#if defined(KURVOLANT_SOAK_ASAN)
 constexpr bool kCompareRss = false;
 #else
 constexpr bool kCompareRss = true;
