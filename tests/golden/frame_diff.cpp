@@ -6,42 +6,22 @@
 #include <QImage>
 #include <QString>
 #include <cstdio>
+#include <string>
+
+#include "tests/golden/same_pixels.h"
 
 namespace {
 
 // True when a and b have the same size and the same colour in every pixel.
 bool Same(const char* path_a, const char* path_b) {
-    QImage a(QString::fromLocal8Bit(path_a)), b(QString::fromLocal8Bit(path_b));
+    const QImage a(QString::fromLocal8Bit(path_a)), b(QString::fromLocal8Bit(path_b));
     if (a.isNull() || b.isNull()) {
         std::printf("cannot read %s\n", a.isNull() ? path_a : path_b);
         return false;
     }
-    if (a.size() != b.size()) {
-        std::printf("%s is %dx%d, %s is %dx%d\n", path_a, a.width(), a.height(), path_b, b.width(),
-                    b.height());
-        return false;
-    }
-    a = a.convertToFormat(QImage::Format_RGB32);
-    b = b.convertToFormat(QImage::Format_RGB32);
-    long long differ = 0;
-    int first_x = -1, first_y = -1;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            if (qRgb(qRed(ra[x]), qGreen(ra[x]), qBlue(ra[x])) ==
-                qRgb(qRed(rb[x]), qGreen(rb[x]), qBlue(rb[x])))
-                continue;
-            if (differ++ == 0) {
-                first_x = x;
-                first_y = y;
-            }
-        }
-    }
-    if (differ == 0) return true;
-    std::printf("%s and %s differ in %lld pixels, the first at %d,%d: #%06x and #%06x\n", path_a,
-                path_b, differ, first_x, first_y, a.pixel(first_x, first_y) & 0xFFFFFFu,
-                b.pixel(first_x, first_y) & 0xFFFFFFu);
+    const std::string difference = kurvolant::PixelDifference(a, b);
+    if (difference.empty()) return true;
+    std::printf("%s and %s %s\n", path_a, path_b, difference.c_str());
     return false;
 }
 

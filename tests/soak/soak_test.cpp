@@ -1,10 +1,12 @@
-// A long seeded run of the window's events straight through the drawing pass, with the state's
+// Long seeded runs of the window's events straight through the drawing pass, with the state's
 // guarantees checked after every single pass.
 //
 // How many passes: KURVOLANT_SOAK_PASSES, set by tests/soak/CMakeLists.txt to 200,000 in the
-// optimised builds and to 20,000 when built with sanitizers (Debug and about ten times slower).
-// The environment variables KURVOLANT_SOAK_PASSES and KURVOLANT_SOAK_SEED override count and
-// seed for a longer or a different run; the seed in use is printed, so any run can be repeated.
+// optimised builds and to 20,000 when built with sanitizers (Debug and about ten times slower),
+// shared by the parts: runs of seeds of their own, one CTest test each, so that they run side
+// by side. The environment variables KURVOLANT_SOAK_PASSES and KURVOLANT_SOAK_SEED override
+// count and seed for one longer or different run; the seed in use is printed, so any run (and
+// any part) can be repeated.
 
 #include <gtest/gtest.h>
 
@@ -34,8 +36,16 @@ namespace kurvolant {
 namespace {
 
 // AddressSanitizer keeps freed memory in quarantine and pools its own, so there the resident
-// size says nothing about our leaks; LeakSanitizer reports those at exit instead.
+// size says nothing about our leaks (it moves by megabytes either way); LeakSanitizer reports
+// those at exit instead. GCC names it with a macro, clang (the asan preset) as a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define KURVOLANT_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KURVOLANT_SOAK_ASAN 1
+#endif
+#endif
+#if defined(KURVOLANT_SOAK_ASAN)
 constexpr bool kCompareRss = false;
 #else
 constexpr bool kCompareRss = true;
@@ -45,18 +55,20 @@ constexpr int kStartW = 1006;
 constexpr int kStartH = 497;
 constexpr int kMaxW = 1920;  // a maximised window on a full-HD screen
 constexpr int kMaxH = 1080;
-constexpr std::uint32_t kSeed = 0x6b75727;
 constexpr int kRssBaselinePass = 1000;
-constexpr long kRssSlackKiB = 1024;
 // The opening stretch: the smallest circle at t = pi/2 wraps its trace after 1,597 passes and
 // runs off this area's right edge after about 1,900 ticks (25 t > 1200 + 25).
 constexpr int kOpening = 2000;
 constexpr int kOpeningW = 1200;
 constexpr int kOpeningH = 140;
 
-long EnvOr(const char* name, long fallback) {
+bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
-    return v && *v ? std::strtol(v, nullptr, 0) : fallback;
+    return v && *v;
+}
+
+long EnvOr(const char* name, long fallback) {
+    return EnvSet(name) ? std::strtol(std::getenv(name), nullptr, 0) : fallback;
 }
 
 // Resident set size of this process, or -1 when it cannot be read. Free memory the allocator
@@ -157,9 +169,9 @@ QSize CalmArea(std::mt19937& rng) {
     return {Uniform(rng, 160, 640), Uniform(rng, 120, 360)};
 }
 
-class Soak {
+class SoakRun {
 public:
-    explicit Soak(std::uint32_t seed) : rng_(seed), seed_(seed) {
+    explicit SoakRun(std::uint32_t seed) : rng_(seed), seed_(seed) {
         state_.StartRoll(kStartW);
         storage_ = state_.TracePoints().data();
         slots_ = state_.TracePoints().size();
@@ -167,7 +179,9 @@ public:
         t_ = state_.RollParam();
         // The run opens with the smallest circle rolling across a wide area while the timer runs,
         // long enough to wrap the trace and then run off: random stretches seldom roll that far
-        // with the run-off rule in force.
+        // with the run-off rule in force. Then it stops there until the trace wraps with the
+        // timer off, and is maximised for a pass: rare in random stretches too, so that every
+        // part, however short, meets every rule.
         texts_ = {"25", "25", "10"};
         size_ = {kOpeningW, kOpeningH};
         timer_ = true;
@@ -204,8 +218,11 @@ public:
                 kept_.clear();
                 break;
             case kResize:
-                size_ = calm_resize_due_ ? CalmArea(rng_) : BusyArea(rng_);
+                size_ = maximise_due_      ? QSize(kMaxW, kMaxH)
+                        : calm_resize_due_ ? CalmArea(rng_)
+                                           : BusyArea(rng_);
                 calm_resize_due_ = false;
+                maximise_due_ = false;
                 break;
             case kEventKinds:
                 break;
@@ -251,7 +268,16 @@ private:
     // start/stop button, which has no pass of its own).
     Event NextEvent() {
         for (;;) {
-            if (--phase_left_ <= 0) {
+            if (--phase_left_ <= 0 && opening_ == Opening::kRolling) {
+                opening_ = Opening::kStopped;
+                timer_ = false;
+                phase_left_ = limit_ + 1;  // a wrap, whatever the run-off left in the trace
+            } else if (phase_left_ <= 0 && opening_ == Opening::kStopped) {
+                opening_ = Opening::kDone;
+                maximise_due_ = true;
+                phase_left_ = 1;
+                return kResize;
+            } else if (phase_left_ <= 0) {
                 calm_ = Coin(0.5);
                 phase_left_ = calm_ ? In(800, 3000) : In(20, 300);
                 timer_ = Coin(0.6);
@@ -355,6 +381,8 @@ private:
     bool calm_;
     int phase_left_;
     bool calm_resize_due_ = false;  // a calm stretch opens with a resize to its own area
+    enum class Opening { kRolling, kStopped, kDone } opening_ = Opening::kRolling;
+    bool maximise_due_ = false;  // the opening ends maximised
     std::string failure_;
 
     std::array<long, kEventKinds> events_{};
@@ -365,13 +393,29 @@ private:
     long maximised_passes_ = 0;
 };
 
-TEST(Soak, RandomEventsKeepTheStateSoundPassAfterPass) {
-    const long passes = EnvOr("KURVOLANT_SOAK_PASSES", KURVOLANT_SOAK_PASSES);
-    const auto seed = static_cast<std::uint32_t>(EnvOr("KURVOLANT_SOAK_SEED", kSeed));
+// The parts of the soak, a seed each, run side by side by CTest: KURVOLANT_SOAK_PARTS of them
+// (tests/soak/CMakeLists.txt), each checking on its own all that the run went through.
+constexpr std::uint32_t kPartSeeds[] = {0x6b75727, 0x2c1f0b3d, 0x5e3a9d41, 0x71d08c26};
+static_assert(KURVOLANT_SOAK_PARTS >= 1 && KURVOLANT_SOAK_PARTS <= std::size(kPartSeeds));
+static_assert(KURVOLANT_SOAK_PASSES % KURVOLANT_SOAK_PARTS == 0, "the parts share the passes");
+constexpr long kPartPasses = KURVOLANT_SOAK_PASSES / KURVOLANT_SOAK_PARTS;
+
+// The resident size may grow by this much after the baseline: a leak of more than
+// kRssLeakBytesPerPass a pass shows, in a part as in one long run; pages are whole and a few
+// caches fill once, which kRssFloorKiB allows in short runs.
+constexpr long kRssLeakBytesPerPass = 5;
+constexpr long kRssFloorKiB = 64;
+long RssSlackKiB(long passes) {
+    return std::max(kRssFloorKiB, kRssLeakBytesPerPass * (passes - kRssBaselinePass) / 1024);
+}
+
+// One run of passes passes from seed, every pass checked, then what it went through and its
+// resident size.
+void PlaySoak(long passes, std::uint32_t seed) {
     std::printf("soak: %ld passes, seed %u\n", passes, seed);
     ASSERT_GT(passes, kRssBaselinePass);
 
-    Soak soak(seed);
+    SoakRun soak(seed);
     long rss_baseline = -1;
     for (long pass = 1; pass <= passes; ++pass) {
         ASSERT_TRUE(soak.Step(pass)) << soak.failure();
@@ -384,11 +428,36 @@ TEST(Soak, RandomEventsKeepTheStateSoundPassAfterPass) {
         std::printf("resident KiB after %d passes %ld, at the end %ld\n", kRssBaselinePass,
                     rss_baseline, rss_end);
         ASSERT_GT(rss_baseline, 0);
-        EXPECT_LE(rss_end - rss_baseline, kRssSlackKiB);
+        EXPECT_LE(rss_end - rss_baseline, RssSlackKiB(passes));
     } else {
         std::printf("resident size not compared: sanitizer build\n");
     }
 }
+
+class Soak : public testing::TestWithParam<std::uint32_t> {};
+
+// KURVOLANT_SOAK_PASSES or KURVOLANT_SOAK_SEED ask for one run instead of the parts: the first
+// part plays it (all the parts' passes, its seed, unless given), the others are skipped. A part
+// that fails is repeated alone with its own seed and length.
+TEST_P(Soak, RandomEventsKeepTheStateSoundPassAfterPass) {
+    const bool one_run = EnvSet("KURVOLANT_SOAK_PASSES") || EnvSet("KURVOLANT_SOAK_SEED");
+    if (!one_run) {
+        PlaySoak(kPartPasses, GetParam());
+    } else if (GetParam() == kPartSeeds[0]) {
+        PlaySoak(EnvOr("KURVOLANT_SOAK_PASSES", KURVOLANT_SOAK_PASSES),
+                 static_cast<std::uint32_t>(EnvOr("KURVOLANT_SOAK_SEED", kPartSeeds[0])));
+    } else {
+        GTEST_SKIP() << "one run asked for by KURVOLANT_SOAK_PASSES or KURVOLANT_SOAK_SEED";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak,
+                         testing::ValuesIn(kPartSeeds, kPartSeeds + KURVOLANT_SOAK_PARTS),
+                         [](const testing::TestParamInfo<std::uint32_t>& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "seed%x", info.param);
+                             return std::string(name);
+                         });
 
 }  // namespace
 }  // namespace kurvolant
