@@ -4,8 +4,8 @@
 # Debian's emscripten (the wasm preset, build-wasm/: the flags the page ships with), runs the tests
 # under node and so compares the golden output with the record kept from x86-64, byte for byte.
 # Then the frame matrix: the frames it draws for the golden shapes at five tick counts and seven
-# scales must equal the desktop program's export of the same values pixel for pixel (the default
-# preset's build/, built here if needed). --built: build-wasm/ is built already (test.sh).
+# scales must equal the desktop program's export of the same values pixel for pixel, rendered by
+# kurvolant_export_frames of the default preset's build/ (built here if needed). --built: build-wasm/ is built already (test.sh).
 # Exits non-zero on failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,8 +33,9 @@ ctest --preset wasm -j "$(nproc)"
 
 if ! $built; then
     cmake --preset default >/dev/null
-    cmake --build --preset default -j "$(nproc)" --target kurvolant kurvolant_frame_diff
+    cmake --build --preset default -j "$(nproc)" --target kurvolant_export_frames
 fi
-tests/golden/frame_matrix.sh build/app/kurvolant build/tests/golden/kurvolant_frame_diff \
+# One native process per shape renders the export of every frame as it is drawn and compares.
+tests/golden/frame_matrix.sh --export-frames build/tests/golden/kurvolant_export_frames \
     node --no-experimental-fetch build-wasm/tests/golden/kurvolant_frame_matrix.js
 echo "wasm check passed in $((SECONDS - start)) s"
