@@ -356,7 +356,7 @@ class Connection:
             # The last part goes out only if the file is still the version the headers name:
             # a client that gets less than Content-Length keeps nothing.
             if not part or (offset >= st.st_size and version(os.fstat(fd)) != key):
-                self.log(f'"{self.requestline}" cut off: the file changed while it was sent')
+                self.log(f"cut off, the file changed while it was sent: {self.requestline}")
                 raise Gone()
             await self.send(part)
 

@@ -63,7 +63,7 @@ class Server:
             answer = conn.getresponse()
             try:
                 body = answer.read()
-            except http.client.IncompleteRead:
+            except (http.client.IncompleteRead, ConnectionResetError):
                 body = None
             if body is not None and answer.getheader("Content-Encoding") == "gzip":
                 body = gzip.decompress(body)
