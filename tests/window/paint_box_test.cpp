@@ -72,7 +72,9 @@ private slots:
     void cleanup() { form.reset(); }
 
     // Ten ticks at once, then an input's own pass: the screen gets fewer frames than passes, at
-    // least one of them after several passes, and in the end the last pass's frame.
+    // least one of them after several passes, and in the end the last pass's frame. A pace check
+    // on the display's real clock: it needs two of the passes within one refresh (16.7 ms),
+    // which a pass of a few milliseconds gives even under load.
     void passesBetweenRefreshesShowTheLast_data() {
         QTest::addColumn<int>("input");
         QTest::newRow("ticks alone") << 0;
