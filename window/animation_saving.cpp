@@ -91,6 +91,7 @@ AnimationSaving::AnimationSaving(QWidget* window, const AnimationSettings& setti
                 if (cancel_ || StopSignal() != 0) return false;
                 QMetaObject::invokeMethod(
                     this, [this, done, total] { Progress(done, total); }, Qt::QueuedConnection);
+                if (after_frame) after_frame(done, total);
                 return true;
             });
         if (result.status == AnimationFileResult::Status::kCancelled && StopSignal() != 0)

@@ -31,6 +31,10 @@ public:
 
     QProgressDialog* Dialog() const { return dialog_; }
 
+    // Called on the recording thread after each frame it reports, before the next: lets a test
+    // hold the recording. Unset (the program never sets it).
+    static inline std::function<void(int done, int total)> after_frame;
+
 private:
     void Progress(int done, int total);
     void Ended(const AnimationFileResult& result);

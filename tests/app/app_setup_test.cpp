@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <memory>
 
 #include "icon/star_icon.h"
@@ -42,9 +44,25 @@ class AppSetupTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test starts from a plain application: no translator and the session's locale, as
+    // the other test may have left German installed.
+    void init() { default_locale = QLocale(); }
+    void cleanup();
+
     void QtTextsTurnGermanOnlyWithTheTranslations();
     void IdentityIsSetForTheDesktop();
+
+private:
+    QLocale default_locale;
 };
+
+void AppSetupTest::cleanup() {
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QLocale::setDefault(default_locale);
+}
 
 void AppSetupTest::QtTextsTurnGermanOnlyWithTheTranslations() {
     const QStringList english{"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"};

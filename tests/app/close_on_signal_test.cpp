@@ -5,6 +5,8 @@
 #include <QTest>
 #include <csignal>
 
+#include "tests/window/due_timers.h"
+
 namespace kurvolant {
 
 // Counts the close requests it gets, and takes them.
@@ -44,9 +46,9 @@ private slots:
         QVERIFY(CloseOnTerminationSignals(&window));
         QCOMPARE(window.closes, 0);
         std::raise(signo);
-        QTRY_COMPARE(window.closes, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(window.closes, 1, 30000);
         QVERIFY(!window.isVisible());
-        QTest::qWait(20);
+        QVERIFY(test::RunDueTimers());  // a second request would have come by now
         QCOMPARE(window.closes, 1);
     }
 
@@ -61,7 +63,7 @@ private slots:
             window.hide();
         }));
         std::raise(SIGTERM);
-        QTRY_COMPARE(unasked, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(unasked, 1, 30000);
         QCOMPARE(window.closes, 0);
         QVERIFY(!window.isVisible());
     }

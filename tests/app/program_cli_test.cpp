@@ -84,7 +84,7 @@ void ProgramCliTest::PrintsAndExitsWithoutADisplay() {
     QProcess program;
     program.setProcessEnvironment(WithoutDisplay());
     program.start(KURVOLANT_PATH, args);
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(program.waitForFinished(60000));
     const QString stdout_text = QString::fromUtf8(program.readAllStandardOutput());
     const QString stderr_text = QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -105,7 +105,7 @@ void ProgramCliTest::PrintingToAFullDiskFails() {
         program.setProcessEnvironment(WithoutDisplay());
         program.setStandardOutputFile(QStringLiteral("/dev/full"));
         program.start(KURVOLANT_PATH, {option});
-        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(program.waitForFinished(60000));
         const QByteArray err = program.readAllStandardError();
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
@@ -123,7 +123,7 @@ void ProgramCliTest::ExportSaysNothingWhenItSucceeds() {
     program.setProcessEnvironment(WithoutDisplay());
     program.setWorkingDirectory(dir.path());
     program.start(KURVOLANT_PATH, {"--export", file, "--a", "120", "--size", "300x200"});
-    QVERIFY(program.waitForFinished(30000));
+    QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(program.readAllStandardError(), QByteArray());
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
@@ -165,7 +165,7 @@ void ProgramCliTest::FileNamesInMessagesStayOneLine() {
         program.setProcessEnvironment(WithoutDisplay());
         program.setWorkingDirectory(dir.path());
         program.start(KURVOLANT_PATH, {"--export", name, "--ticks", "2", "--size", "200x100"});
-        QVERIFY(program.waitForFinished(30000));
+        QVERIFY(program.waitForFinished(60000));
         QString shown = name;
         shown.replace("\n", "\\n").replace("\x1b", "\\x1b");
         QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
@@ -188,11 +188,11 @@ void ProgramCliTest::QtsOwnOptionsReachQt() {
             return err.contains("style override 'bogus'") ||
                    program.state() == QProcess::NotRunning;
         },
-        30000);
+        60000);
     QVERIFY2(named && err.contains("style override 'bogus'"), err.constData());
     QCOMPARE(program.state(), QProcess::Running);
     program.kill();
-    program.waitForFinished(10000);
+    program.waitForFinished(60000);
 }
 
 void ProgramCliTest::ManualPageDescribesEveryOption() {

@@ -83,25 +83,13 @@ long long BytesWrittenIn(pid_t pid, const std::string& dir) {
     return most;
 }
 
-// The processor time the program has used so far, in seconds.
-double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    const auto paren = text.rfind(')');
-    if (paren == std::string::npos) return 0;
-    // After the name: state, then fields 4.. ; utime and stime are fields 14 and 15.
-    std::vector<std::string> fields;
-    std::string field;
-    for (char c : text.substr(paren + 2)) {
-        if (c == ' ') {
-            fields.push_back(field);
-            field.clear();
-        } else {
-            field += c;
-        }
+// The program's anonymous memory in use, in bytes (0 once it has gone).
+long long AnonymousBytes(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("RssAnon:", 0) == 0) return std::stoll(line.substr(8)) * 1024;  // kB
     }
-    if (fields.size() < 13) return 0;
-    return double(std::stoll(fields[11]) + std::stoll(fields[12])) / double(sysconf(_SC_CLK_TCK));
+    return 0;
 }
 
 // The status as a shell shows it.
@@ -141,13 +129,16 @@ TEST(InterruptTest, ASignalMidExportKeepsTheOldFileAndLeavesNothing) {
             ASSERT_GT(pid, 0);
 
             // In the middle: a video has written its first bytes, the picture (written only at
-            // the end) has been drawing for a while.
+            // the end) has its frame of 8000x4000 device pixels in memory, drawn into by every
+            // tick that follows. Both come early in the run, whatever the machine's speed.
             const bool video = e.file != "r.png";
+            constexpr long long kPictureFrameBytes = 8000LL * 4000 * 4;
             const auto deadline = Clock::now() + std::chrono::seconds(60);
             bool underway = false;
             int status = 0;
             while (!underway && Clock::now() < deadline && waitpid(pid, &status, WNOHANG) == 0) {
-                underway = video ? BytesWrittenIn(pid, dir) > 0 : CpuSeconds(pid) > 0.5;
+                underway = video ? BytesWrittenIn(pid, dir) > 0
+                                 : AnonymousBytes(pid) >= kPictureFrameBytes;
                 if (!underway) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             ASSERT_TRUE(underway) << "the export never got under way: " << Read(err);

@@ -19,6 +19,7 @@
 #include "geometry/roll_pose.h"
 #include "layout/scene_fit.h"
 #include "render/qt_frame.h"
+#include "tests/window/due_timers.h"
 #include "window/error_report.h"
 #include "window/frame_menu.h"
 #include "window/paint_box.h"
@@ -147,7 +148,7 @@ private slots:
         QTest::mouseClick(form->Button1, Qt::LeftButton);
         QCOMPARE(form->Button1->text(), QString("Abbruch"));
         QVERIFY(form->Timer1->Enabled());
-        QTRY_VERIFY(T() > kHalfPi + 0.5);
+        QTRY_VERIFY_WITH_TIMEOUT(T() > kHalfPi + 0.5, 30000);
         QVERIFY(Count() > 20);
 
         QTest::mouseClick(form->Button1, Qt::LeftButton);
@@ -155,7 +156,7 @@ private slots:
         const double t = T();
         const int count = Count();
         const QImage last = form->PaintBox1->Frame();
-        QTest::qWait(100);
+        QVERIFY(test::RunDueTimers());
         QCOMPARE(T(), t);
         QCOMPARE(Count(), count);
         QCOMPARE(form->PaintBox1->Frame(), last);
@@ -163,12 +164,12 @@ private slots:
 
     void resetWhileRunningGoesOn() {
         QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QTRY_VERIFY(T() > kHalfPi + 0.25);
+        QTRY_VERIFY_WITH_TIMEOUT(T() > kHalfPi + 0.25, 30000);
         QTest::mouseClick(form->Button2, Qt::LeftButton);
         QCOMPARE(T(), kHalfPi);
         QCOMPARE(Count(), 1);
         QVERIFY(form->Timer1->Enabled());
-        QTRY_VERIFY(T() > kHalfPi + 0.1);
+        QTRY_VERIFY_WITH_TIMEOUT(T() > kHalfPi + 0.1, 30000);
     }
 
     // Every way of changing a field clears the trace and draws at once with clamped values; the
@@ -249,20 +250,20 @@ private slots:
     void systemRepaintMakesExactlyOnePass() {
         const int count = Count();
         form->PaintBox1->update();
-        QTRY_COMPARE(Count(), count + 1);
-        QTest::qWait(30);
+        QTRY_COMPARE_WITH_TIMEOUT(Count(), count + 1, 30000);
+        QVERIFY(test::RunDueTimers());
         QCOMPARE(Count(), count + 1);
     }
 
     void closingWhileRunningStopsEverything() {
         QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QTRY_VERIFY(Count() > 3);
+        QTRY_VERIFY_WITH_TIMEOUT(Count() > 3, 30000);
         form->close();
         QVERIFY(!form->Timer1->Enabled());
         QVERIFY(form->State().TracePoints().empty());
         const double t = T();
         form->PaintBox1->repaint();
-        QTest::qWait(50);
+        QVERIFY(test::RunDueTimers());
         QCOMPARE(T(), t);
         QCOMPARE(Count(), 0);
     }
@@ -300,10 +301,10 @@ private slots:
         } else {
             form->PaintBox1->repaint();
         }
-        QTRY_VERIFY(!form->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 30000);
         QVERIFY(!form->Timer1->Enabled());
         QCOMPARE(closed_in_tick, running);
-        QTest::qWait(50);
+        QVERIFY(test::RunDueTimers());
         form->PaintBox1->repaint();
         QCOMPARE(T(), t);
         QCOMPARE(Count(), 0);
@@ -413,7 +414,7 @@ private slots:
             QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
 
         QTest::mouseClick(form->Button1, Qt::LeftButton);
-        QTRY_VERIFY(T() > kHalfPi + 0.25);
+        QTRY_VERIFY_WITH_TIMEOUT(T() > kHalfPi + 0.25, 30000);
     }
 
     // A window narrower than the strip's band: the strip flows into rows and grows upwards, the
@@ -470,8 +471,8 @@ private slots:
         QTest::keyClick(form->Edit1, Qt::Key_F11);
         QVERIFY(form->isFullScreen());
         QVERIFY(form->FrameMenu1->FullScreenAction()->isChecked());
-        QTRY_COMPARE(form->size(), form->screen()->geometry().size());
-        QTRY_VERIFY(!form->PaintBox1->FrameWaiting());
+        QTRY_COMPARE_WITH_TIMEOUT(form->size(), form->screen()->geometry().size(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->PaintBox1->FrameWaiting(), 30000);
         QCOMPARE(form->Panel1->geometry().bottom(), form->height() - 1);
         QCOMPARE(form->Panel1->width(), form->width());
         QCOMPARE(T(), t);
@@ -498,7 +499,7 @@ private slots:
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(!form->isFullScreen());
         QVERIFY(!form->FrameMenu1->FullScreenAction()->isChecked());
-        QTRY_COMPARE(form->size(), QSize(1006, 560));
+        QTRY_COMPARE_WITH_TIMEOUT(form->size(), QSize(1006, 560), 30000);
         QCOMPARE(form->minimumSize(), QSize(1006, 560));
         QCOMPARE(form->PaintBox1->geometry(), QRect(0, 0, 1006, 497));
         QCOMPARE(form->Panel1->geometry(), QRect(0, 497, 1006, 63));
@@ -561,7 +562,7 @@ private slots:
         QVERIFY(form->isFullScreen());
         form->FrameMenu1->FullScreenAction()->trigger();
         QVERIFY(!form->isFullScreen());
-        QTRY_COMPARE(form->size(), QSize(1006, 560));
+        QTRY_COMPARE_WITH_TIMEOUT(form->size(), QSize(1006, 560), 30000);
     }
 
     // The command line's values: in the fields, spinners and check boxes, and the first frame is
@@ -658,7 +659,7 @@ private slots:
         QCOMPARE(Count(), count);  // the failed pass changed nothing
         const qsizetype reported = reports.size();
         form->PaintBox1->resize(1006, 497);
-        QTest::qWait(20);  // let the repaint of the restored area pass
+        QVERIFY(test::RunDueTimers());  // the repaint of the restored area
         const int before = Count();
         QTest::mouseClick(form->CheckBox1, Qt::LeftButton, {}, QPoint(5, 8));
         QCOMPARE(Count(), before + 1);

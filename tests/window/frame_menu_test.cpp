@@ -20,12 +20,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "export/animation_recorder.h"
 #include "tests/support/svg_doc.h"
+#include "tests/window/due_timers.h"
 #include "window/animation_saving.h"
 #include "window/error_report.h"
 #include "window/form1.h"
@@ -42,6 +46,18 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Counts them for another thread to read.
+class SharedPaintCounter : public QObject {
+public:
+    std::atomic<int> paints{0};
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
         return false;
     }
 };
@@ -118,7 +134,8 @@ private slots:
     }
 
     void cleanup() {
-        form.reset();
+        form.reset();  // ends any recording, and so the hold below
+        AnimationSaving::after_frame = nullptr;
         dir.reset();
     }
 
@@ -160,7 +177,7 @@ private slots:
         for (const auto& [name, open] : ways) {
             QVERIFY2(!Menu()->isVisible(), name);
             open();
-            QVERIFY2(QTest::qWaitFor([this] { return Menu()->isVisible(); }, 2000), name);
+            QVERIFY2(QTest::qWaitFor([this] { return Menu()->isVisible(); }, 30000), name);
             Menu()->hide();
         }
         // In a field the same keys open the field's own menu (undo, copy, paste).
@@ -176,16 +193,16 @@ private slots:
                              popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                              return popup != nullptr;
                          },
-                         2000),
+                         30000),
                      name);
             QVERIFY2(popup != Menu(), name);
             QVERIFY2(!Menu()->isVisible(), name);
             popup->close();
-            QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000));
+            QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 30000));
         }
         // The right click put it where the pointer was.
         RightClick(QPoint(300, 200));
-        QVERIFY(QTest::qWaitFor([this] { return Menu()->isVisible(); }, 2000));
+        QVERIFY(QTest::qWaitFor([this] { return Menu()->isVisible(); }, 30000));
         QCOMPARE(Menu()->pos(), form->PaintBox1->mapToGlobal(QPoint(300, 200)));
         Menu()->hide();
     }
@@ -290,11 +307,11 @@ private slots:
         const int count = Count();
         const double t = T();
         RightClick(QPoint(100, 100));
-        QVERIFY(QTest::qWaitFor([this] { return Menu()->isVisible(); }, 2000));
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitFor([this] { return Menu()->isVisible(); }, 30000));
+        QVERIFY(test::RunDueTimers());  // the repaints while it shows
         QTest::keyClick(Menu(), Qt::Key_Escape);
-        QVERIFY(QTest::qWaitFor([this] { return !Menu()->isVisible(); }, 2000));
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitFor([this] { return !Menu()->isVisible(); }, 30000));
+        QVERIFY(test::RunDueTimers());  // those after it has gone
         form->PaintBox1->removeEventFilter(&counter);
         QCOMPARE(Count() - count, counter.paints);
         QCOMPARE(T(), t);
@@ -378,6 +395,19 @@ private slots:
         form->Button1Click();
         Ticks(40);
         answer = dir->filePath("rolle.gif");
+        // The recording waits after its first frame until the window has painted six times, at
+        // its own pace: a recording that held up the window's thread would get no paint then
+        // (and fail here after the deadline). A fast machine may otherwise finish the whole
+        // roll before the window's sixth paint.
+        const auto counter = std::make_shared<SharedPaintCounter>();
+        const auto painted_while_held = std::make_shared<std::atomic<int>>(-1);
+        AnimationSaving::after_frame = [counter, painted_while_held](int done, int) {
+            if (done != 1) return;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (counter->paints < 6 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            *painted_while_held = counter->paints.load();
+        };
         QTest::keyClick(form->Edit1, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(asked.size(), std::size_t{1});
         QCOMPARE(asked[0].caption, QString("Animation speichern"));
@@ -403,12 +433,12 @@ private slots:
         QCOMPARE(bar->text(), QStringLiteral("%1\u00A0%").arg(bar->value() * 100 / bar->maximum()));
         QVERIFY(saving->Dialog()->labelText().contains(
             QRegularExpression("\nBild [1-9][0-9]* von [1-9][0-9]*$")));
-        PaintCounter counter;
-        form->PaintBox1->installEventFilter(&counter);
+        form->PaintBox1->installEventFilter(counter.get());
         const double t = T();
         QVERIFY(QTest::qWaitFor([this] { return !Frames()->Saving(); }, 120000));
-        form->PaintBox1->removeEventFilter(&counter);
-        QVERIFY(counter.paints > 5);  // the window animated meanwhile
+        form->PaintBox1->removeEventFilter(counter.get());
+        QVERIFY2(*painted_while_held >= 6, "the window did not paint while the recording ran");
+        QVERIFY(counter->paints > 5);  // the window animated meanwhile
         QVERIFY(T() != t);
         QVERIFY(Frames()->SaveAnimationAction()->isEnabled());
 
@@ -620,7 +650,7 @@ private slots:
             question = form->QuitQuestion();
             QVERIFY(question);
             QTest::keyClick(question, key);
-            QVERIFY(QTest::qWaitFor([this] { return !form->QuitQuestion(); }, 2000));
+            QVERIFY(QTest::qWaitFor([this] { return !form->QuitQuestion(); }, 30000));
             QVERIFY(form->isVisible());
             QVERIFY(Frames()->Saving());
             form->close();  // as through the close button
@@ -628,7 +658,7 @@ private slots:
         // The save went on meanwhile.
         QProgressDialog* progress = Frames()->Saving()->Dialog();
         const int value = progress->value();
-        QVERIFY(QTest::qWaitFor([progress, value] { return progress->value() > value; }, 20000));
+        QVERIFY(QTest::qWaitFor([progress, value] { return progress->value() > value; }, 60000));
 
         question = form->QuitQuestion();
         QVERIFY(question);
@@ -644,7 +674,7 @@ private slots:
             QStringList{"rolle.webm"});
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("alt"));
-        QVERIFY(QTest::qWaitFor([this] { return !form->findChild<QMessageBox*>(); }, 2000));
+        QVERIFY(QTest::qWaitFor([this] { return !form->findChild<QMessageBox*>(); }, 30000));
     }
 
     // A close nobody can answer for (a termination signal) never asks: the save is cancelled
@@ -669,7 +699,7 @@ private slots:
         QVERIFY(form->QuitQuestion());
         QVERIFY(QTest::qWaitFor([this] { return !form->isVisible(); }, 120000));
         QVERIFY(!Frames()->Saving());
-        QVERIFY(QTest::qWaitFor([this] { return !form->findChild<QMessageBox*>(); }, 2000));
+        QVERIFY(QTest::qWaitFor([this] { return !form->findChild<QMessageBox*>(); }, 30000));
         int error = 0;
         GifFileType* gif = DGifOpenFileName(answer.toLocal8Bit().constData(), &error);
         QVERIFY(gif);

@@ -101,7 +101,7 @@ void LanguageTest::switchingKeepsTheRollAndChangesEveryText() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QTRY_VERIFY(form.State().TraceCount() > 10);
+    QTRY_VERIFY_WITH_TIMEOUT(form.State().TraceCount() > 10, 30000);
     const QMap<QString, QString> german = Texts(form);
     QCOMPARE(german["Button1"], QString("Abbruch"));
 

@@ -15,6 +15,7 @@
 
 #include "render/qt_frame.h"
 #include "sim/roll_state.h"
+#include "tests/window/due_timers.h"
 #include "window/error_report.h"
 #include "window/form1.h"
 #include "window/timer.h"
@@ -63,14 +64,17 @@ private slots:
         form = std::make_unique<TForm1>();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY(!form->PaintBox1->FrameWaiting());
-        QTest::qWait(40);  // more than a refresh since the first frame
+        QTRY_VERIFY_WITH_TIMEOUT(!form->PaintBox1->FrameWaiting(), 30000);
+        // More than a refresh since the first frame, and any repaint of the showing done.
+        QVERIFY(test::RunDueTimers(40));
     }
 
     void cleanup() { form.reset(); }
 
     // Ten ticks at once, then an input's own pass: the screen gets fewer frames than passes, at
-    // least one of them after several passes, and in the end the last pass's frame.
+    // least one of them after several passes, and in the end the last pass's frame. A pace check
+    // on the display's real clock: it needs two of the passes within one refresh (16.7 ms),
+    // which a pass of a few milliseconds gives even under load.
     void passesBetweenRefreshesShowTheLast_data() {
         QTest::addColumn<int>("input");
         QTest::newRow("ticks alone") << 0;
@@ -103,7 +107,7 @@ private slots:
         const QImage last = Pixels(form->PaintBox1->Frame());
         QVERIFY2(int(log.counts.size()) < passes, "every pass was shown on its own");
 
-        QTRY_VERIFY(!form->PaintBox1->FrameWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->PaintBox1->FrameWaiting(), 30000);
         QVERIFY(!log.counts.empty());
         QCOMPARE(log.counts.back(), Count());  // the last frame shown is the last pass's
         if (input == 0) {
@@ -122,12 +126,12 @@ private slots:
     // last pass's frame there, pixel for pixel.
     void fullScreenShowsTheSceneFrameAtItsPlace() {
         form->SetFullScreen(true);
-        QTRY_COMPARE(form->size(), form->screen()->geometry().size());
-        QTRY_VERIFY(!form->PaintBox1->FrameWaiting());
-        QTest::qWait(40);
+        QTRY_COMPARE_WITH_TIMEOUT(form->size(), form->screen()->geometry().size(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->PaintBox1->FrameWaiting(), 30000);
+        QVERIFY(test::RunDueTimers(40));
         for (int i = 0; i < 10; ++i) form->Timer1Timer();
         const QImage last = Pixels(form->PaintBox1->Frame());
-        QTRY_VERIFY(!form->PaintBox1->FrameWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->PaintBox1->FrameWaiting(), 30000);
         const QImage shown = Shown();
         const QPoint at = form->PaintBox1->FrameOffset();
         QVERIFY(at.x() > 0 && at.y() > 0);
@@ -154,7 +158,7 @@ private slots:
         RollState state;
         state.StartRoll(size.width);
         box.ShowPass(state, in, PaintBox::Wait::None);
-        QTRY_VERIFY(!box.FrameWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(!box.FrameWaiting(), 30000);
         for (int wake_up = 0; wake_up < 12; ++wake_up) {
             const int passes = 1 + wake_up % 4;
             RollState before_last;
@@ -169,18 +173,18 @@ private slots:
             QCOMPARE(Pixels(box.Frame()), Pixels(PaintFrameImage(before_last, in)));
         }
         const QImage last = Pixels(box.Frame());
-        QTRY_VERIFY(!box.FrameWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(!box.FrameWaiting(), 30000);
         QCOMPARE(Shown(), last);
     }
 
     // Stopping the animation shows the last tick's frame, though no tick follows to show it.
     void stoppingShowsTheLastTick() {
         form->Button1->click();
-        QTRY_VERIFY(Count() > 10);
+        QTRY_VERIFY_WITH_TIMEOUT(Count() > 10, 30000);
         form->Button1->click();
         QVERIFY(!form->Timer1->Enabled());
         const QImage last = Pixels(form->PaintBox1->Frame());
-        QTRY_VERIFY(!form->PaintBox1->FrameWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->PaintBox1->FrameWaiting(), 30000);
         QCOMPARE(Shown(), last);
     }
 };

@@ -189,8 +189,11 @@ void UpDownTest::TypedTextIsLeftAloneUntilClicked() {
     QCOMPARE(f.field->text(), "9");
 }
 
-// Held for a while it must repeat, but never faster than one step per 50 ms after a 400 ms
-// delay (a late timer only makes fewer steps).
+// Held, it must repeat, but never faster than one step per 50 ms after a 400 ms delay. A pace
+// check on the wall clock: held until it has made 12 steps, however long that takes (a late
+// timer only makes fewer steps in a time), at the right pace 950 ms; too fast a repeat or too
+// short a delay makes them sooner than the bound allows. Qt's repeat timer is a coarse one,
+// which may fire up to 5 % early.
 void UpDownTest::HeldButtonRepeatsAtASteadyRate() {
     Form f;
     f.spinner->SetRange(0, 1000);
@@ -199,12 +202,13 @@ void UpDownTest::HeldButtonRepeatsAtASteadyRate() {
     QElapsedTimer held;
     held.start();
     QTest::mousePress(up, Qt::LeftButton);
-    QTest::qWait(1200);
+    QVERIFY(QTest::qWaitFor([&f] { return f.spinner->Position() >= 12; }, 60000));
     QTest::mouseRelease(up, Qt::LeftButton);
     const qint64 ms = held.elapsed();
     const int steps = f.spinner->Position();
-    QVERIFY2(steps >= 3, qPrintable(QString::number(steps)));
-    QVERIFY2(steps <= 2 + (ms - 400) / 50, qPrintable(QString("%1 in %2 ms").arg(steps).arg(ms)));
+    const double earliest_delay = 400 * 0.95, shortest_interval = 50 * 0.95;
+    QVERIFY2(steps <= 2 + int((double(ms) - earliest_delay) / shortest_interval),
+             qPrintable(QString("%1 in %2 ms").arg(steps).arg(ms)));
     QCOMPARE(f.field->text(), QString::number(steps));
 }
 
