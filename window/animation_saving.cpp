@@ -53,7 +53,8 @@ int TitleRoom(const QWidget& dialog) {
 }  // namespace
 
 AnimationSaving::AnimationSaving(QWidget* window, const AnimationSettings& settings,
-                                 AnimationFormat format, const QString& path)
+                                 AnimationFormat format, const QString& path,
+                                 AfterFrame after_frame)
     : QObject(window), dialog_(new QProgressDialog(window)), path_(path) {
     const int total = PlanAnimation(settings).Frames();
     dialog_->setObjectName(QStringLiteral("AnimationProgress"));
@@ -81,12 +82,12 @@ AnimationSaving::AnimationSaving(QWidget* window, const AnimationSettings& setti
     dialog_->show();
 
     const std::string file = path.toStdString();
-    thread_ = std::thread([this, settings, format, file] {
+    thread_ = std::thread([this, settings, format, file, after_frame = std::move(after_frame)] {
         // Below the window's own thread, as are the threads started from here (the encoder's
         // and its library's): the window keeps its pace while the cores are busy recording.
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kRecordingNice);
         const AnimationFileResult result =
-            SaveAnimationFile(settings, format, file, [this](int done, int total) {
+            SaveAnimationFile(settings, format, file, [this, &after_frame](int done, int total) {
                 // A stop signal cancels at once, without waiting for the window to close.
                 if (cancel_ || StopSignal() != 0) return false;
                 QMetaObject::invokeMethod(

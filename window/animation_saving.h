@@ -19,9 +19,12 @@ namespace kurvolant {
 
 class AnimationSaving : public QObject {
 public:
-    // Starts recording settings into path at once and shows the dialog over window.
+    // Called on the recording thread after each frame it reports, before the next.
+    using AfterFrame = std::function<void(int done, int total)>;
+    // Starts recording settings into path at once and shows the dialog over window. after_frame,
+    // when set, lets a test hold the recording; the program sets none.
     AnimationSaving(QWidget* window, const AnimationSettings& settings, AnimationFormat format,
-                    const QString& path);
+                    const QString& path, AfterFrame after_frame = {});
     // Cancels a recording still running and waits for its thread: the file is then as before.
     ~AnimationSaving() override;
 
@@ -30,10 +33,6 @@ public:
     std::function<void(const QString& path, const AnimationFileResult&)> finished;
 
     QProgressDialog* Dialog() const { return dialog_; }
-
-    // Called on the recording thread after each frame it reports, before the next: lets a test
-    // hold the recording. Unset (the program never sets it).
-    static inline std::function<void(int done, int total)> after_frame;
 
 private:
     void Progress(int done, int total);

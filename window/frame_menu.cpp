@@ -382,7 +382,7 @@ void FrameMenu::SaveAnimation() {
     if (path.isEmpty()) return;
     const auto format = AnimationFormatFor(path.toStdString());
     if (!format) return;  // AskTypedName let only these endings through
-    saving_ = new AnimationSaving(area_->window(), settings, *format, path);
+    saving_ = new AnimationSaving(area_->window(), settings, *format, path, recording_after_frame);
     save_animation_->setEnabled(false);
     saving_->finished = [this](const QString& file, const AnimationFileResult& result) {
         saving_->deleteLater();

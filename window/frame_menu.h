@@ -40,6 +40,8 @@ public:
     using AskFileName = std::function<QString(const QString& caption, const QString& suggested,
                                               const QString& filter, const QString& suffix)>;
     AskFileName ask_file_name;
+    // Handed to each animation being saved (see AnimationSaving): lets a test hold the recording.
+    AnimationSaving::AfterFrame recording_after_frame;
 
     QMenu* Menu() const { return menu_; }
     QAction* SaveImageAction() const { return save_image_; }

@@ -135,7 +135,6 @@ private slots:
 
     void cleanup() {
         form.reset();  // ends any recording, and so the hold below
-        AnimationSaving::after_frame = nullptr;
         dir.reset();
     }
 
@@ -401,7 +400,7 @@ private slots:
         // roll before the window's sixth paint.
         const auto counter = std::make_shared<SharedPaintCounter>();
         const auto painted_while_held = std::make_shared<std::atomic<int>>(-1);
-        AnimationSaving::after_frame = [counter, painted_while_held](int done, int) {
+        Frames()->recording_after_frame = [counter, painted_while_held](int done, int) {
             if (done != 1) return;
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (counter->paints < 6 && std::chrono::steady_clock::now() < deadline)
