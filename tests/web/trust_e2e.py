@@ -90,6 +90,14 @@ def cached(driver, url):
     return evaluate(driver, f"caches.match({json.dumps(url)}).then((r) => r ? r.text() : null)")
 
 
+def settled(driver):
+    """Whether the page's registration has its newest worker active, nothing installing or
+    waiting (what an activation does to the caches is done)."""
+    return browser.wait_for(lambda: evaluate(
+        driver, "navigator.serviceWorker.getRegistration().then((r) => !!r && !r.installing && "
+                "!r.waiting && !!r.active && r.active.state === 'activated')") is True, 20)
+
+
 def registrations(driver):
     return evaluate(driver, "navigator.serviceWorker.getRegistrations()"
                             ".then((rs) => rs.map((r) => r.scope))")
@@ -125,7 +133,7 @@ def lifetimes(root):
             write(os.path.join(root, "two", file), data)
         evaluate(driver, "navigator.serviceWorker.getRegistration().then((r) => r.update())")
         check(browser.wait_for(lambda: cached(driver, url + f"two/page.js?v={new}") is not None,
-                               20), "two/: its new build is kept")
+                               20) and settled(driver), "two/: its new build is kept and active")
         one_page = cached(driver, url + "one/index.html")
         check(one_page is not None and "PaintBox1" in one_page,
               f"one/: its offline copy outlives two/'s new build ({(one_page or '')[:40]!r})")
@@ -179,7 +187,7 @@ def lifetimes(root):
         evaluate(driver, "navigator.serviceWorker.getRegistration().then((r) => r.update())"
                          ".catch(() => {})")
         check(browser.wait_for(lambda: (cached(driver, url + f"upload/page.js?v={new}") or ""
-                                        ).encode() == files["page.js"], 20),
+                                        ).encode() == files["page.js"], 20) and settled(driver),
               "upload/ complete: the new build's page.js is kept under its version")
         print(f"     caches: {evaluate(driver, 'caches.keys()')}", flush=True)
 
