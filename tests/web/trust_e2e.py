@@ -128,12 +128,20 @@ def lifetimes(root):
         for name in ("one", "two"):
             browser.load(driver, url + name + "/index.html")
             check(worker_ready(driver), f"{name}/: its service worker controls the page")
+        # Caches of builds before the scope was in their names, each holding its copy's page.
+        legacy = {"one": "kurvolant-0123456789ab", "two": "kurvolant-ba9876543210"}
+        for name, key in legacy.items():
+            evaluate(driver, f"caches.open('{key}').then((c) => c.put('{url}{name}/', "
+                             "new Response('an earlier build')))")
         files, new = rebuild(os.path.join(root, "two"), "two's next build")
         for file, data in files.items():
             write(os.path.join(root, "two", file), data)
         evaluate(driver, "navigator.serviceWorker.getRegistration().then((r) => r.update())")
         check(browser.wait_for(lambda: cached(driver, url + f"two/page.js?v={new}") is not None,
                                20) and settled(driver), "two/: its new build is kept and active")
+        keys = evaluate(driver, "caches.keys()")
+        check(legacy["one"] in keys and legacy["two"] not in keys,
+              f"two/'s new build drops two/'s cache of an earlier build, not one/'s {keys}")
         one_page = cached(driver, url + "one/index.html")
         check(one_page is not None and "PaintBox1" in one_page,
               f"one/: its offline copy outlives two/'s new build ({(one_page or '')[:40]!r})")
