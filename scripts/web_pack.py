@@ -6,8 +6,8 @@ SITE gets the page's files with versioned addresses (?v= and a hash of the build
 them for a year), icons painted by ICON_TOOL (kurvolant_make_icon), the web app manifest and the
 service worker that keeps this build for use without a network (each file's SHA-256 in it). SINGLE
 is the page with its scripts and the module inline (the wasm as base64), which browsers run from
-file:// too. Both pages carry a Content-Security-Policy that allows their own inline scripts and
-styles by their hashes and nothing else inline."""
+file:// too. Both pages carry a Content-Security-Policy that allows their own inline scripts by
+their hashes and no other inline script."""
 import base64
 import hashlib
 import json
@@ -41,6 +41,7 @@ def replace_once(text, old, new, where):
 # Inside <script> an end tag ends the element, and "<!--" followed by "<script" makes the parser
 # look past the next "</script>": neither may appear in an inline script.
 UNSAFE_IN_SCRIPT = re.compile(r"</script|<!--|<script", re.I)
+# Style sheets are matched too, so that no script is looked for inside one.
 INLINE = re.compile(r"<(script|style)>(.*?)</\1>", re.S)
 
 
@@ -56,22 +57,27 @@ def sri(data):
 
 
 def with_policy(page, where, scripts, others):
-    """The page with a Content-Security-Policy first in its head: its inline scripts and styles by
-    their hashes, scripts of its own site where `scripts` is "'self'", the module compiled
-    ('wasm-unsafe-eval'), `others` for the rest; nothing else inline, no plugins, no <base>."""
-    hashes = {"script": [], "style": []}
+    """The page with a Content-Security-Policy first in its head: its inline scripts by their
+    hashes, scripts of its own site where `scripts` is "'self'", the module compiled
+    ('wasm-unsafe-eval'), no other script, no plugins, no <base>, no forms; `others` for what it
+    loads. Styles stay unrestricted: a user's text spacing (WCAG 1.4.12) comes as a style sheet a
+    bookmarklet puts into the page."""
+    hashes = []
     for kind, body in INLINE.findall(page):
-        if kind == "script" and UNSAFE_IN_SCRIPT.search(body):
+        if kind != "script":
+            continue
+        if UNSAFE_IN_SCRIPT.search(body):
             sys.exit(f"web_pack.py: {where}: an inline script holds </script, <script or <!--")
-        hashes[kind].append(f"'{sri(body.encode())}'")
+        hashes.append(f"'{sri(body.encode())}'")
     policy = "; ".join([
-        "default-src 'none'",
-        "script-src " + " ".join(([scripts] if scripts else []) + hashes["script"] +
-                                 ["'wasm-unsafe-eval'"]),
-        "style-src " + " ".join(hashes["style"]),
-        *others,
+        "script-src " + " ".join(([scripts] if scripts else []) + hashes + ["'wasm-unsafe-eval'"]),
+        "object-src 'none'",
         "base-uri 'none'",
         "form-action 'none'",
+        *others,
+        "font-src 'none'",
+        "media-src 'none'",
+        "frame-src 'none'",
     ])
     meta = f'<meta http-equiv="Content-Security-Policy" content="{policy}">\n'
     return replace_once(page, '<meta charset="utf-8">\n', '<meta charset="utf-8">\n' + meta, where)
@@ -172,7 +178,8 @@ def main():
                        inline_script(carried, "the module"), "index.html")
     one = replace_once(one, '<script src="page.js" defer></script>',
                        inline_script(script, "page.js"), "index.html")
-    write(single, with_policy(one, "kurvolant.html", None, ["img-src data:"]))
+    write(single, with_policy(one, "kurvolant.html", None, [
+        "img-src data:", "connect-src 'none'", "manifest-src 'none'", "worker-src 'none'"]))
     print(f"{single} (version {version})\n{site}")
 
 
