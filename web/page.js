@@ -590,12 +590,7 @@
     if (policy && typeof policy.allowsFeature === 'function') {
       return policy.allowsFeature('fullscreen');
     }
-    let foreignFrame = false;
-    try {
-      foreignFrame = window.self !== window.top && window.frameElement === null;
-    } catch (e) {
-      foreignFrame = true;
-    }
+    const foreignFrame = window.self !== window.top && window.frameElement === null;
     if (foreignFrame && 'webkitFullscreenEnabled' in document) return true;
     return document.fullscreenEnabled;
   }
