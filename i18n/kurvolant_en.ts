@@ -366,6 +366,10 @@ Frame %1 of %2</translation>
         <source>Kurvolant kann nicht starten: Das Rechenmodul ließ sich nicht ausführen (%1). Laden Sie die Seite neu oder verwenden Sie einen aktuellen Browser.</source>
         <translation>Kurvolant cannot start: the module could not run (%1). Load the page again or use a current browser.</translation>
     </message>
+    <message>
+        <source>Kurvolant kann in diesem Rahmen nicht starten: Die einbettende Seite hat ihn abgeschottet (sandbox ohne allow-same-origin), und so darf die Seite ihr Rechenmodul (kurvolant.wasm) nicht laden. Die einbettende Seite kann allow-same-origin zum sandbox-Attribut hinzufügen oder kurvolant.html einbetten.</source>
+        <translation>Kurvolant cannot start in this frame: the embedding page has sandboxed it (sandbox without allow-same-origin), so the page may not load its computing module (kurvolant.wasm). The embedding page can add allow-same-origin to the frame&apos;s sandbox attribute, or embed kurvolant.html instead.</translation>
+    </message>
 </context>
 <context>
     <name>SaveErrorText</name>

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """ts_to_json.py OUT.json ID=FILE.ts...: the catalogues of Qt TS files as one JSON object
-{id: {context: {source: translation}}}, for the page to carry inline. Unfinished and obsolete
-entries are left out (the page then shows the German source)."""
+{id: {context: {source: translation}}}, for the page to carry inline (every "<" written
+\\u003c). Unfinished and obsolete entries are left out (the page then shows the German source)."""
 import json
 import sys
 import xml.etree.ElementTree as ET
@@ -26,8 +26,9 @@ def main(argv):
     for arg in argv[2:]:
         key, path = arg.split("=", 1)
         catalogues[key] = catalogue(path)
-    # Inside a <script>: no "</" may end it early.
-    text = json.dumps(catalogues, ensure_ascii=False, sort_keys=True).replace("</", "<\\/")
+    # Inside a <script> no "<" at all: "</script" would end it early, and "<!--" with "<script"
+    # would make the parser run past its end.
+    text = json.dumps(catalogues, ensure_ascii=False, sort_keys=True).replace("<", "\\u003c")
     with open(argv[1], "w", encoding="utf-8") as f:
         f.write(text)
 

@@ -4,8 +4,10 @@ build (BUILD/web/index.html, kurvolant.js, kurvolant.wasm) and web/ (page.js, of
 
 SITE gets the page's files with versioned addresses (?v= and a hash of the build: servers may keep
 them for a year), icons painted by ICON_TOOL (kurvolant_make_icon), the web app manifest and the
-service worker that keeps this build for use without a network. SINGLE is the page with its
-scripts and the module inline (the wasm as base64), which browsers run from file:// too."""
+service worker that keeps this build for use without a network (each file's SHA-256 in it). SINGLE
+is the page with its scripts and the module inline (the wasm as base64), which browsers run from
+file:// too. Both pages carry a Content-Security-Policy that allows their own inline scripts by
+their hashes and no other inline script."""
 import base64
 import hashlib
 import json
@@ -36,11 +38,49 @@ def replace_once(text, old, new, where):
     return text.replace(old, new)
 
 
+# Inside <script> an end tag ends the element, and "<!--" followed by "<script" makes the parser
+# look past the next "</script>": neither may appear in an inline script.
+UNSAFE_IN_SCRIPT = re.compile(r"</script|<!--|<script", re.I)
+# Style sheets are matched too, so that no script is looked for inside one.
+INLINE = re.compile(r"<(script|style)>(.*?)</\1>", re.S)
+
+
 def inline_script(code, where):
-    # Inside <script> an end tag or a comment opener would end or change the element.
-    if re.search(r"</script|<!--", code, re.I):
-        sys.exit(f"web_pack.py: {where} cannot be put inline (</script or <!--)")
+    if UNSAFE_IN_SCRIPT.search(code):
+        sys.exit(f"web_pack.py: {where} cannot be put inline (</script, <script or <!--)")
     return "<script>\n" + code.rstrip("\n") + "\n</script>"
+
+
+def sri(data):
+    """A hash as Content-Security-Policy and Subresource Integrity write it."""
+    return "sha256-" + base64.b64encode(hashlib.sha256(data).digest()).decode()
+
+
+def with_policy(page, where, scripts, others):
+    """The page with a Content-Security-Policy first in its head: its inline scripts by their
+    hashes, scripts of its own site where `scripts` is "'self'", the module compiled
+    ('wasm-unsafe-eval'), no other script, no plugins, no <base>, no forms; `others` for what it
+    loads. Styles stay unrestricted: a user's text spacing (WCAG 1.4.12) comes as a style sheet a
+    bookmarklet puts into the page."""
+    hashes = []
+    for kind, body in INLINE.findall(page):
+        if kind != "script":
+            continue
+        if UNSAFE_IN_SCRIPT.search(body):
+            sys.exit(f"web_pack.py: {where}: an inline script holds </script, <script or <!--")
+        hashes.append(f"'{sri(body.encode())}'")
+    policy = "; ".join([
+        "script-src " + " ".join(([scripts] if scripts else []) + hashes + ["'wasm-unsafe-eval'"]),
+        "object-src 'none'",
+        "base-uri 'none'",
+        "form-action 'none'",
+        *others,
+        "font-src 'none'",
+        "media-src 'none'",
+        "frame-src 'none'",
+    ])
+    meta = f'<meta http-equiv="Content-Security-Policy" content="{policy}">\n'
+    return replace_once(page, '<meta charset="utf-8">\n', '<meta charset="utf-8">\n' + meta, where)
 
 
 def main():
@@ -98,14 +138,22 @@ def main():
         attribute = "src" if name.endswith(".js") else "href"
         served = replace_once(served, f'{attribute}="{name}"',
                               f'{attribute}="{versioned(name)}"', "index.html")
-    files["index.html"] = served
+    files["index.html"] = with_policy(served, "index.html", "'self'", [
+        "img-src 'self' data:", "connect-src 'self'", "manifest-src 'self'",
+        "worker-src 'self'"])
     for name, data in files.items():
         write(os.path.join(site, name), data)
-    kept = ["./", "index.html"] + [versioned(n) for n in files if n != "index.html"]
-    kept += [versioned(n) for n in icons]
+    def as_bytes(data):
+        return data.encode() if isinstance(data, str) else data
+
+    # Each address with the hash of what it must answer ('./' is index.html).
+    kept = [("./", files["index.html"])] + [
+        (n if n == "index.html" else versioned(n), d) for n, d in files.items()]
+    kept += [(versioned(n), d) for n, d in icons.items()]
     write(os.path.join(site, "sw.js"),
           replace_once(replace_once(worker, "@version@", version, "sw.js"), "/*@files@*/",
-                       ", ".join(json.dumps(f) for f in kept), "sw.js"))
+                       ",\n  ".join(json.dumps([n, sri(as_bytes(d))]) for n, d in kept),
+                       "sw.js"))
 
     # One file: no manifest and no service worker (neither works from a file), the favicon as
     # data, the module's bytes handed to the loader instead of fetched.
@@ -130,7 +178,8 @@ def main():
                        inline_script(carried, "the module"), "index.html")
     one = replace_once(one, '<script src="page.js" defer></script>',
                        inline_script(script, "page.js"), "index.html")
-    write(single, one)
+    write(single, with_policy(one, "kurvolant.html", None, [
+        "img-src data:", "connect-src 'none'", "manifest-src 'none'", "worker-src 'none'"]))
     print(f"{single} (version {version})\n{site}")
 
 

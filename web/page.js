@@ -405,16 +405,24 @@
   const kSettingParams = ['a', 'b', 'd', 'no-curve', 'no-ellipse', 'ticks'];
 
   // This page's address with the values the shown pass read (clamped, as the fields are read)
-  // and the check boxes, as the command line takes them; ticks (a test's) is dropped.
+  // and the check boxes, as the command line takes them; ticks (a test's) is dropped. The
+  // parameters are read decoded (URLSearchParams, as startValues reads them), so a name written
+  // another way (%61 for a) is replaced too, not left to win when the link is opened.
   function settingLink() {
     wasm._kv_shown_values(face);
     const [a, b, d] = numbers();
-    const kept = location.search.slice(1).split('&')
-        .filter((p) => p && !kSettingParams.includes(p.split('=')[0]));
-    const parts = [...kept, 'a=' + a, 'b=' + b, 'd=' + d];
-    if (!checks[0].checked) parts.push('no-curve');
-    if (!checks[1].checked) parts.push('no-ellipse');
-    return location.href.split(/[?#]/)[0] + '?' + parts.join('&') + location.hash;
+    const query = new URLSearchParams(location.search);
+    for (const name of kSettingParams) query.delete(name);
+    query.set('a', a);
+    query.set('b', b);
+    query.set('d', d);
+    // The check boxes as bare names, as the command line writes them.
+    const off = [];
+    if (!checks[0].checked) off.push('no-curve');
+    if (!checks[1].checked) off.push('no-ellipse');
+    const address = new URL(location.href);
+    address.search = [query.toString(), ...off].join('&');
+    return address.href;
   }
 
   // The address in the bar, no new history entry. Inside another page's frame this is the
@@ -572,11 +580,26 @@
     }
   }
 
+  // Whether the page may go full screen. Chromium answers from the permissions policy; WebKit
+  // logs a console error each time document.fullscreenEnabled says no, so there, in a frame of
+  // another site (whose allow attribute the page cannot read), the entry is offered and a refusal
+  // is said when it is chosen. Elsewhere (Firefox, a page of its own) the flag says it quietly.
+  function fullScreenAllowed() {
+    if (!document.documentElement.requestFullscreen) return false;
+    const policy = document.featurePolicy;
+    if (policy && typeof policy.allowsFeature === 'function') {
+      return policy.allowsFeature('fullscreen');
+    }
+    const foreignFrame = window.self !== window.top && window.frameElement === null;
+    if (foreignFrame && 'webkitFullscreenEnabled' in document) return true;
+    return document.fullscreenEnabled;
+  }
+
   // "Vollbild": the whole page on the whole screen; the scene's box grows with it and the
   // resize path draws the scene at the new scale. Escape (the browser's) leaves it as well.
   function wireFullScreen() {
     const root = document.documentElement;
-    fullScreenItem.parentElement.hidden = !document.fullscreenEnabled || !root.requestFullscreen;
+    fullScreenItem.parentElement.hidden = !fullScreenAllowed();
     const showState = () => {
       fullScreenItem.setAttribute('aria-checked', document.fullscreenElement ? 'true' : 'false');
     };
@@ -731,6 +754,13 @@
           'daraus lädt der Browser ihr Rechenmodul (kurvolant.wasm) nicht. Öffnen Sie ' +
           'kurvolant.html, die ganze Seite in einer Datei, oder stellen Sie diesen Ordner über ' +
           'einen Webserver bereit (scripts/web.sh --serve).');
+    } else if (window.origin === 'null' && error !== null) {
+      // A frame sandboxed without allow-same-origin has an origin of its own, to which the
+      // server's files are another site's: the module is refused, though it is there.
+      text = tr('Page', 'Kurvolant kann in diesem Rahmen nicht starten: Die einbettende Seite ' +
+          'hat ihn abgeschottet (sandbox ohne allow-same-origin), und so darf die Seite ihr ' +
+          'Rechenmodul (kurvolant.wasm) nicht laden. Die einbettende Seite kann ' +
+          'allow-same-origin zum sandbox-Attribut hinzufügen oder kurvolant.html einbetten.');
     } else if (error === null || /fetch|load/i.test(reason)) {
       const file = error === null ? 'kurvolant.js' : 'kurvolant.wasm';
       text = tr('Page', 'Kurvolant kann nicht starten: Die Datei %1 fehlt auf dem Server oder ' +

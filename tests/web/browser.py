@@ -19,13 +19,15 @@ HOSTS = os.path.join(ROOT, "build-web", "e2e-hosts")
 
 
 class Server:
-    """scripts/web_serve.py serving `directory`; the requests it saw are in `log`."""
+    """scripts/web_serve.py serving `directory` (on `port`, or a free one); the requests it saw
+    are in `log`."""
 
-    def __init__(self, directory, log):
+    def __init__(self, directory, log, port=0):
         self.log = log
         self._err = open(log, "w")
         self._proc = subprocess.Popen(
-            ["/usr/bin/python3", os.path.join(ROOT, "scripts", "web_serve.py"), directory],
+            ["/usr/bin/python3", os.path.join(ROOT, "scripts", "web_serve.py"), directory,
+             str(port)],
             stdout=subprocess.PIPE, stderr=self._err, text=True)
         self.url = self._proc.stdout.readline().strip()
 

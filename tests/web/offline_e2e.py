@@ -117,22 +117,20 @@ def offline_reload(site_dir):
         controlled = browser.wait_for(lambda: evaluate(
             driver, "navigator.serviceWorker.controller !== null") is True, 20)
         check(controlled, "the first visit: the service worker controls the page")
-        check(caches(driver) == ["kurvolant-" + version()],
+        cache = f"kurvolant {server.url} "  # the copy's caches carry its scope
+        check(caches(driver) == [cache + version()],
               f"one cache, of this build ({version()}): {caches(driver)}")
-        seen = len(server.paths())
-        driver.execute_cdp_cmd("Network.enable", {})
-        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        # Without a network: the server stopped (the emulated offline of DevTools holds back the
+        # page's requests, not the worker's, which go to the network first for the page).
+        url = server.url
+        server.close()
         for query, args in FRAMES:
-            browser.load(driver, server.url + "index.html" + query)
+            browser.load(driver, url + "index.html" + query)
             same_frame(driver, args, f"offline: index.html{query}, the export's frame")
-        browser.load(driver, server.url)
+        browser.load(driver, url)
         check(browser.canvas(driver)[:2] == (1006, 497), "offline: the folder's address loads")
-        # The browser's own update check of the worker is not the page's and not held back.
-        reached = [p for p in server.paths()[seen:] if p != "/sw.js"]
-        check(not reached, f"offline: no request of the page reached the server {reached}")
-        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        server = browser.Server(site_dir, os.path.join(OUT, "offline-server-2.log"),
+                                url.rsplit(":", 1)[1].strip("/"))
         # Another build: the worker's file changes with the version.
         worker = os.path.join(site_dir, "sw.js")
         with open(worker) as f:
@@ -141,7 +139,7 @@ def offline_reload(site_dir):
         with open(worker, "w") as f:
             f.write(text.replace(version(), newer))
         evaluate(driver, "navigator.serviceWorker.getRegistration().then((r) => r.update())")
-        check(browser.wait_for(lambda: caches(driver) == ["kurvolant-" + newer], 20),
+        check(browser.wait_for(lambda: caches(driver) == [cache + newer], 20),
               f"a new build replaces the old cache: {caches(driver)}")
         errors = browser.console_errors(driver)
         check(not errors, f"served site: no console error {errors if errors else ''}")
