@@ -201,9 +201,13 @@ check "the drawing area is the start pose again, as after typing" \
 check "F11" xdotool key --window "$window" F11
 covers_screen() { [ "$(client)" = "0 0 $SCREEN_W $SCREEN_H" ]; }
 check "the window covers the screen" xs_wait 30 covers_screen
-# Drawn at its new size: the picture no longer changes.
-same_screen() { [ "$(differing "$1" "$2" "${SCREEN_W}x${SCREEN_H}+0+0")" = 0 ]; }
-steady full full-again 30 same_screen || true
+# Drawn at its new size: the picture above the strip (where a caret may blink) no longer changes.
+same_scene() {
+    local top
+    top=$(strip_top "$1")
+    [ -n "$top" ] && [ "$(differing "$1" "$2" "$(client | awk '{print $3}')x${top}+0+0")" = 0 ]
+}
+steady full full-again 30 same_scene || true
 scene_is_export full $RATIO "$W0" "$H0" --a 120
 
 check "Escape" xdotool key --window "$window" Escape
@@ -227,7 +231,7 @@ ST=$(strip_top start-100)
 check "100 %: the designed window (${W}x$H, strip from row $ST)" [ "$W $H $ST" = "1006 560 497" ]
 check "100 %: F11" xdotool key --window "$window" F11
 check "100 %: the window covers the screen" xs_wait 30 covers_screen
-steady full-100 full-100-again 30 same_screen || true
+steady full-100 full-100-again 30 same_scene || true
 scene_is_export full-100 1 "$W" "$ST"
 # The strip at 1280 wide is the designed band: "Simulation" at (720,16) 113x25 in it.
 FULL_ST=$(strip_top full-100)
@@ -270,8 +274,7 @@ maximised() {
     xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED_HORZ && [ "$w" -gt 1006 ]
 }
 check "the window is maximised" xs_wait 30 maximised
-same_max() { [ "$(differing "$1" "$2" "$(client | awk '{print $3 "x" $4 "+0+0"}')")" = 0 ]; }
-steady max max-again 30 same_max || true
+steady max max-again 30 same_scene || true
 read -r MX MY MW MH <<<"$(client)"
 echo "      maximised client area ${MW}x$MH at $MX,$MY"
 # The client area as the screen of the full-screen checks.
