@@ -74,8 +74,13 @@ check "Ctrl+S opens a dialog titled \"Save picture\"" \
     bash -c 'timeout 10 xdotool windowfocus --sync "$0" >/dev/null && xdotool key ctrl+s' "$window"
 dialog=$(titled "Save picture")
 check "the dialog's title is English" [ -n "$dialog" ]
-[ -n "$dialog" ] && xdotool key --window "$dialog" Escape
-check "Escape closes it" xs_wait 30 window_gone "Save picture"
+# escape_dialog: Escape to the dialog once it has the keyboard; looked up anew each time, as a
+# window found while the dialog is being shown may be replaced.
+escape_dialog() {
+    local d
+    d=$(titled "Save picture") && [ -n "$d" ] && dialog_ready "$d" 2>/dev/null && xdotool key Escape
+}
+check "Escape closes it" eval 'xs_wait 30 escape_dialog && xs_wait 30 window_gone "Save picture"'
 
 # The focus back in the first field, as at the start (Button1, Button2, the area, the field).
 xdotool key --window "$window" --delay 100 Tab Tab Tab
