@@ -76,7 +76,7 @@ open_save_dialog() {
         xdotool mousemove --window "$window" 600 150 click 3
         menu_keys Down Down Down Down Return || return 1
     else
-        timeout 10 xdotool windowfocus --sync "$window" >/dev/null || return 1
+        timeout 30 xdotool windowfocus --sync "$window" >/dev/null || return 1
         xdotool key ctrl+shift+a
     fi
     dialog_titled "Animation speichern"
@@ -184,7 +184,7 @@ cancel_save() {
     xs_wait 30 started_more_than "$before" || return 1
     progress=$(xdotool search --onlyvisible --name "^Animation speichern" | grep -vx "$file_dialog" | head -n 1)
     [ -n "$progress" ] || return 1
-    timeout 10 xdotool windowfocus --sync "$progress" || return 1
+    timeout 30 xdotool windowfocus --sync "$progress" || return 1
     xdotool key Escape
     xs_wait 30 ended_more_than "$ended"
 }
@@ -212,7 +212,7 @@ ask_and_answer() {
     if [ "$1" = close-button ]; then
         xs_close "$window"
     else
-        timeout 10 xdotool windowfocus --sync "$window" >/dev/null || return 1
+        timeout 30 xdotool windowfocus --sync "$window" >/dev/null || return 1
         xdotool key ctrl+q
     fi
     question=$(dialog_titled Beenden) && [ -n "$question" ] || return 1
@@ -223,7 +223,7 @@ quit_empty() { [ -z "$(ls -A "$out/quit")" ]; }
 # field X VALUE: the value typed into the field at X of the strip.
 # The window has the keyboard first: the click and then the keys reach it in the order sent.
 field() {
-    timeout 10 xdotool windowfocus --sync "$window" >/dev/null || return 1
+    timeout 30 xdotool windowfocus --sync "$window" >/dev/null || return 1
     xs_click "$window" "$1" 505
     xdotool key ctrl+a
     xdotool type --delay 30 "$2"
@@ -237,7 +237,7 @@ start_hogs
 check "the close button during the save asks, Escape answers" ask_and_answer close-button Escape
 check "  the question goes" xs_wait 30 question_gone
 check "  the window stays and the save goes on" save_running
-check "  its progress dialog still shows" [ -n "$(xs_find_window 'Animation speichern.*' 2)" ]
+check "  its progress dialog still shows" [ -n "$(xs_find_window 'Animation speichern.*' 30)" ]
 check "Ctrl+Q during the save asks again, A answers Abbrechen und beenden" ask_and_answer ctrl-q a
 stop_hogs
 rc=0

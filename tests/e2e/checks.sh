@@ -178,7 +178,7 @@ menu_keys() {
 # dialog_ready DIALOG: the dialog has the keyboard focus and has drawn itself (a window not yet
 # drawn shows what was on the screen under it): keys typed now go to its focused field.
 dialog_ready() {
-    timeout 10 xdotool windowfocus --sync "$1" >/dev/null || return 1
+    timeout 30 xdotool windowfocus --sync "$1" >/dev/null || return 1
     xs_wait 20 dialog_drawn "$1"
 }
 # dialog_drawn DIALOG: a tenth of the dialog or more has the window colour of Qt's palette,

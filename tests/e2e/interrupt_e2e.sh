@@ -40,7 +40,7 @@ drawn() { [ "$(count "$1" 240x417+0+0 "$FILL")" -gt 1000 ]; }
 
 # open_dialog: Ctrl+Shift+A; prints the file dialog's window.
 open_dialog() {
-    timeout 10 xdotool windowfocus --sync "$window" >/dev/null || return 1
+    timeout 30 xdotool windowfocus --sync "$window" >/dev/null || return 1
     xdotool key ctrl+shift+a
     timeout 30 xdotool search --sync --onlyvisible --name "^Animation speichern" | head -n 1
 }

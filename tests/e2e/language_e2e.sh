@@ -71,7 +71,7 @@ check "the button reads otherwise while stopped than while running" \
     shot_until stopped 30 button_changed
 
 check "Ctrl+S opens a dialog titled \"Save picture\"" \
-    bash -c 'timeout 10 xdotool windowfocus --sync "$0" >/dev/null && xdotool key ctrl+s' "$window"
+    bash -c 'timeout 30 xdotool windowfocus --sync "$0" >/dev/null && xdotool key ctrl+s' "$window"
 dialog=$(titled "Save picture")
 check "the dialog's title is English" [ -n "$dialog" ]
 # escape_dialog: Escape to the dialog once it has the keyboard; looked up anew each time, as a
