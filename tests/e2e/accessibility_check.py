@@ -90,18 +90,26 @@ def find_app(name):
     return None
 
 
+def whole_tree(node):
+    """Whether the strip's last control, the status line, is in the tree under node."""
+    if node.getRoleName() == "status bar":
+        return True
+    return any(child is not None and whole_tree(child) for child in node)
+
+
 def wait_for_app(name):
-    """The application once its window and strip are in the tree; None after 20 s."""
-    for _ in range(200):
-        pump(0.1)
+    """The application once its window and strip, down to the status line, are in the tree;
+    None after 30 s."""
+    found = []
+
+    def ready():
         app = find_app(name)
-        try:
-            if app is not None and app.childCount and app[0].childCount >= 2:
-                pump(0.5)
-                return app
-        except Exception:  # a window still being made
-            pass
-    return None
+        if app is not None and app.childCount and app[0].childCount >= 2 and whole_tree(app[0]):
+            found.append(app)
+            return True
+        return False
+
+    return found[-1] if until(ready, 30) else None
 
 
 def application_locale(app):
