@@ -232,8 +232,10 @@ small_ellipse() { field 135 25 && field 318 25; }
 mkdir -p "$out/quit"
 # A small ellipse rolls slowly: its roll has 401 frames, not 229.
 check "Halbachse a and b set to 25" small_ellipse
-require "Ctrl+Shift+A, a typed name: a WebM save starts" start_quit_save
+# The hogs from before the save starts: on an idle machine a small WebM is written within a
+# second, before the questions could come.
 start_hogs
+require "Ctrl+Shift+A, a typed name: a WebM save starts" start_quit_save
 check "the close button during the save asks, Escape answers" ask_and_answer close-button Escape
 check "  the question goes" xs_wait 30 question_gone
 check "  the window stays and the save goes on" save_running
