@@ -216,7 +216,9 @@ ask_and_answer() {
         xdotool key ctrl+q
     fi
     question=$(dialog_titled Beenden) && [ -n "$question" ] || return 1
-    dialog_ready "$question" || return 1
+    # Once it has the keyboard, the key comes after that in the window's events; no time lost on
+    # a screenshot while the save runs on.
+    timeout 30 xdotool windowfocus --sync "$question" || return 1
     xdotool key "$2"
 }
 quit_empty() { [ -z "$(ls -A "$out/quit")" ]; }
