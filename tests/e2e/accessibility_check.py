@@ -63,6 +63,23 @@ def pump(seconds):
         time.sleep(0.01)
 
 
+def until(condition, seconds=30):
+    """Lets events arrive until condition() holds (a loaded machine may take long); False when it
+    still does not after seconds."""
+    end = time.monotonic() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        try:
+            if condition():
+                return True
+        except Exception:  # a control still being made or gone
+            pass
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.02)
+
+
 env = dict(os.environ, LANG="C", LC_ALL="C", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 # --- German --------------------------------------------------------------------------------
 
@@ -73,18 +90,26 @@ def find_app(name):
     return None
 
 
+def whole_tree(node):
+    """Whether the strip's last control, the status line, is in the tree under node."""
+    if node.getRoleName() == "status bar":
+        return True
+    return any(child is not None and whole_tree(child) for child in node)
+
+
 def wait_for_app(name):
-    """The application once its window and strip are in the tree; None after 20 s."""
-    for _ in range(200):
-        pump(0.1)
+    """The application once its window and strip, down to the status line, are in the tree;
+    None after 30 s."""
+    found = []
+
+    def ready():
         app = find_app(name)
-        try:
-            if app is not None and app.childCount and app[0].childCount >= 2:
-                pump(0.5)
-                return app
-        except Exception:  # a window still being made
-            pass
-    return None
+        if app is not None and app.childCount and app[0].childCount >= 2 and whole_tree(app[0]):
+            found.append(app)
+            return True
+        return False
+
+    return found[-1] if until(ready, 30) else None
 
 
 def application_locale(app):
@@ -126,7 +151,7 @@ if mode == "full":
     check("the application reports German under LANG=C", locale.startswith("de"), locale)
     real.terminate()
     real.wait(10)
-    pump(0.5)
+    until(lambda: find_app("Kurvolant") is None, 10)
 
 
 probe = subprocess.Popen(
@@ -141,8 +166,18 @@ def ask(command):
 
 
 def passes():
-    pump(0.4)  # a frame may wait for the next refresh; events and passes settle
-    return int(ask("passes"))
+    """The number of passes once it has stayed the same for 400 ms, asked over and over: a frame
+    may wait for the next refresh."""
+    n, since = int(ask("passes")), time.monotonic()
+    end = since + 30
+    while time.monotonic() < end:
+        pump(0.05)
+        m = int(ask("passes"))
+        if m != n:
+            n, since = m, time.monotonic()
+        elif time.monotonic() - since >= 0.4:
+            break
+    return n
 
 
 app = wait_for_app("kurvolant_pass_probe")
@@ -249,6 +284,25 @@ def grab(rect, name):
     return subprocess.run(["convert", png, "rgb:-"], check=True, capture_output=True).stdout
 
 
+def steady_grab(rect, name):
+    """grab() once the region shows the same in two grabs at least 300 ms apart (a frame waits
+    for its refresh); the last one after 30 s when it keeps changing."""
+    first, since = grab(rect, name), time.monotonic()
+    end = since + 30
+    while time.monotonic() < end:
+        pump(0.05)
+        again = grab(rect, name)
+        if again != first:
+            first, since = again, time.monotonic()
+        elif time.monotonic() - since >= 0.3:
+            break
+    return first
+
+
+def focused_on(node):
+    return until(lambda: "focused" in states(node))
+
+
 def luminance(rgb):
     def channel(c):
         c /= 255
@@ -331,34 +385,36 @@ def measure_contrast(scheme):
     figures["button border"] = ring_contrast(by("push button", "Zurücksetzen"), f"{scheme}-button")
     curve = by("check box", "Kurve zeichnen")
     action(curve, "Toggle")
-    pump(0.3)
+    until(lambda: "checked" not in states(curve))
     x, y, w, h = extents(curve)
     indicator = (x, y, min(h, w), h)
+    steady_grab(indicator, f"{scheme}-unchecked")
     figures["unchecked box outline"], _ = inner_contrast(indicator, f"{scheme}-unchecked")
     action(curve, "Toggle")
     # Focus indicators: what changes when the focus arrives by key.
     field_a = by("spin button", "Halbachse a")
     field_a.queryComponent().grabFocus()
-    pump(0.3)
+    focused_on(field_a)
     x, y, w, h = extents(curve)
     box = (x - 2, y - 2, w + 4, h + 4)
-    plain = pixels(grab(box, f"{scheme}-box-plain"), box[2])
+    plain = pixels(steady_grab(box, f"{scheme}-box-plain"), box[2])
     xdotool("key", "Tab", "Tab", "Tab")  # a, b, d, then the first check box
-    pump(0.3)
+    focused_on(curve)
     figures["check box focus indicator"] = changed_contrast(
-        plain, pixels(grab(box, f"{scheme}-box-focus"), box[2]), box[2])
+        plain, pixels(steady_grab(box, f"{scheme}-box-focus"), box[2]), box[2])
     fx, fy, fw, fh = extents(field_b)
     frect = (fx - 2, fy - 2, fw + 4, fh + 4)
-    plain = pixels(grab(frect, f"{scheme}-field-plain"), frect[2])
+    plain = pixels(steady_grab(frect, f"{scheme}-field-plain"), frect[2])
     field_b.queryComponent().grabFocus()
-    pump(0.3)
+    focused_on(field_b)
     xdotool("key", "End")
-    pump(0.3)
+    until(lambda: field_b.queryText().caretOffset == len(text_of(field_b)))
     figures["field focus indicator"] = changed_contrast(
-        plain, pixels(grab(frect, f"{scheme}-field-focus"), frect[2]), frect[2])
+        plain, pixels(steady_grab(frect, f"{scheme}-field-focus"), frect[2]), frect[2])
     xdotool("key", "ctrl+a")
-    pump(0.3)
+    until(lambda: field_b.queryText().getNSelections() == 1)
     # The first digit and a half: the selection, without the cursor after it.
+    steady_grab((fx + 3, fy + 3, 12, fh - 6), f"{scheme}-selected")
     figures["selected text"] = selection_contrast((fx + 3, fy + 3, 12, fh - 6),
                                                   f"{scheme}-selected")
     # The menu's highlight: what the first entry's highlight changes, its colour against its
@@ -367,16 +423,17 @@ def measure_contrast(scheme):
     rx, ry, rw, rh = extents(reset)
     xdotool("mousemove", str(rx + rw // 2), str(ry + rh // 2))
     reset.queryComponent().grabFocus()
-    pump(0.3)
-    xdotool("key", "shift+F10")
-    pump(0.5)
+    focused_on(reset)
     ar = extents(by("image", "Zeichnung"))
-    opened = pixels(grab(ar, f"{scheme}-menu"), ar[2])
+    closed = steady_grab(ar, f"{scheme}-menu-closed")
+    xdotool("key", "shift+F10")
+    until(lambda: grab(ar, f"{scheme}-menu") != closed)
+    opened = pixels(steady_grab(ar, f"{scheme}-menu"), ar[2])
     xdotool("key", "Down")
-    pump(0.5)
-    lit = pixels(grab(ar, f"{scheme}-menu-highlight"), ar[2])
+    until(lambda: pixels(grab(ar, f"{scheme}-menu-highlight"), ar[2]) != opened)
+    lit = pixels(steady_grab(ar, f"{scheme}-menu-highlight"), ar[2])
     xdotool("key", "Escape")
-    pump(0.3)
+    until(lambda: grab(ar, f"{scheme}-menu-gone") == closed)
     changed = [(i % ar[2], i // ar[2]) for i, (p, q) in enumerate(zip(opened, lit)) if p != q]
     figures["menu highlight"] = 0
     if changed:
@@ -445,7 +502,7 @@ if mode == "contrast":
     print(f"checks: {passed} passed, {failed} failed")
     sys.exit(1 if failed else 0)
 field_a.queryComponent().grabFocus()
-pump(0.3)
+focused_on(field_a)
 
 
 # --- Every action through AT-SPI: one pass, the mouse's frame -----------------------------------
@@ -467,17 +524,17 @@ check("Toggle back: one pass, checked", passes() == before + 1 and "checked" in 
 
 # Press on an arrow: one step, one pass (an edit clears the trace: the count restarts at 1).
 action(by("push button", "a erhöhen"), "Press")
-pump(0.5)
+until(lambda: text_of(field_a) == "101")
 check("Press on 'a erhöhen': 101, one pass", text_of(field_a) == "101" and passes() == 1,
       text_of(field_a))
 by_atspi = grab(inner, "press-atspi")
 action(by("push button", "a verringern"), "Press")
-pump(0.5)
+until(lambda: text_of(field_a) == "100")
 check("Press on 'a verringern': 100, one pass", text_of(field_a) == "100" and passes() == 1)
 click(by("push button", "a erhöhen"))
-pump(0.3)
+until(lambda: text_of(field_a) == "101")
 check("Press: the same frame as a mouse click", text_of(field_a) == "101"
-      and grab(inner, "press-mouse") == by_atspi)
+      and steady_grab(inner, "press-mouse") == by_atspi)
 
 # Set text: the whole new text at once, one pass.
 set_text(fields["Halbachse b"], "120")
@@ -488,8 +545,8 @@ set_text(fields["Halbachse b"], "70")
 fields["Halbachse b"].queryComponent().grabFocus()
 xdotool("key", "ctrl+a")
 xdotool("type", "--delay", "50", "120")
-pump(0.3)
-check("Set text: the same frame as typing", grab(inner, "settext-typed") == by_atspi)
+until(lambda: text_of(fields["Halbachse b"]) == "120")
+check("Set text: the same frame as typing", steady_grab(inner, "settext-typed") == by_atspi)
 
 # Step: the value set directly, and the increase/decrease actions.
 fields["Verschiebung"].queryValue().currentValue = 80
@@ -505,14 +562,14 @@ by_atspi = grab(inner, "step-atspi")
 fields["Verschiebung"].queryComponent().grabFocus()
 action(fields["Verschiebung"], "Increase")
 xdotool("key", "Down")
-pump(0.3)
+until(lambda: text_of(fields["Verschiebung"]) == "159")
 check("Step: the same frame as the Down key",
-      text_of(fields["Verschiebung"]) == "159" and grab(inner, "step-key") == by_atspi)
+      text_of(fields["Verschiebung"]) == "159" and steady_grab(inner, "step-key") == by_atspi)
 check("the field's value follows its text", fields["Verschiebung"].queryValue().currentValue == 159)
 
 # The description says the values read, also the typed text out of range.
 set_text(field_a, "200")
-pump(0.3)
+until(lambda: "(eingegeben: 200)" in area.description)
 check("description after values: a = 160 (eingegeben: 200), b = 120, d = 159",
       area.description.startswith("Ellipse mit a = 160 (eingegeben: 200), b = 120 und d = 159"),
       area.description)
@@ -527,22 +584,22 @@ stopped_description = area.description
 focus_before = [n.name for n in controls() if "focused" in states(n)]
 events.clear()
 action(start_button, "Press")
-pump(1.0)
+until(lambda: "rollt." in area.description)
 running = area.description
 check("description after a start says it runs", "rollt." in running, running)
 descriptions = [e for e in events if e[0].endswith("description") and e[1] == "image"]
-pump(1.0)
+pump(1.0)  # a second of rolling: what it says meanwhile
 check("while it runs the description does not change per tick",
       [e for e in events if e[0].endswith("description") and e[1] == "image"] == descriptions
       and area.description == running)
 stop_button = by("push button", "Abbruch")
 action(stop_button, "Press")
-pump(0.5)
+until(lambda: "angehalten" in area.description.lower())
 stopped = area.description
 check("description after a stop says where it stands",
       "angehalten" in stopped.lower() and stopped != stopped_description, stopped)
 action(reset_button, "Press")
-pump(0.5)
+until(lambda: area.description == stopped_description)
 check("description after a reset: back at the start",
       area.description == stopped_description, area.description)
 check("Press on Zurücksetzen: one pass", passes() == 1)
@@ -552,14 +609,11 @@ set_text(field_a, "160")
 set_text(fields["Halbachse b"], "160")
 action(by("push button", "Simulation"), "Press")
 said = lambda: [e[3] for e in events if e[1] == "status bar"]
-deadline = time.monotonic() + 20
-while time.monotonic() < deadline and not any("hinausgerollt" in s for s in said()):
-    pump(0.2)
-pump(0.5)
+until(lambda: any("hinausgerollt" in s for s in said()))
 action(by("push button", "Abbruch"), "Press")
-pump(0.3)
+until(lambda: by("push button", "Simulation"))
 set_text(fields["Halbachse b"], "150")
-pump(0.5)
+until(lambda: any("Neue Werte" in s for s in said()))
 
 announced = said()
 print("    announcements heard:", announced)
@@ -577,13 +631,13 @@ check("the focus stayed where it was", focus_after == focus_before and focus_bef
 set_text(field_a, "100")
 set_text(fields["Halbachse b"], "70")
 reset_button.queryComponent().grabFocus()
-pump(0.3)
-unfocused = grab(area_rect, "area-unfocused")
+focused_on(reset_button)
+unfocused = steady_grab(area_rect, "area-unfocused")
 before = passes()
 xdotool("key", "Tab")
-pump(0.3)
+focused_on(area)
 check("Tab from Zurücksetzen reaches the drawing area", "focused" in states(area))
-focused = grab(area_rect, "area-focused")
+focused = steady_grab(area_rect, "area-focused")
 check("focus moving there runs no pass", passes() == before)
 
 
@@ -597,10 +651,10 @@ check("inside the ring the picture is unchanged",
       and all(px(focused, x, y) == px(unfocused, x, y) for x, y in [(10, 10), (w // 2, 100)]))
 # The menu's popup is not in Qt's tree of the window: it is seen on the screen.
 xdotool("key", "shift+F10")
-pump(0.5)
-with_menu = grab(area_rect, "area-menu")
+until(lambda: grab(area_rect, "area-menu") != focused)
+with_menu = steady_grab(area_rect, "area-menu")
 xdotool("key", "Escape")
-pump(0.5)
+until(lambda: grab(area_rect, "area-menu-closed") == focused)
 check("Shift+F10 on the drawing area opens the picture menu, Escape closes it",
       with_menu != focused and grab(area_rect, "area-menu-closed") == focused)
 

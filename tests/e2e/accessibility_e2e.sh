@@ -7,13 +7,13 @@
 # the announcements, and measures the strip's contrast from screenshots, in the default and a
 # dark scheme.
 # Usage: tests/e2e/accessibility_e2e.sh BUILD_DIR. Screenshots and logs stay in
-# BUILD_DIR/e2e-accessibility/.
+# BUILD_DIR/e2e-accessibility/ (or E2E_OUT).
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 driver=$build/tests/e2e/kurvolant_pass_probe
-out=$build/e2e-accessibility
+out=${E2E_OUT:-$build/e2e-accessibility}
 e2e_name="accessibility e2e"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
@@ -33,16 +33,25 @@ mkdir -p "$out/default" "$out/dark"
 xs_start "$out"
 end_session_on_exit
 
-# in_bus SCHEME CMD...: CMD on a session bus of its own with the AT-SPI bus up; the bus and
-# everything on it end with CMD.
+# in_bus SCHEME CMD...: CMD on a session bus of its own with the AT-SPI bus up (it answers with
+# its address); the bus and everything on it end with CMD.
 in_bus() {
     dbus-run-session -- bash -c '
         /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
         launcher=$!
-        sleep 1
+        source "$0"
+        # Asked only once the launcher holds its name: a call before would start another.
+        a11y_bus_up() {
+            dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+                org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
+                grep -q "boolean true" &&
+                dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+                    org.a11y.Bus.GetAddress 2>/dev/null | grep -q "string \"unix:"
+        }
+        xs_wait 30 a11y_bus_up || echo "accessibility e2e: the AT-SPI bus did not come up" >&2
         "$@"; rc=$?
         kill $launcher 2>/dev/null; wait $launcher 2>/dev/null
-        exit $rc' in_bus "$@" 2>>"$out/bus.log"
+        exit $rc' "$here/xsession.sh" "$@" 2>>"$out/bus.log"
 }
 
 echo "--- default scheme"

@@ -7,20 +7,22 @@
 # "Abbrechen und beenden" cancels it (no file) and closes the window. Meanwhile the window goes
 # on rolling: its ticks and the frames it shows during each save are counted and the ticks per
 # second printed, beside those before any save.
-# Usage: tests/e2e/animation_e2e.sh BUILD_DIR. Files and logs stay in BUILD_DIR/e2e-animation/.
+# Usage: tests/e2e/animation_e2e.sh BUILD_DIR. Files and logs stay in BUILD_DIR/e2e-animation/
+# (or in E2E_OUT when it is set).
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
 driver=$build/tests/e2e/kurvolant_pass_probe
-out=$build/e2e-animation
+grab_probe=$build/tests/e2e/keyboard_grabbed
+out=${E2E_OUT:-$build/e2e-animation}
 e2e_name="animation e2e"
 here=$(dirname "$0")
 source "$here/xsession.sh"
 source "$here/checks.sh"
 
-for tool in "$program" "$driver"; do
+for tool in "$program" "$driver" "$grab_probe"; do
     [ -x "$tool" ] || { echo "animation e2e: $tool is not built" >&2; exit 2; }
 done
 rm -rf "$out"
@@ -65,18 +67,16 @@ saves_started() { local s; read -r -a s <<<"$(ask saves)"; echo "${s[0]:-0}"; }
 started_more_than() { [ "$(saves_started)" -gt "$1" ]; }
 ended_more_than() { [ "$(saves_ended)" -gt "$1" ]; }
 
-dialog_titled() { timeout 10 xdotool search --sync --onlyvisible --name "^$1" 2>/dev/null | head -n 1; }
+dialog_titled() { timeout 30 xdotool search --sync --onlyvisible --name "^$1" 2>/dev/null | head -n 1; }
 
 # open_save_dialog HOW: "Animation speichern …" from the menu (right click) or by Ctrl+Shift+A;
 # prints the file dialog's window.
 open_save_dialog() {
     if [ "$1" = right-click ]; then
         xdotool mousemove --window "$window" 600 150 click 3
-        # A menu takes keys once it is drawn and holds the keyboard, and as a person gives them.
-        sleep 0.7
-        xdotool key --delay 200 Down Down Down Down Return
+        menu_keys Down Down Down Down Return || return 1
     else
-        timeout 10 xdotool windowfocus --sync "$window" >/dev/null || return 1
+        timeout 30 xdotool windowfocus --sync "$window" >/dev/null || return 1
         xdotool key ctrl+shift+a
     fi
     dialog_titled "Animation speichern"
@@ -84,8 +84,7 @@ open_save_dialog() {
 
 # type_name DIALOG FILE: the name typed into the file dialog's field, as a user would.
 type_name() {
-    timeout 10 xdotool windowfocus --sync "$1" || return 1
-    sleep 0.5
+    dialog_ready "$1" || return 1
     xdotool key --window "$1" ctrl+a
     xdotool type --delay 15 "$2"
     xdotool key Return
@@ -137,14 +136,19 @@ require "an X server with a window manager starts" xs_start "$out"
 # A home of its own: the dialog starts there, and a name typed wrongly cannot land elsewhere.
 coproc PROBE { HOME=$out/home "$driver" 2>"$out/probe.log"; }
 probe_pid=$PROBE_PID
-window=$(xs_find_window Kurvolant 20 || true)
+window=$(xs_find_window Kurvolant 30 || true)
 require "the window titled Kurvolant appears" [ -n "$window" ]
-sleep 0.7
+FILL='rgb(255,255,208)'
+drawn() { [ "$(count "$1" 240x417+0+0 "$FILL")" -gt 1000 ]; }
+require "the start frame is shown" shot_until window-start 30 drawn
 
 require "a click on Simulation" xs_click "$window" 776 525
-sleep 0.5
+# ticks_past N: the window has ticked more than N times.
+ticks_past() { local t; read -r t _ <<<"$(ask ticks)"; [ "${t:-0}" -gt "$1" ] 2>/dev/null; }
+xs_wait 30 ticks_past 0 || true
 read -r t0 ms0 <<<"$(ask ticks)"
-sleep 2
+# A second's worth at 100 ticks a second, for the figure beside those during the saves.
+xs_wait 30 ticks_past $((t0 + 100)) || true
 read -r t1 ms1 <<<"$(ask ticks)"
 echo "      before any save: $((t1 - t0)) ticks in $((ms1 - ms0)) ms" \
     "($(awk -v t=$((t1 - t0)) -v ms=$((ms1 - ms0)) 'BEGIN {printf "%.1f", 1000 * t / ms}') per second)"
@@ -177,10 +181,10 @@ cancel_save() {
     ended=$(saves_ended)
     file_dialog=$(open_save_dialog right-click) && [ -n "$file_dialog" ] || return 1
     type_name "$file_dialog" "$out/cancel/rolle.webm" || return 1
-    xs_wait 10 started_more_than "$before" || return 1
+    xs_wait 30 started_more_than "$before" || return 1
     progress=$(xdotool search --onlyvisible --name "^Animation speichern" | grep -vx "$file_dialog" | head -n 1)
     [ -n "$progress" ] || return 1
-    timeout 10 xdotool windowfocus --sync "$progress" || return 1
+    timeout 30 xdotool windowfocus --sync "$progress" || return 1
     xdotool key Escape
     xs_wait 30 ended_more_than "$ended"
 }
@@ -199,7 +203,7 @@ start_quit_save() {
     before=$(saves_started)
     file_dialog=$(open_save_dialog ctrl-shift-a) && [ -n "$file_dialog" ] || return 1
     type_name "$file_dialog" "$out/quit/rolle.webm" || return 1
-    xs_wait 10 started_more_than "$before"
+    xs_wait 30 started_more_than "$before"
 }
 # ask_and_answer HOW KEY: closes the window by HOW (close-button or ctrl-q) and answers the
 # question with KEY.
@@ -208,19 +212,21 @@ ask_and_answer() {
     if [ "$1" = close-button ]; then
         xs_close "$window"
     else
-        timeout 10 xdotool windowfocus --sync "$window" >/dev/null || return 1
+        timeout 30 xdotool windowfocus --sync "$window" >/dev/null || return 1
         xdotool key ctrl+q
     fi
     question=$(dialog_titled Beenden) && [ -n "$question" ] || return 1
-    timeout 10 xdotool windowfocus --sync "$question" || return 1
-    sleep 0.3
+    # Once it has the keyboard, the key comes after that in the window's events; no time lost on
+    # a screenshot while the save runs on.
+    timeout 30 xdotool windowfocus --sync "$question" || return 1
     xdotool key "$2"
 }
 quit_empty() { [ -z "$(ls -A "$out/quit")" ]; }
 # field X VALUE: the value typed into the field at X of the strip.
+# The window has the keyboard first: the click and then the keys reach it in the order sent.
 field() {
+    timeout 30 xdotool windowfocus --sync "$window" >/dev/null || return 1
     xs_click "$window" "$1" 505
-    sleep 0.3
     xdotool key ctrl+a
     xdotool type --delay 30 "$2"
 }
@@ -228,12 +234,14 @@ small_ellipse() { field 135 25 && field 318 25; }
 mkdir -p "$out/quit"
 # A small ellipse rolls slowly: its roll has 401 frames, not 229.
 check "Halbachse a and b set to 25" small_ellipse
-require "Ctrl+Shift+A, a typed name: a WebM save starts" start_quit_save
+# The hogs from before the save starts: on an idle machine a small WebM is written within a
+# second, before the questions could come.
 start_hogs
+require "Ctrl+Shift+A, a typed name: a WebM save starts" start_quit_save
 check "the close button during the save asks, Escape answers" ask_and_answer close-button Escape
-check "  the question goes" xs_wait 5 question_gone
+check "  the question goes" xs_wait 30 question_gone
 check "  the window stays and the save goes on" save_running
-check "  its progress dialog still shows" [ -n "$(xs_find_window 'Animation speichern.*' 2)" ]
+check "  its progress dialog still shows" [ -n "$(xs_find_window 'Animation speichern.*' 30)" ]
 check "Ctrl+Q during the save asks again, A answers Abbrechen und beenden" ask_and_answer ctrl-q a
 stop_hogs
 rc=0

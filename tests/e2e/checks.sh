@@ -131,3 +131,66 @@ client() {
 }
 # extents: "LEFT RIGHT TOP BOTTOM" of the frame around it.
 extents() { xprop -id "$window" _NET_FRAME_EXTENTS | awk -F'= ' '{gsub(",", ""); print $2}'; }
+
+# --- Waiting for what the next check needs ------------------------------------------------
+# Deadlines are generous (a loaded machine of two cores); a fast one is done at once.
+
+# shot_until NAME SECONDS TEST...: screenshots until TEST... NAME holds.
+shot_until() {
+    local name=$1 seconds=$2
+    shift 2
+    xs_wait "$seconds" shot_and_test "$name" "$@"
+}
+
+# steady FIRST SECOND SECONDS SAME [SHOOT]: screenshots (by SHOOT NAME, default shot) until one
+# is the same as one taken at least 300 ms before it, by SAME FIRST SECOND; that pair stays as
+# FIRST.png and SECOND.png. Fails when the picture keeps changing for SECONDS.
+steady() {
+    local first=$1 second=$2 seconds=$3 same=$4 shoot=${5:-shot} since before deadline
+    deadline=$(($(xs_now_ms) + seconds * 1000))
+    "$shoot" "$first" || return 1
+    since=$(xs_now_ms)
+    while :; do
+        before=$(xs_now_ms)
+        "$shoot" "$second" || return 1
+        if ! "$same" "$first" "$second"; then
+            mv "$out/$second.png" "$out/$first.png"
+            since=$(xs_now_ms)
+        elif [ $((before - since)) -ge 300 ]; then
+            return 0
+        fi
+        [ "$(xs_now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# keyboard_held: a menu (or any other client) holds the keyboard; needs $grab_probe, the path
+# of tests/e2e/keyboard_grabbed.
+keyboard_held() { "$grab_probe"; }
+
+# menu_keys KEY...: once the menu just opened holds the keyboard, KEY... as a person gives them:
+# a menu takes a key not within a few milliseconds of the last one.
+menu_keys() {
+    xs_wait 20 keyboard_held || return 1
+    xdotool key --delay 200 "$@"
+}
+
+# dialog_ready DIALOG: the dialog has the keyboard focus and has drawn itself (a window not yet
+# drawn shows what was on the screen under it): keys typed now go to its focused field.
+dialog_ready() {
+    timeout 30 xdotool windowfocus --sync "$1" >/dev/null || return 1
+    xs_wait 20 dialog_drawn "$1"
+}
+# dialog_drawn DIALOG: a tenth of the dialog or more has the window colour of Qt's palette,
+# which the main window (its strip a grey of its own) has nowhere.
+dialog_drawn() {
+    local n total
+    timeout 10 import -window "$1" "$out/dialog.png" || return 1
+    total=$(identify -format '%[fx:w*h]' "$out/dialog.png")
+    n=$(convert "$out/dialog.png" -format %c histogram:info:- |
+        awk '$2 == "(239,239,239)" {n += $1} END {print n + 0}')
+    [ $((n * 10)) -ge "$total" ]
+}
+
+# window_gone TITLE: no visible window has the title (a regular expression, from its start).
+window_gone() { [ -z "$(xdotool search --onlyvisible --name "^$1" 2>/dev/null)" ]; }

@@ -4,19 +4,23 @@
 # SVG (Shift+F10) through the file dialog, the name typed in as a user would; last the window
 # started with values under a dark desktop theme (Qt's GTK platform theme), its first frame the
 # export of the same values and its strip legible.
-# Usage: tests/e2e/export_e2e.sh BUILD_DIR. Screenshots, files and logs stay in BUILD_DIR/e2e-export/.
+# Usage: tests/e2e/export_e2e.sh BUILD_DIR. Screenshots, files and logs stay in BUILD_DIR/e2e-export/
+# (or in E2E_OUT when it is set).
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
-out=$build/e2e-export
+grab_probe=$build/tests/e2e/keyboard_grabbed
+out=${E2E_OUT:-$build/e2e-export}
 e2e_name=export-e2e
 here=$(dirname "$0")
 source "$here/xsession.sh"
 source "$here/checks.sh"
 
-[ -x "$program" ] || { echo "e2e: $program is not built" >&2; exit 2; }
+for tool in "$program" "$grab_probe"; do
+    [ -x "$tool" ] || { echo "export e2e: $tool is not built" >&2; exit 2; }
+done
 rm -rf "$out"
 mkdir -p "$out"
 end_session_on_exit
@@ -70,7 +74,7 @@ require "an X server with a window manager starts" xs_start "$out"
 mkdir -p "$out/home"
 HOME=$out/home env -u DISPLAY "$program" -display "$DISPLAY" >"$out/program.log" 2>&1 &
 app_pid=$!
-window=$(xs_find_window Kurvolant 20 || true)
+window=$(xs_find_window Kurvolant 30 || true)
 require "the window titled Kurvolant appears" [ -n "$window" ]
 
 # The drawing area's pixels as on the screen, menus and dialogs over it included.
@@ -85,14 +89,15 @@ same_pixels() { [ "$(differing "$1" "$2")" = 0 ]; }
 other_area() { area_shot "$1" && [ "$(differing "$out/$1.png" "$out/$2.png")" != 0 ]; }
 shown_start() { area_shot start && same_pixels "$out/start.png" "$out/cli-start.png"; }
 
-check "the window's first frame is the command line's PNG, pixel for pixel" xs_wait 10 shown_start
+check "the window's first frame is the command line's PNG, pixel for pixel" xs_wait 30 shown_start
 
 # Run for a while and stop, so that the frame has a curve.
 check "a click on Simulation" xs_click "$window" 776 525
-sleep 1
+rolled() { area_shot "$1" && [ "$(differing "$out/$1.png" "$out/start.png")" -gt 2000 ]; }
+check "it rolls" xs_wait 30 rolled rolling
 check "a click on Abbruch" xs_click "$window" 776 525
-sleep 0.3
-area_shot stopped
+same_shots() { same_pixels "$out/$1.png" "$out/$2.png"; }
+check "it stops" steady stopped stopped-again 30 same_shots area_shot
 
 # save_through_menu HOW TITLE FILE: opens the menu (right click or Shift+F10), takes the entry
 # (1 = PNG, 2 = SVG), waits for the dialog titled TITLE and types FILE into it.
@@ -103,24 +108,22 @@ open_menu() {
         xdotool key --window "$window" shift+F10
     fi
 }
-dialog_titled() { timeout 10 xdotool search --sync --onlyvisible --name "^$1" 2>/dev/null | head -n 1; }
+dialog_titled() { timeout 30 xdotool search --sync --onlyvisible --name "^$1" 2>/dev/null | head -n 1; }
 save_through_menu() {
     local how=$1 entry=$2 title=$3 file=$4 dialog
     open_menu "$how"
-    xs_wait 5 other_area menu-open stopped || return 1
-    # A menu is drawn before it holds the keyboard, and takes a key as a person gives it, not
-    # within a few milliseconds of the last one: keys sent faster may miss their entry.
-    sleep 0.3
-    xdotool key --delay 200 $(printf 'Down %.0s' $(seq "$entry")) Return
+    xs_wait 30 other_area menu-open stopped || return 1
+    # A menu is drawn before it holds the keyboard; keys sent before go to the window.
+    # shellcheck disable=SC2046
+    menu_keys $(printf 'Down %.0s' $(seq "$entry")) Return || return 1
     dialog=$(dialog_titled "$title") && [ -n "$dialog" ] || return 1
-    # Typing goes to the focused window: make that the dialog, and give its file name field
-    # (focused, the suggested name selected) a moment, a slow build needs it.
-    timeout 10 xdotool windowfocus --sync "$dialog" || return 1
-    sleep 0.5
+    # Typing goes to the focused window: make that the dialog, once drawn, its file name field
+    # focused with the suggested name selected.
+    dialog_ready "$dialog" || return 1
     xdotool key --window "$dialog" ctrl+a
     xdotool type --delay 15 "$file"
     xdotool key Return
-    xs_wait 10 test -s "$file"
+    xs_wait 30 test -s "$file"
 }
 
 check "right click, Bild speichern …, a typed name: the PNG is written" \
@@ -149,11 +152,11 @@ check "--export with values writes their start frame" headless --export "$out/cl
 QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark "$program" -platform=xcb -style=Fusion \
     "${values[@]}" >"$out/program-dark.log" 2>&1 &
 app_pid=$!
-window=$(xs_find_window Kurvolant 20 || true)
+window=$(xs_find_window Kurvolant 30 || true)
 require "the window with values appears" [ -n "$window" ]
 shown_values() { area_shot values && same_pixels "$out/values.png" "$out/cli-values.png"; }
 check "its first frame is the command line's PNG of the same values, pixel for pixel" \
-    xs_wait 10 shown_values
+    xs_wait 30 shown_values
 
 # grey SHOT GEOMETRY least|mean: the region's least or mean grey level, 0 (black) to 100.
 grey() {

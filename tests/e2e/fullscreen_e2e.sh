@@ -10,13 +10,14 @@
 #     pixel for pixel the export's;
 # (d) the window manager offers maximise, and the maximised window shows the scene scaled as in
 #     full screen; restored, the window has its size again.
-# Usage: tests/e2e/fullscreen_e2e.sh BUILD_DIR. Screenshots stay in BUILD_DIR/e2e-fullscreen/.
+# Usage: tests/e2e/fullscreen_e2e.sh BUILD_DIR. Screenshots stay in BUILD_DIR/e2e-fullscreen/
+# (or in E2E_OUT when it is set).
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
-out=$build/e2e-fullscreen
+out=${E2E_OUT:-$build/e2e-fullscreen}
 here=$(dirname "$0")
 e2e_name="fullscreen e2e"
 source "$here/xsession.sh"
@@ -131,9 +132,9 @@ require "an X server ($XS_SCREEN) with a window manager starts" xs_start "$out"
 
 QT_SCALE_FACTOR=$RATIO "$program" >"$out/program.log" 2>&1 &
 app_pid=$!
-window=$(xs_find_window Kurvolant 20 || true)
+window=$(xs_find_window Kurvolant 30 || true)
 require "the window titled Kurvolant appears" [ -n "$window" ]
-require "the start frame is shown" xs_wait 10 shot_has_fill start
+require "the start frame is shown" xs_wait 30 shot_has_fill start
 read -r CX CY W H <<<"$(client)"
 echo "      client area ${W}x$H at $CX,$CY"
 check "the whole window, title bar included, is on the screen" frame_on_screen
@@ -150,16 +151,24 @@ echo "      scene ${W0}x$H0 logical pixels"
 start_fill=$(fill_in start "${W}x${ST}+0+0")
 check "typing 120 into Halbachse a" xdotool type --window "$window" --delay 50 120
 typed_more() { [ "$(fill_in "$1" "${W}x${ST}+0+0")" -gt $((start_fill * 11 / 10)) ]; }
-check "the ellipse grows with a = 120" xs_wait 5 shot_and_test typed typed_more
+check "the ellipse grows with a = 120" xs_wait 30 shot_and_test typed typed_more
 
 # Every control that takes the focus, in tab order, is inside the strip, on screen.
 names=(Edit1 Edit2 Edit3 CheckBox1 CheckBox3 Button1 Button2)
 boxes=()
+focus_box() { box "$1" "${W}x$((H - ST))+0+$ST" "$FOCUS"; }
+# focus_moved SHOT: the focus outline is shown, and not where it was ($previous_focus).
+focus_moved() {
+    local b
+    b=$(focus_box "$1")
+    [ -n "$b" ] && [ "$b" != "$previous_focus" ]
+}
 for i in "${!names[@]}"; do
     [ "$i" -eq 0 ] || xdotool key --window "$window" Tab
-    sleep 0.2
-    shot "focus-${names[i]}"
-    b=$(box "focus-${names[i]}" "${W}x$((H - ST))+0+$ST" "$FOCUS")
+    previous_focus=
+    [ "$i" -eq 0 ] || previous_focus=${boxes[i - 1]}
+    xs_wait 20 shot_and_test "focus-${names[i]}" focus_moved || true
+    b=$(focus_box "focus-${names[i]}")
     boxes+=("${b:-0 0 0 0}")
     echo "      ${names[i]}: ${b:-no focus outline}"
     check "${names[i]} is inside the strip, on screen" eval "[ -n \"$b\" ] && inside $b $W $H $ST"
@@ -178,34 +187,35 @@ rolled_right() {
     [ "$(fill_in "$1" "$((W / 3))x${ST}+0+0")" -lt $((left_before / 2)) ] &&
         [ "$(fill_in "$1" "$((W * 2 / 3))x${ST}+$((W / 3))+0")" -gt 1000 ]
 }
-check "the ellipse rolls to the right" xs_wait 8 shot_and_test rolling rolled_right
+check "the ellipse rolls to the right" xs_wait 30 shot_and_test rolling rolled_right
 check "a second click on it (Abbruch) stops the roll" xs_click "$window" "$SIM_X" "$SIM_Y"
-sleep 0.5
-shot stopped-1
-sleep 0.3
-shot stopped-2
-check "the roll stands still" [ "$(differing stopped-1 stopped-2 "${W}x${ST}+0+0")" = 0 ]
+same_area() { [ "$(differing "$1" "$2" "${W}x${ST}+0+0")" = 0 ]; }
+check "the roll stands still" steady stopped-1 stopped-2 30 same_area
 check "a click on Zurücksetzen" xs_click "$window" "$RESET_X" "$RESET_Y"
 back_at_start() { [ "$(differing "$1" typed "${W}x${ST}+0+0")" = 0 ]; }
 check "the drawing area is the start pose again, as after typing" \
-    xs_wait 5 shot_and_test reset back_at_start
+    xs_wait 30 shot_and_test reset back_at_start
 
 # --- (b) Full screen ----------------------------------------------------------------------
 
 check "F11" xdotool key --window "$window" F11
 covers_screen() { [ "$(client)" = "0 0 $SCREEN_W $SCREEN_H" ]; }
-check "the window covers the screen" xs_wait 5 covers_screen
-sleep 0.5
-shot full
+check "the window covers the screen" xs_wait 30 covers_screen
+# Drawn at its new size: the picture above the strip (where a caret may blink) no longer changes.
+same_scene() {
+    local top
+    top=$(strip_top "$1")
+    [ -n "$top" ] && [ "$(differing "$1" "$2" "$(client | awk '{print $3}')x${top}+0+0")" = 0 ]
+}
+steady full full-again 30 same_scene || true
 scene_is_export full $RATIO "$W0" "$H0" --a 120
 
 check "Escape" xdotool key --window "$window" Escape
 restored() { [ "$(client)" = "$CX $CY $W $H" ]; }
 check "the window has its size and place again (${W}x$H at $CX,$CY; got $(client | tr ' ' ,))" \
-    xs_wait 5 restored
-shot restored
-check "and shows the same drawing area as before" \
-    [ "$(differing restored reset "${W}x${ST}+0+0")" = 0 ]
+    xs_wait 30 restored
+same_as_reset() { [ "$(differing "$1" reset "${W}x${ST}+0+0")" = 0 ]; }
+check "and shows the same drawing area as before" shot_until restored 30 same_as_reset
 
 check_closes "$window"
 
@@ -213,16 +223,15 @@ check_closes "$window"
 
 "$program" >"$out/program-100.log" 2>&1 &
 app_pid=$!
-window=$(xs_find_window Kurvolant 20 || true)
+window=$(xs_find_window Kurvolant 30 || true)
 require "100 %: the window appears" [ -n "$window" ]
-require "100 %: the start frame is shown" xs_wait 10 shot_has_fill start-100
+require "100 %: the start frame is shown" xs_wait 30 shot_has_fill start-100
 read -r CX CY W H <<<"$(client)"
 ST=$(strip_top start-100)
 check "100 %: the designed window (${W}x$H, strip from row $ST)" [ "$W $H $ST" = "1006 560 497" ]
 check "100 %: F11" xdotool key --window "$window" F11
-check "100 %: the window covers the screen" xs_wait 5 covers_screen
-sleep 0.5
-shot full-100
+check "100 %: the window covers the screen" xs_wait 30 covers_screen
+steady full-100 full-100-again 30 same_scene || true
 scene_is_export full-100 1 "$W" "$ST"
 # The strip at 1280 wide is the designed band: "Simulation" at (720,16) 113x25 in it.
 FULL_ST=$(strip_top full-100)
@@ -233,25 +242,27 @@ rolled_in_full() {
         [ "$(count "$1" "1280x${FULL_ST}+0+0" 'rgb(0,0,255)')" -gt 2000 ]
 }
 check "100 %: the ellipse rolls on in the scaled scene, leaving its trace" \
-    xs_wait 8 shot_and_test full-100-rolling rolled_in_full
+    xs_wait 30 shot_and_test full-100-rolling rolled_in_full
 check "100 %: Escape" xdotool key --window "$window" Escape
-check "100 %: the window has its size and place again" xs_wait 5 restored
+check "100 %: the window has its size and place again" xs_wait 30 restored
 start_left=$(fill_in start-100 "335x${ST}+0+0")
-goes_on() {
-    shot "$1-a" && sleep 0.3 && shot "$1-b" &&
-        [ "$(fill_in "$1-b" "335x${ST}+0+0")" -lt $((start_left / 2)) ] &&
-        [ "$(differing "$1-a" "$1-b" "${W}x${ST}+0+0")" -gt 0 ]
+# went_on SHOT: away from the start, and other than the screenshot before.
+went_on() {
+    local moved=0
+    [ -e "$out/$1-a.png" ] && [ "$(differing "$1-a" "$1" "${W}x${ST}+0+0")" -gt 0 ] && moved=1
+    mv "$out/$1.png" "$out/$1-a.png"
+    [ "$moved" = 1 ] && [ "$(fill_in "$1-a" "335x${ST}+0+0")" -lt $((start_left / 2)) ]
 }
-check "100 %: and the roll goes on in it, away from the start" goes_on back-100
+check "100 %: and the roll goes on in it, away from the start" shot_until back-100 30 went_on
 check_closes "$window"
 
 # --- (d) Maximised ----------------------------------------------------------------------
 
 "$program" >"$out/program-max.log" 2>&1 &
 app_pid=$!
-window=$(xs_find_window Kurvolant 20 || true)
+window=$(xs_find_window Kurvolant 30 || true)
 require "maximise: the window appears" [ -n "$window" ]
-require "maximise: the start frame is shown" xs_wait 10 shot_has_fill start-max
+require "maximise: the start frame is shown" xs_wait 30 shot_has_fill start-max
 read -r CX CY W H <<<"$(client)"
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 echo "      ${actions#*= }"
@@ -262,9 +273,8 @@ maximised() {
     read -r x y w h <<<"$(client)"
     xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED_HORZ && [ "$w" -gt 1006 ]
 }
-check "the window is maximised" xs_wait 5 maximised
-sleep 0.5
-shot max
+check "the window is maximised" xs_wait 30 maximised
+steady max max-again 30 same_scene || true
 read -r MX MY MW MH <<<"$(client)"
 echo "      maximised client area ${MW}x$MH at $MX,$MY"
 # The client area as the screen of the full-screen checks.
@@ -273,9 +283,9 @@ SCREEN_W=$MW SCREEN_H=$MH
 scene_is_export max 1 1006 497
 SCREEN_W=$saved_w SCREEN_H=$saved_h
 check "a request to restore" wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
-check "the window has its size and place again" xs_wait 5 restored
+check "the window has its size and place again" xs_wait 30 restored
 same_as_start_max() { [ "$(differing "$1" start-max "1006x497+0+0")" = 0 ]; }
 check "and shows the designed drawing area again" \
-    xs_wait 5 shot_and_test max-restored same_as_start_max
+    xs_wait 30 shot_and_test max-restored same_as_start_max
 check_closes "$window"
 finish

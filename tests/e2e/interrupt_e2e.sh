@@ -4,13 +4,13 @@
 # no file is left, not even a temporary one, one line says "interrupted" and the status is
 # 128 + the signal. An idle window closes on SIGHUP and SIGQUIT as on the other two: exit code 0,
 # nothing said; so does one with its file dialog open, which would otherwise stay behind.
-# Usage: tests/e2e/interrupt_e2e.sh BUILD_DIR. Logs stay in BUILD_DIR/e2e-interrupt/.
+# Usage: tests/e2e/interrupt_e2e.sh BUILD_DIR. Logs stay in BUILD_DIR/e2e-interrupt/ (or E2E_OUT).
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
-out=$build/e2e-interrupt
+out=${E2E_OUT:-$build/e2e-interrupt}
 e2e_name="interrupt e2e"
 here=$(dirname "$0")
 source "$here/xsession.sh"
@@ -35,11 +35,14 @@ recording_in() {
     return 1
 }
 
+FILL='rgb(255,255,208)'
+drawn() { [ "$(count "$1" 240x417+0+0 "$FILL")" -gt 1000 ]; }
+
 # open_dialog: Ctrl+Shift+A; prints the file dialog's window.
 open_dialog() {
-    timeout 10 xdotool windowfocus --sync "$window" >/dev/null || return 1
+    timeout 30 xdotool windowfocus --sync "$window" >/dev/null || return 1
     xdotool key ctrl+shift+a
-    timeout 10 xdotool search --sync --onlyvisible --name "^Animation speichern" | head -n 1
+    timeout 30 xdotool search --sync --onlyvisible --name "^Animation speichern" | head -n 1
 }
 
 # start_save FOLDER: the file dialog, FOLDER/film.webm typed into it, and the recording under way.
@@ -47,8 +50,7 @@ start_save() {
     local dialog
     dialog=$(open_dialog)
     [ -n "$dialog" ] || return 1
-    timeout 10 xdotool windowfocus --sync "$dialog" || return 1
-    sleep 0.5
+    dialog_ready "$dialog" || return 1
     xdotool key --window "$dialog" ctrl+a
     xdotool type --delay 15 "$1/film.webm"
     xdotool key Return
@@ -77,9 +79,9 @@ scenario() {
     # hangup ignored from the start rightly stays ignored.
     HOME=$out/home env --default-signal=HUP "$program" 2>"$folder.err" &
     app_pid=$!
-    window=$(xs_find_window Kurvolant 20 || true)
+    window=$(xs_find_window Kurvolant 30 || true)
     require "$name: the window appears" [ -n "$window" ]
-    sleep 0.7
+    require "$name: its first frame is shown" shot_until "start-$1-$2" 30 drawn
     local status=0 line=""
     if [ "$when" = saving ]; then
         require "$name: an animation is being saved" start_save "$folder"

@@ -5,18 +5,21 @@
 # English titles; the menu's "Sprache / Language" brings the German strip back pixel for pixel
 # while the frame stays. --lang qps (the pseudo-language) opens too; an unknown language is a
 # usage error in English. Usage: tests/e2e/language_e2e.sh BUILD_DIR
-# Screenshots and logs stay in BUILD_DIR/e2e-language/.
+# Screenshots and logs stay in BUILD_DIR/e2e-language/ (or E2E_OUT).
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
-out=$build/e2e-language
+grab_probe=$build/tests/e2e/keyboard_grabbed
+out=${E2E_OUT:-$build/e2e-language}
 e2e_name="language e2e"
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/checks.sh"
 
-[ -x "$program" ] || { echo "language e2e: $program is not built" >&2; exit 2; }
+for tool in "$program" "$grab_probe"; do
+    [ -x "$tool" ] || { echo "language e2e: $tool is not built" >&2; exit 2; }
+done
 rm -rf "$out"
 mkdir -p "$out"
 end_session_on_exit
@@ -26,6 +29,7 @@ STRIP="1006x63+0+497"
 # The strip's texts without the fields, whose caret blinks: the labels, check boxes and buttons.
 TEXTS=(94x63+16+497 94x63+200+497 94x63+384+497 430x63+576+497)
 FILL='rgb(255,255,208)'
+FOCUS='rgb(34,87,128)'  # the focus outline around the focused control (the strip's, window/form1.cpp)
 
 # diff_of SHOT1 SHOT2 REGION: how many pixels of the region differ.
 diff_of() { compare -metric AE "$out/$1.png[$3]" "$out/$2.png[$3]" null: 2>&1 || true; }
@@ -34,16 +38,17 @@ same() {
     for region in "${@:3}"; do [ "$(diff_of "$1" "$2" "$region")" = 0 ] || return 1; done
 }
 differ() { [ "$(diff_of "$1" "$2" "$3")" -gt 0 ] 2>/dev/null; }
+drawn() { [ "$(count "$1" 240x417+0+0 "$FILL")" -gt 1000 ]; }
 rolled() { [ "$(count "$1" 240x417+0+0 "$FILL")" -lt "$start_fill_left" ]; }
-titled() { timeout 10 xdotool search --sync --onlyvisible --name "^$1" 2>/dev/null | head -n 1; }
+titled() { timeout 30 xdotool search --sync --onlyvisible --name "^$1" 2>/dev/null | head -n 1; }
 
 # open LANG NAME: the program with --lang LANG (none: no option) until its first frame is shown.
 open() {
     local lang=$1
     "$program" ${lang:+--lang "$lang"} >"$out/program-$2.log" 2>&1 &
     app_pid=$!
-    window=$(xs_find_window Kurvolant 20 || true)
-    [ -n "$window" ] && xs_wait 10 shot_and_test "$2" true
+    window=$(xs_find_window Kurvolant 30 || true)
+    [ -n "$window" ] && xs_wait 30 shot_and_test "$2" drawn
 }
 
 require "an X server with a window manager starts" xs_start "$out"
@@ -59,30 +64,37 @@ check "its strip says other things" differ german english "$STRIP"
 
 # "Start" sits where "Simulation" does.
 check "a click on Start" xs_click "$window" 776 525
-check "the ellipse rolls" xs_wait 4 shot_and_test rolling rolled
+check "the ellipse rolls" xs_wait 30 shot_and_test rolling rolled
 check "a second click, on Stop" xs_click "$window" 776 525
-sleep 0.5
-shot stopped
+button_changed() { differ rolling "$1" 113x25+720+513; }
 check "the button reads otherwise while stopped than while running" \
-    differ rolling stopped 113x25+720+513
+    shot_until stopped 30 button_changed
 
 check "Ctrl+S opens a dialog titled \"Save picture\"" \
-    bash -c 'timeout 10 xdotool windowfocus --sync "$0" >/dev/null && xdotool key ctrl+s' "$window"
+    bash -c 'timeout 30 xdotool windowfocus --sync "$0" >/dev/null && xdotool key ctrl+s' "$window"
 dialog=$(titled "Save picture")
 check "the dialog's title is English" [ -n "$dialog" ]
-[ -n "$dialog" ] && xdotool key --window "$dialog" Escape
-sleep 0.5
+# escape_dialog: Escape to the dialog once it has the keyboard; looked up anew each time, as a
+# window found while the dialog is being shown may be replaced.
+escape_dialog() {
+    local d
+    d=$(titled "Save picture") && [ -n "$d" ] && dialog_ready "$d" 2>/dev/null && xdotool key Escape
+}
+check "Escape closes it" eval 'xs_wait 30 escape_dialog && xs_wait 30 window_gone "Save picture"'
 
 # The focus back in the first field, as at the start (Button1, Button2, the area, the field).
 xdotool key --window "$window" --delay 100 Tab Tab Tab
-sleep 0.3
+start_focus=$(box english "$STRIP" "$FOCUS")
+focus_as_at_start() { [ -n "$start_focus" ] && [ "$(box "$1" "$STRIP" "$FOCUS")" = "$start_focus" ]; }
+check "Tab brings the focus back to the first field" shot_until before_switch 30 focus_as_at_start
 # The menu by keyboard: save, SVG, copy, animation, full screen, then the language entry.
-shot before_switch
 xdotool mousemove --window "$window" 600 150 click 3
-sleep 0.7
-xdotool key --delay 200 Down Down Down Down Down Down Right Return
-sleep 0.7
-shot switched
+menu_shown() { differ before_switch "$1" "$AREA"; }
+check "a right click opens the menu" shot_until menu 30 menu_shown
+check "its entries are taken by key" menu_keys Down Down Down Down Down Down Right Return
+# The menu gone and the strip German again; when it never comes the checks say which part failed.
+switched() { same before_switch "$1" "$AREA" && same german "$1" "${TEXTS[@]}"; }
+shot_until switched 30 switched || true
 check "\"Deutsch\" in the menu keeps the frame" same before_switch switched "$AREA"
 check "and brings back the German texts, pixel for pixel" same german switched "${TEXTS[@]}"
 check_closes "$window"

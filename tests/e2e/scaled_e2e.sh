@@ -2,13 +2,13 @@
 # End to end at a device pixel ratio of 2 (QT_SCALE_FACTOR=2): the real program in a private X
 # server shows a frame drawn at device resolution, not a blown-up one, rests the ellipse on the
 # ground, animates and closes. Usage: tests/e2e/scaled_e2e.sh BUILD_DIR
-# Screenshots and logs stay in BUILD_DIR/e2e-scaled/ for a person to look at.
+# Screenshots and logs stay in BUILD_DIR/e2e-scaled/ (or E2E_OUT) for a person to look at.
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
-out=$build/e2e-scaled
+out=${E2E_OUT:-$build/e2e-scaled}
 source "$(dirname "$0")/xsession.sh"
 
 [ -x "$program" ] || { echo "scaled e2e: $program is not built" >&2; exit 2; }
@@ -45,10 +45,10 @@ require "an X server with a window manager starts" xs_start "$out"
 QT_SCALE_FACTOR=2 "$program" >"$out/program.log" 2>&1 &
 app_pid=$!
 
-window=$(xs_find_window Kurvolant 20 || true)
+window=$(xs_find_window Kurvolant 30 || true)
 require "the window titled Kurvolant appears" [ -n "$window" ]
 check "its client area is 2012x1120 device pixels" [ "$(client_size)" = 2012x1120 ]
-require "the start frame is shown" xs_wait 10 shot_and_test start ground_line_drawn
+require "the start frame is shown" shot_until start 30 ground_line_drawn
 
 outline_steps=$(count start "$LEFT" "$BLACK")
 check "the outline is drawn ($outline_steps black pixels at the left)" [ "$outline_steps" -gt 1000 ]
@@ -77,7 +77,7 @@ rolled_right() {
     [ "$(count "$1" "$LEFT" "$FILL")" -lt $((start_fill_left / 2)) ] &&
         [ "$(count "$1" 1500x830+512+0 "$FILL")" -gt 20000 ]
 }
-check "the ellipse rolls to the right" xs_wait 6 shot_and_test rolling rolled_right
+check "the ellipse rolls to the right" shot_until rolling 30 rolled_right
 check "it leaves a blue trace" [ "$(count rolling "$SKY" "$BLUE")" -gt 600 ]
 rolling_blocky=$(blocky rolling "$SKY")
 check "the rolling frame is crisp too ($rolling_blocky pixels off the 2x2 grid)" \

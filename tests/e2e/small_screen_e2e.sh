@@ -5,14 +5,15 @@
 # On each the whole window, title bar included, must be centred inside the available area,
 # every control on screen and usable, the picture standing on the ground of the (smaller)
 # drawing area, and a termination signal must close the program politely.
-# Usage: tests/e2e/small_screen_e2e.sh BUILD_DIR. Screenshots stay in BUILD_DIR/e2e-small/.
+# Usage: tests/e2e/small_screen_e2e.sh BUILD_DIR. Screenshots stay in BUILD_DIR/e2e-small/
+# (or in E2E_OUT when it is set).
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
 dock=$build/tests/e2e/dock_window
-out=$build/e2e-small
+out=${E2E_OUT:-$build/e2e-small}
 here=$(dirname "$0")
 e2e_name=small-screen-e2e
 source "$here/xsession.sh"
@@ -72,6 +73,13 @@ strip_top() {
 # focus_box SHOT: where the focus outline is, "X Y W H" in the client area.
 focus_box() { box "$1" "${W}x${SH}+0+$ST" "$FOCUS"; }
 
+# focus_moved SHOT: the focus outline is shown, and not where it was ($previous_focus).
+focus_moved() {
+    local b
+    b=$(focus_box "$1")
+    [ -n "$b" ] && [ "$b" != "$previous_focus" ]
+}
+
 # inside_strip X Y W H: the rectangle lies in the strip with a pixel to spare on every side.
 inside_strip() { [ "$1" -ge 1 ] && [ "$2" -ge $((ST + 1)) ] && [ $(($1 + $3)) -le $((W - 1)) ] && [ $(($2 + $4)) -le $((H - 1)) ]; }
 
@@ -102,9 +110,9 @@ scenario() {
     $setup
     "$program" >"$out/$name-program.log" 2>&1 &
     app_pid=$!
-    window=$(xs_find_window Kurvolant 20 || true)
+    window=$(xs_find_window Kurvolant 30 || true)
     require "$name: the window titled Kurvolant appears" [ -n "$window" ]
-    require "$name: the start frame is shown" xs_wait 10 shot_has_fill "$name-start"
+    require "$name: the start frame is shown" xs_wait 30 shot_has_fill "$name-start"
     local cx cy
     read -r cx cy W H <<<"$(client)"
     echo "      client area ${W}x$H"
@@ -140,8 +148,9 @@ scenario() {
     local i b focus_boxes=() names=(Edit1 Edit2 Edit3 CheckBox1 CheckBox3 Button1 Button2)
     for i in "${!names[@]}"; do
         [ "$i" -eq 0 ] || xdotool key --window "$window" Tab
-        sleep 0.2
-        shot "$name-focus-${names[i]}"
+        previous_focus=
+        [ "$i" -eq 0 ] || previous_focus=${focus_boxes[i - 1]}
+        xs_wait 20 shot_and_test "$name-focus-${names[i]}" focus_moved || true
         b=$(focus_box "$name-focus-${names[i]}")
         focus_boxes+=("$b")
         echo "      ${names[i]}: ${b:-no focus outline}"
@@ -157,7 +166,7 @@ scenario() {
         [ "$(fill_in "$1" "$((W / 3))x${ST}+0+0")" -lt $((left_before / 2)) ] &&
             [ "$(fill_in "$1" "$((W * 2 / 3))x${ST}+$((W / 3))+0")" -gt 1000 ]
     }
-    check "$name: the ellipse rolls to the right" xs_wait 8 shot_and_test "$name-rolling" rolled_right
+    check "$name: the ellipse rolls to the right" xs_wait 30 shot_and_test "$name-rolling" rolled_right
 
     check "$name: SIG$signal is a polite close request" kill "-$signal" "$app_pid"
     check "$name: the program ends within 5 s" xs_wait 5 xs_gone "$app_pid"

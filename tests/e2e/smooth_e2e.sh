@@ -2,14 +2,15 @@
 # End to end: the rolling picture moves smoothly in a real X server although frames go to the
 # screen at most once per display refresh. Screenshots taken one after the other while it rolls
 # show the ellipse ever further right, at the pace of 100 ticks a second.
-# Usage: tests/e2e/smooth_e2e.sh BUILD_DIR     Screenshots and logs stay in BUILD_DIR/e2e-smooth/.
+# Usage: tests/e2e/smooth_e2e.sh BUILD_DIR     Screenshots and logs stay in BUILD_DIR/e2e-smooth/
+# (or in E2E_OUT when it is set).
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
 series=$build/tests/e2e/shot_series
-out=$build/e2e-smooth
+out=${E2E_OUT:-$build/e2e-smooth}
 e2e_name="smooth e2e"
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/checks.sh"
@@ -32,15 +33,19 @@ SPEED=216
 require "an X server with a window manager starts" xs_start "$out"
 "$program" >"$out/program.log" 2>&1 &
 app_pid=$!
-window=$(xs_find_window Kurvolant 20 || true)
+window=$(xs_find_window Kurvolant 30 || true)
 require "the window titled Kurvolant appears" [ -n "$window" ]
-sleep 0.7
 
 # centre SHOT: the x of the middle of the ellipse's filled area, which is its centre's column.
 centre() { box "$1" "$AREA" "$FILL" | awk '{print $1 + $3 / 2}'; }
+drawn() { [ -n "$(centre "$1")" ]; }
+require "the start frame is shown" shot_until start 30 drawn
+start_x=$(centre start)
 
 require "a click on Simulation" xs_click "$window" 776 525
-sleep 0.3
+# The series begins once the roll is under way.
+moved() { awk -v a="$start_x" -v b="$(centre "$1")" 'BEGIN {exit !(b > a)}'; }
+require "it starts to roll" shot_until started 30 moved
 # Taken by a program of its own: a screenshot tool takes longer to start than the gap.
 take_series() { "$series" "$window" "$SHOTS" "$GAP_MS" "$out/roll" >"$out/times.txt"; }
 require "screenshots are taken while it rolls" take_series

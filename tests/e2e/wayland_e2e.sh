@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end on Wayland: the real program on a real compositor (weston, headless, CPU renderer)
 # through Qt's own Wayland platform, looked at through the compositor's screenshots.
-# Usage: tests/e2e/wayland_e2e.sh BUILD_DIR. Screenshots and logs stay in BUILD_DIR/e2e-wayland/.
+# Usage: tests/e2e/wayland_e2e.sh BUILD_DIR. Screenshots and logs stay in BUILD_DIR/e2e-wayland/
+# (or in E2E_OUT when it is set).
 #
 # A headless weston has no input devices, so the animation is started by a driver: the same
 # window, built from the same library as the program, that clicks "Simulation" when told on its
@@ -12,7 +13,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
 driver=$build/tests/e2e/window_driver
-out=$build/e2e-wayland
+out=${E2E_OUT:-$build/e2e-wayland}
 here=$(dirname "$0")
 e2e_name=wayland-e2e
 source "$here/xsession.sh"  # xs_wait, xs_alive, xs_gone
@@ -52,15 +53,15 @@ BLUE='rgb(0,0,255)'
 YELLOW='rgb(255,255,0)'
 
 # The compositor alone: no X (so nothing can show but through Wayland), no other compositor's
-# socket, our own runtime directory.
-unset DISPLAY WAYLAND_SOCKET
+# socket, no session bus, our own runtime directory.
+unset DISPLAY WAYLAND_SOCKET DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=kurvolant-e2e QT_QPA_PLATFORM=wayland
 
 # --debug: the screenshooter is a debugging interface in weston 10.
 weston --backend=headless-backend.so --use-pixman --width=1280 --height=800 --no-config \
     --socket="$WAYLAND_DISPLAY" --idle-time=0 --debug >"$out/weston.log" 2>&1 &
 weston_pid=$!
-require "weston (headless) starts and listens" xs_wait 15 [ -S "$runtime/$WAYLAND_DISPLAY" ]
+require "weston (headless) starts and listens" xs_wait 30 [ -S "$runtime/$WAYLAND_DISPLAY" ]
 
 # shot NAME: the compositor's screenshot of everything it shows.
 shot() {
@@ -106,7 +107,7 @@ ends_politely() {
 # --- The program itself ------------------------------------------------------------------
 "$program" >"$out/program.log" 2>&1 &
 app_pid=$!
-require "the program shows its first frame on Wayland" xs_wait 20 shot_shows_frame program-start
+require "the program shows its first frame on Wayland" xs_wait 30 shot_shows_frame program-start
 first_frame program-start
 check "SIGTERM is a polite close request" kill -TERM "$app_pid"
 check "the program ends with exit code 0" ends_politely "$app_pid"
@@ -117,7 +118,7 @@ mkfifo "$out/driver.in"
 "$driver" <"$out/driver.in" >"$out/driver.log" 2>&1 &
 app_pid=$!
 exec 3>"$out/driver.in"
-require "the driven window shows its first frame" xs_wait 20 shot_shows_frame driver-start
+require "the driven window shows its first frame" xs_wait 30 shot_shows_frame driver-start
 first_frame driver-start
 read -r start_x _ _ _ <<<"$(fill_box driver-start)"
 start_blue=$(count driver-start "$SCREEN" "$BLUE")
@@ -128,11 +129,10 @@ rolled_right() {
     read -r x _ _ _ <<<"$(fill_box "$1")"
     [ "${x:-0}" -gt $((start_x + 100)) ]
 }
-check "after Simulation the ellipse rolls to the right" xs_wait 10 shot_and_test rolling rolled_right
+check "after Simulation the ellipse rolls to the right" shot_until rolling 30 rolled_right
 check "and leaves a blue trace" eval '[ "$(count rolling "$SCREEN" "$BLUE")" -gt $((start_blue + 50)) ]'
-sleep 0.5
-shot rolling2
-check "it goes on rolling" eval '! compare -metric AE "$out/rolling.png" "$out/rolling2.png" null: 2>/dev/null'
+other_than_rolling() { ! compare -metric AE "$out/rolling.png" "$out/$1.png" null: 2>/dev/null; }
+check "it goes on rolling" shot_until rolling2 30 other_than_rolling
 
 echo "close" >&3
 check "the window closes when asked and the driver ends with exit code 0" ends_politely "$app_pid"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # End to end, as a user would: the real program in a private X server is looked at, started,
 # stopped and closed. Usage: tests/e2e/window_e2e.sh BUILD_DIR
-# Screenshots and logs stay in BUILD_DIR/e2e/ for a person to look at.
+# Screenshots and logs stay in BUILD_DIR/e2e/ (or E2E_OUT) for a person to look at.
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd)
 program=$build/app/kurvolant
-out=$build/e2e
+out=${E2E_OUT:-$build/e2e}
 e2e_name=e2e
 source "$(dirname "$0")/xsession.sh"
 source "$(dirname "$0")/checks.sh"
@@ -65,11 +65,6 @@ lowest_black_on_ground() {
     count_at_least "$1" 21x1+125+$GROUND "$BLACK" 1 && count_is "$1" 300x60+0+$((GROUND + 1)) "$BLACK" 0
 }
 ground_line_drawn() { is_colour "$1" 500 "$GROUND" "$BLUE"; }
-shot_until() {  # shot_until NAME SECONDS TEST...: screenshots until TEST NAME holds
-    local name=$1 seconds=$2
-    shift 2
-    xs_wait "$seconds" shot_and_test "$name" "$@"
-}
 
 
 # --- The run -----------------------------------------------------------------------------
@@ -79,7 +74,7 @@ require "an X server with a window manager starts" xs_start "$out"
 "$program" >"$out/program.log" 2>&1 &
 app_pid=$!
 
-window=$(xs_find_window Kurvolant 20 || true)
+window=$(xs_find_window Kurvolant 30 || true)
 require "the window titled Kurvolant appears" [ -n "$window" ]
 check "its client area is 1006x560" [ "$(client_size)" = 1006x560 ]
 # Docks tie the window to its launcher by its class, the desktop entry's StartupWMClass.
@@ -89,7 +84,7 @@ check "its WM_CLASS is \"kurvolant\", \"$startup_class\", as the desktop entry s
     <<<"$(timeout 10 xprop -id "$window" WM_CLASS)"
 
 # The start frame: the ellipse a=100, b=70 stands on the ground with its centre M at (135,347).
-require "the start frame is shown" shot_until start 10 ground_line_drawn
+require "the start frame is shown" shot_until start 30 ground_line_drawn
 check "the ground line is blue on rows 417 and 418, and only there" \
     all_of start "$BLUE" 1006x1+0+418 766x1+240+417
 check "no pure blue on the rows just above and below it" \
@@ -109,23 +104,18 @@ start_fill_left=$(count start 240x417+0+0 "$FILL")
 
 # "Simulation": Button1 at (720,16) 113x25 in the control strip at y=497; click its middle.
 check "a click on Simulation" xs_click "$window" 776 525
-sleep 1
 # A slow machine may take longer to roll far enough; the check is that it rolls right.
 rolled_right() {
     count_below "$1" 240x417+0+0 "$FILL" $((start_fill_left / 2)) &&
         count_at_least "$1" 746x417+260+0 "$FILL" 5000
 }
-check "the ellipse rolls to the right" shot_until rolling 4 rolled_right
+check "the ellipse rolls to the right" shot_until rolling 30 rolled_right
 check "it leaves a blue trace above the ground" \
     count_at_least rolling "$SKY" "$BLUE" $((start_blue + 100))
 
 check "a second click, now on Abbruch" xs_click "$window" 776 525
-sleep 0.2
-shot stopped1
-sleep 0.3
-shot stopped2
 check "it stopped: the drawing area is the same in two screenshots 300 ms apart" \
-    same_area stopped1 stopped2
+    steady stopped1 stopped2 30 same_area
 check "and it is not the start frame" other_area start stopped2
 
 check_closes "$window"

@@ -31,7 +31,8 @@ xs_wm_running() { wmctrl -m >/dev/null 2>&1; }
 
 # xs_start LOGDIR: starts Xvfb on the first free display from :90 and openbox on it, exports
 # DISPLAY. Another program may take a display between our look and Xvfb's, so a server that
-# dies is followed by the next number.
+# dies is followed by the next number; and as the winner of that race answers at the number too
+# before the loser has gone, ours is the server only once the display's lock holds its pid.
 xs_start() {
     local logdir=$1 n pid tool
     for tool in Xvfb openbox xdpyinfo xwininfo xdotool wmctrl; do
@@ -45,7 +46,7 @@ xs_start() {
         Xvfb ":$n" -screen 0 "${XS_SCREEN:-1280x1024x24}" -nolisten tcp -noreset >"$logdir/xvfb.log" 2>&1 &
         pid=$!
         # Up when it answers; gone when it lost the race for the display.
-        if xs_wait 15 xs_up_or_gone ":$n" "$pid" && xs_alive "$pid"; then
+        if xs_wait 30 xs_up_or_gone "$n" "$pid" && xs_alive "$pid"; then
             XS_PIDS+=("$pid")
             XS_DISPLAY_PID=$pid
             export DISPLAY=":$n"
@@ -58,16 +59,24 @@ xs_start() {
 
     openbox --sm-disable >"$logdir/openbox.log" 2>&1 &
     XS_PIDS+=("$!")
-    xs_wait 15 xs_wm_running || { echo "xsession: openbox did not start" >&2; return 1; }
+    xs_wait 30 xs_wm_running || { echo "xsession: openbox did not start" >&2; return 1; }
 
-    # The program under test sees only this display, on X.
-    unset WAYLAND_DISPLAY
+    # The program under test sees only this display, on X, and no session bus but one the
+    # script starts itself: copies side by side share nothing.
+    unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
     export QT_QPA_PLATFORM=xcb
     XDG_RUNTIME_DIR=$(mktemp -d)
     export XDG_RUNTIME_DIR
 }
 
-xs_up_or_gone() { xs_answers "$1" || ! xs_alive "$2"; }
+# xs_holds N PID: the lock of display N names PID (Xvfb writes it there, padded to 10 columns).
+xs_holds() {
+    local holder
+    read -r holder 2>/dev/null <"/tmp/.X$1-lock" || return 1
+    [ "$holder" = "$2" ]
+}
+# xs_up_or_gone N PID: our server at display N answers, or it is gone.
+xs_up_or_gone() { { xs_holds "$1" "$2" && xs_answers ":$1"; } || ! xs_alive "$2"; }
 
 # xs_stop: stops openbox and the X server, newest first.
 xs_stop() {
