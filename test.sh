@@ -98,9 +98,9 @@ stage "tests default" ctest --preset default -j "$jobs"
 
 # The real program in private X servers, looked at and clicked as a user would. The stages that
 # measure its pace run one at a time; then the others, side by side.
-PACE_E2E="smooth animation"
+PACE_E2E="smooth"
 OTHER_E2E="window scaled expose small_screen language fullscreen wayland display export accessibility
-    interrupt"
+    animation interrupt"
 for name in $PACE_E2E; do
     stage "e2e $name" "tests/e2e/${name}_e2e.sh" build
 done
