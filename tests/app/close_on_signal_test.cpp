@@ -5,7 +5,7 @@
 #include <QTest>
 #include <csignal>
 
-#include "tests/window/due_timers.h"
+#include "tests/support/due_timers.h"
 
 namespace kurvolant {
 

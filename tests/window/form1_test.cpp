@@ -19,7 +19,7 @@
 #include "geometry/roll_pose.h"
 #include "layout/scene_fit.h"
 #include "render/qt_frame.h"
-#include "tests/window/due_timers.h"
+#include "tests/support/due_timers.h"
 #include "window/error_report.h"
 #include "window/frame_menu.h"
 #include "window/paint_box.h"

@@ -29,7 +29,7 @@
 
 #include "export/animation_recorder.h"
 #include "tests/support/svg_doc.h"
-#include "tests/window/due_timers.h"
+#include "tests/support/due_timers.h"
 #include "window/animation_saving.h"
 #include "window/error_report.h"
 #include "window/form1.h"

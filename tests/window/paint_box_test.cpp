@@ -15,7 +15,7 @@
 
 #include "render/qt_frame.h"
 #include "sim/roll_state.h"
-#include "tests/window/due_timers.h"
+#include "tests/support/due_timers.h"
 #include "window/error_report.h"
 #include "window/form1.h"
 #include "window/timer.h"
