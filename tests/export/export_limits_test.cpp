@@ -74,7 +74,9 @@ TEST_F(ExportLimitsTest, TooFewFreeDescriptorsAreOneLine) {
         int free;
         bool window;
     } cases[] = {{4, false}, {6, false}, {31, false}, {4, true}, {31, true}, {32, false}};
-    for (const auto [free, window] : cases) {
+    for (const auto& c : cases) {
+        const int free = c.free;  // a plain variable: clang 14 captures no structured binding
+        const bool window = c.window;
         SCOPED_TRACE(std::to_string(free) + (window ? " free, window" : " free, export"));
         std::vector<std::string> argv{KURVOLANT_PROGRAM};
         if (!window) argv.insert(argv.end(), {"--export", Path("bild.png")});
