@@ -5,6 +5,7 @@ import base64
 import json
 import math
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -14,8 +15,21 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-# Host pages the tests write, served beside the site (build-web/) as another site's pages.
-HOSTS = os.path.join(ROOT, "build-web", "e2e-hosts")
+SITE = os.path.join(ROOT, "build-web", "site")
+# Generous: a loaded machine of two cores gets there too; a fast one does not wait for them.
+TIMEOUT = 60
+
+
+def served_root(out, site=SITE):
+    """A folder of the script's own for its server: the site under its own name (a link to it)
+    and `hosts/` for the host pages the script writes, so that scripts running side by side
+    share no file. Returns (root, hosts)."""
+    root = os.path.join(out, "served")
+    shutil.rmtree(root, ignore_errors=True)
+    hosts = os.path.join(root, "hosts")
+    os.makedirs(hosts)
+    os.symlink(os.path.realpath(site), os.path.join(root, os.path.basename(site)))
+    return root, hosts
 
 
 class Server:
@@ -76,14 +90,28 @@ def start_browser(ratio, width=1200, height=800, downloads=None, device=None, sc
         opts.add_experimental_option("mobileEmulation", {"deviceMetrics": {
             "width": device[0], "height": device[1], "pixelRatio": ratio, "touch": device[2]}})
     opts.binary_location = "/usr/bin/chromium"
+    profile = tempfile.mkdtemp(prefix="kv-chromium-")
     for arg in ("--headless=new", "--no-sandbox", "--no-first-run", "--disable-extensions",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--disable-default-apps", "--mute-audio",
                 f"--force-device-scale-factor={ratio}", f"--window-size={width},{height}",
-                f"--user-data-dir={tempfile.mkdtemp(prefix='kv-chromium-')}"):
+                f"--user-data-dir={profile}"):
         opts.add_argument(arg)
     opts.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+    try:
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+    except BaseException:
+        shutil.rmtree(profile, ignore_errors=True)
+        raise
+    quit_browser = driver.quit
+
+    def quit_and_remove():
+        try:
+            quit_browser()
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+    driver.quit = quit_and_remove
+    driver.set_script_timeout(TIMEOUT)
     browser_pages = driver.get_log("performance")  # the browser's own start page, not ours
     del browser_pages
     if downloads:
@@ -92,7 +120,7 @@ def start_browser(ratio, width=1200, height=800, downloads=None, device=None, sc
     return driver
 
 
-def load(driver, url, timeout=30):
+def load(driver, url, timeout=TIMEOUT):
     driver.get(url)
     WebDriverWait(driver, timeout).until(
         lambda d: d.execute_script("return document.documentElement.dataset.ready === '1'"))
@@ -187,13 +215,44 @@ def next_frames(driver):
         "requestAnimationFrame(() => requestAnimationFrame(arguments[arguments.length - 1]))")
 
 
-def wait_for(predicate, timeout=10.0, step=0.05):
+def wait_for(predicate, timeout=TIMEOUT, step=0.02):
+    """Polls predicate until it holds (True) or the time is up (False)."""
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         if predicate():
             return True
         time.sleep(step)
-    return predicate()
+    return bool(predicate())
+
+
+_FRAMES = """
+const [frames, ms, done] = arguments;
+const start = performance.now();
+let n = 0;
+const step = () => {
+  if (++n >= frames && performance.now() - start >= ms) done(performance.now() - start);
+  else requestAnimationFrame(step);
+};
+requestAnimationFrame(step);"""
+
+
+def frames_pass(driver, frames, ms=0):
+    """Returns after the page has rendered `frames` display frames and at least `ms` of its own
+    clock have passed, with the milliseconds that did: a span in which whatever the page does on
+    a frame or a clock's due time has had its chance, however slow the machine."""
+    return driver.execute_async_script(_FRAMES, frames, ms)
+
+
+def page_now(driver):
+    return driver.execute_script("return performance.now()")
+
+
+def wait_for_download(path, timeout=TIMEOUT):
+    """Whether the browser has finished saving a download as path: Chromium writes into a
+    .crdownload file and gives it its name when done."""
+    folder = os.path.dirname(path)
+    return wait_for(lambda: os.path.isfile(path) and os.path.getsize(path) > 0 and not any(
+        n.endswith(".crdownload") for n in os.listdir(folder)), timeout)
 
 
 def query(a=None, b=None, d=None, curve=True, ellipse=True, ticks=0):

@@ -53,7 +53,7 @@ class Firefox:
                 except (OSError, asyncio.TimeoutError, websockets.exceptions.InvalidHandshake):
                     if time.monotonic() > end or self._proc.poll() is not None:
                         raise
-                    time.sleep(0.2)
+                    time.sleep(0.05)
             self.command("session.new", {"capabilities": {}})
             self.context = self.command("browsingContext.getTree", {})["contexts"][0]["context"]
         except BaseException:
@@ -100,13 +100,25 @@ class Firefox:
             raise BidiError(f"script: {result['exceptionDetails'].get('text')}")
         return _plain(result["result"])
 
-    def wait_for(self, expression, timeout=30.0, step=0.05):
+    def wait_for(self, expression, timeout=60.0, step=0.02):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if self.evaluate(expression):
                 return True
             time.sleep(step)
         return bool(self.evaluate(expression))
+
+    def frames_pass(self, frames, ms=0):
+        """Returns after the page has rendered `frames` display frames and at least `ms` of its
+        own clock have passed, with the milliseconds that did."""
+        return self.evaluate(f"""new Promise((done) => {{
+            const start = performance.now();
+            let n = 0;
+            const step = () => {{
+              if (++n >= {frames} && performance.now() - start >= {ms}) done(performance.now() - start);
+              else requestAnimationFrame(step);
+            }};
+            requestAnimationFrame(step); }})""", await_promise=True)
 
     def click_at(self, x, y):
         """A mouse click at the viewport point (x, y), CSS pixels."""

@@ -226,8 +226,7 @@ def languages_laid_out(site):
 def main():
     os.makedirs(OUT, exist_ok=True)
     marking()
-    server = browser.Server(os.path.join(browser.ROOT, "build-web"),
-                            os.path.join(OUT, "language-server.log"))
+    server = browser.Server(browser.served_root(OUT)[0], os.path.join(OUT, "language-server.log"))
     try:
         site = server.url + "site/"
         english_click_through(site)

@@ -115,7 +115,7 @@ def offline_reload(site_dir):
         blocking = render_blocking(driver)
         check(not blocking, f"no request holds back the first paint {blocking}")
         controlled = browser.wait_for(lambda: evaluate(
-            driver, "navigator.serviceWorker.controller !== null") is True, 20)
+            driver, "navigator.serviceWorker.controller !== null") is True)
         check(controlled, "the first visit: the service worker controls the page")
         check(caches(driver) == ["kurvolant-" + version()],
               f"one cache, of this build ({version()}): {caches(driver)}")
@@ -141,7 +141,7 @@ def offline_reload(site_dir):
         with open(worker, "w") as f:
             f.write(text.replace(version(), newer))
         evaluate(driver, "navigator.serviceWorker.getRegistration().then((r) => r.update())")
-        check(browser.wait_for(lambda: caches(driver) == ["kurvolant-" + newer], 20),
+        check(browser.wait_for(lambda: caches(driver) == ["kurvolant-" + newer]),
               f"a new build replaces the old cache: {caches(driver)}")
         errors = browser.console_errors(driver)
         check(not errors, f"served site: no console error {errors if errors else ''}")
@@ -216,7 +216,7 @@ def failure_pages(site_dir):
                                            {"source": first})
                 driver.get(url)
                 found = browser.wait_for(
-                    lambda: evaluate(driver, _MESSAGE % json.dumps(selector)) is not None, 20)
+                    lambda: evaluate(driver, _MESSAGE % json.dumps(selector)) is not None)
                 m = evaluate(driver, _MESSAGE % json.dumps(selector))
                 if not check(found and m, f"{what}: {selector} shown"):
                     continue
