@@ -382,7 +382,7 @@ def lighthouse(url, preset, what):
     with open(out) as f:
         report = json.load(f)
     scores = {k: round(v["score"] * 100) for k, v in report["categories"].items()}
-    print(f"     lighthouse {report['lighthouseVersion']} {what}: {scores}", flush=True)
+    browser.say(f"     lighthouse {report['lighthouseVersion']} {what}: {scores}")
     for category in ("accessibility", "best-practices", "seo"):
         refs = {r["id"] for r in report["categories"][category]["auditRefs"]}
         failed = [k for k, a in report["audits"].items()
@@ -394,10 +394,45 @@ def lighthouse(url, preset, what):
         if audit.get("scoreDisplayMode") == "error":
             # Lighthouse 12.2.3 cannot read every trace of Debian's newer Chromium; the same
             # question is put to Chromium itself in offline_e2e.py.
-            print(f"     lighthouse {what}: {name} not run ({audit.get('errorMessage')})")
+            browser.say(f"     lighthouse {what}: {name} not run ({audit.get('errorMessage')})")
             continue
         check(audit.get("score") == 1,
               f"lighthouse {what}: {name} {audit.get('score')} {audit.get('displayValue', '')}")
+
+
+def design_size(site):
+    driver = browser.start_browser(1, 1006, 560)
+    try:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 1006, "height": 560, "deviceScaleFactor": 1, "mobile": False})
+        browser.load(driver, site + "index.html")
+        axe(driver, "1006x560")
+        run(driver, "document.getElementById('Keys').open = true")
+        axe(driver, "1006x560, the keys shown")
+        run(driver, "document.getElementById('Keys').open = false")
+        run(driver, "document.getElementById('MenuButton').click()")
+        axe(driver, "1006x560, the menu open")
+        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        tree_and_values(driver)
+        spinner_clicks(driver)
+        announcements(driver)
+        contrast(driver)
+        restart(driver, site)
+        drawing_focus(driver, site)
+        errors = browser.console_errors(driver)
+        check(not errors, f"no console error {errors if errors else ''}")
+    finally:
+        driver.quit()
+
+
+def phone(site):
+    driver = browser.start_browser(3, device=(390, 844, True))
+    try:
+        browser.load(driver, site + "index.html")
+        axe(driver, "phone 390x844")
+        ax_table(driver, "phone tree")
+    finally:
+        driver.quit()
 
 
 def main():
@@ -406,37 +441,11 @@ def main():
                             os.path.join(OUT, "a11y-server.log"))
     site = server.url + os.path.basename(SITE_DIR) + "/"
     try:
-        driver = browser.start_browser(1, 1006, 560)
-        try:
-            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 1006, "height": 560, "deviceScaleFactor": 1, "mobile": False})
-            browser.load(driver, site + "index.html")
-            axe(driver, "1006x560")
-            run(driver, "document.getElementById('Keys').open = true")
-            axe(driver, "1006x560, the keys shown")
-            run(driver, "document.getElementById('Keys').open = false")
-            run(driver, "document.getElementById('MenuButton').click()")
-            axe(driver, "1006x560, the menu open")
-            ActionChains(driver).send_keys(Keys.ESCAPE).perform()
-            tree_and_values(driver)
-            spinner_clicks(driver)
-            announcements(driver)
-            contrast(driver)
-            restart(driver, site)
-            drawing_focus(driver, site)
-            errors = browser.console_errors(driver)
-            check(not errors, f"no console error {errors if errors else ''}")
-        finally:
-            driver.quit()
-        driver = browser.start_browser(3, device=(390, 844, True))
-        try:
-            browser.load(driver, site + "index.html")
-            axe(driver, "phone 390x844")
-            ax_table(driver, "phone tree")
-        finally:
-            driver.quit()
-        lighthouse(site + "index.html", None, "mobile")
-        lighthouse(site + "index.html", "desktop", "desktop")
+        # Each its own browser (Lighthouse starts its own): side by side, the longest first.
+        browser.side_by_side(lambda name, run, *args: run(*args), [
+            ("lighthouse mobile", lighthouse, site + "index.html", None, "mobile"),
+            ("lighthouse desktop", lighthouse, site + "index.html", "desktop", "desktop"),
+            ("1006x560", design_size, site), ("phone", phone, site)])
     finally:
         server.close()
     return browser.finish("a11y e2e")

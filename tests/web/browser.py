@@ -2,13 +2,16 @@
 server for the site, a browser session at a device pixel ratio, the canvas's pixels and the
 desktop program's pictures as RGBA bytes. Shared by tests/web/web_e2e.py and bench/web_bench.py."""
 import base64
+import concurrent.futures
 import json
 import math
 import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
+import traceback
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -60,14 +63,48 @@ class Server:
 
 
 failures = []
+_case = threading.local()  # the lines of the case this thread runs (side_by_side)
+
+
+def say(line):
+    """A line of the run's output; inside side_by_side kept with its case's other lines."""
+    lines = getattr(_case, "lines", None)
+    if lines is None:
+        print(line, flush=True)
+    else:
+        lines.append(line)
 
 
 def check(ok, what):
     """One check's line: ok or FAIL and what was checked; the failures are kept for finish."""
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    say(("ok   " if ok else "FAIL ") + what)
     if not ok:
         failures.append(what)
     return ok
+
+
+def side_by_side(run, cases, jobs=None):
+    """run(*case) for every case, several at a time (each its own browser): cases that mostly
+    wait, for a slow network say, then wait together. Each case's lines come out whole, in the
+    order of the cases; a case that raises fails with its traceback and the others go on."""
+    if jobs is None:
+        jobs = int(os.environ.get("KV_WEB_CASES", 0)) or max(
+            2, min(4, len(os.sched_getaffinity(0)) // 2))
+
+    def one(case):
+        _case.lines = []
+        try:
+            run(*case)
+        except Exception:  # the case's failure; the other cases still run
+            check(False, f"{case[0]}: {traceback.format_exc()}")
+        finally:
+            lines, _case.lines = _case.lines, None
+        return lines
+
+    with concurrent.futures.ThreadPoolExecutor(max(1, jobs)) as pool:
+        for lines in pool.map(one, cases):
+            for line in lines:
+                say(line)  # inside an outer case: kept with its lines
 
 
 def finish(name):
@@ -265,14 +302,21 @@ def query(a=None, b=None, d=None, curve=True, ellipse=True, ticks=0):
 
 
 class Exports:
-    """The desktop program's pictures (kurvolant --export) as RGBA, each made once, in out."""
+    """The desktop program's pictures (kurvolant --export) as RGBA, each made once, in out (also
+    for cases side by side: one at a time, a tenth of a second each)."""
 
     def __init__(self, program, out, prefix="export"):
         self._program, self._out, self._prefix = program, out, prefix
         self._done = {}
+        self._lock = threading.Lock()
 
     def __call__(self, scale=1, ticks=0, a=None, b=None, d=None, curve=True, ellipse=True):
         key = (scale, ticks, a, b, d, curve, ellipse)
+        with self._lock:
+            return self._made(key)
+
+    def _made(self, key):
+        scale, ticks, a, b, d, curve, ellipse = key
         if key not in self._done:
             path = os.path.join(self._out, "%s-%d.png" % (self._prefix, len(self._done)))
             args = [self._program, "--export", path, "--scale", str(scale), "--ticks", str(ticks)]

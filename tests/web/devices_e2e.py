@@ -11,6 +11,7 @@ import os
 import shutil
 import subprocess
 import sys
+import threading
 
 from selenium.webdriver.common.by import By
 
@@ -26,11 +27,17 @@ check = browser.check
 
 
 _exports = {}
+_exporting = threading.Lock()  # devices side by side: one export at a time, each made once
 
 
 def export(scale, ticks=TICKS, curve=True):
     """`kurvolant --export --scale S` of the page's start values, as RGBA (cached); None when
     the program refuses the scale."""
+    with _exporting:
+        return _export(scale, ticks, curve)
+
+
+def _export(scale, ticks, curve):
     key = (scale, ticks, curve)
     if key not in _exports:
         path = os.path.join(OUT, "device-export-%d.png" % len(_exports))
@@ -252,27 +259,30 @@ def desktop(driver, name, width, height, site):
               f"scale {before} to {scale}")
 
 
+def on_device(site, name, width, height, ratio, touch_screen):
+    downloads = os.path.join(OUT, "downloads-" + name.replace(" ", "-"))
+    shutil.rmtree(downloads, ignore_errors=True)
+    os.makedirs(downloads)
+    device = (width, height, True) if touch_screen else None
+    driver = browser.start_browser(ratio, width, height, downloads, device,
+                                   screen=not touch_screen)
+    try:
+        if touch_screen:
+            touch_device(driver, name, width, height, ratio, site, downloads)
+        else:
+            desktop(driver, name, width, height, site)
+        errors = browser.console_errors(driver)
+        check(not errors, f"{name}: no console error {errors if errors else ''}")
+    finally:
+        driver.quit()
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     server = browser.Server(browser.served_root(OUT)[0], os.path.join(OUT, "devices-server.log"))
     site = server.url + "site/"
     try:
-        for name, width, height, ratio, touch_screen in DEVICES:
-            downloads = os.path.join(OUT, "downloads-" + name.replace(" ", "-"))
-            shutil.rmtree(downloads, ignore_errors=True)
-            os.makedirs(downloads)
-            device = (width, height, True) if touch_screen else None
-            driver = browser.start_browser(ratio, width, height, downloads, device,
-                                           screen=not touch_screen)
-            try:
-                if touch_screen:
-                    touch_device(driver, name, width, height, ratio, site, downloads)
-                else:
-                    desktop(driver, name, width, height, site)
-                errors = browser.console_errors(driver)
-                check(not errors, f"{name}: no console error {errors if errors else ''}")
-            finally:
-                driver.quit()
+        browser.side_by_side(lambda *device: on_device(site, *device), DEVICES)
     finally:
         server.close()
     return browser.finish("devices e2e")

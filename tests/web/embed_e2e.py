@@ -114,9 +114,9 @@ def embedded(driver, server, site, hosts):
         run(driver, "document.getElementById('Button1').click();")
         driver.switch_to.default_content()
         after = host_state(driver)
-        print(f"     {what}: scale {g['scale']}, scene box "
-              f"{fits['scene'][0]:.0f}x{fits['scene'][1]:.0f}, strip {fits['strip']:.0f} px tall, "
-              f"scrolls down {fits['down']} px", flush=True)
+        browser.say(f"     {what}: scale {g['scale']}, scene box "
+                    f"{fits['scene'][0]:.0f}x{fits['scene'][1]:.0f}, strip {fits['strip']:.0f} "
+                    f"px tall, scrolls down {fits['down']} px")
         check(state == [0, HOST_SCROLL, "HostField", host_url],
               f"{what}: loaded, the host keeps its place, focus and address {state[:3]}")
         check(ticks > 0 and after == [0, scrolled, "HostField", host_url],

@@ -175,7 +175,7 @@ def texts_fit(what, g):
     they may not; the page plans the strip itself then)."""
     if all(n <= b for n, b in zip(g["needs"], g["built"])):
         return True
-    print(f"skip {what}: the texts {g['needs']} need more than the style sheet's {g['built']}")
+    browser.say(f"skip {what}: the texts {g['needs']} need more than the style sheet's {g['built']}")
     return False
 
 
@@ -274,9 +274,10 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     server = browser.Server(browser.served_root(OUT)[0], os.path.join(OUT, "layout-server.log"))
     try:
-        for d in DEVICES:
-            device(server, server.url + "site/", *d)
-        every_band_width(server.url + "site/")
+        # Each on a slow network, mostly waiting: side by side.
+        site = server.url + "site/"
+        browser.side_by_side(lambda *d: device(server, site, *d), DEVICES)
+        every_band_width(site)
     finally:
         server.close()
     return browser.finish("layout e2e")

@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import urllib.request
 
 import browser
@@ -29,11 +30,18 @@ FRAMES = [("", []), ("?a=120&d=160&no-ellipse", ["--a", "120", "--d", "160", "--
 
 
 _exports = {}
+_exporting = threading.Lock()  # cases side by side: one export at a time, each made once
 
 
 def export(args):
     """The program's first frame for those arguments at scale 1, as RGBA (cached)."""
     key = tuple(args)
+    with _exporting:
+        return _export(key)
+
+
+def _export(key):
+    args = list(key)
     if key not in _exports:
         path = os.path.join(OUT, "offline-export-%d.png" % len(_exports))
         subprocess.run([PROGRAM, "--export", path, "--scale", "1"] + args, check=True)
@@ -170,6 +178,36 @@ def rgb(text):
     return [int(v) for v in re.findall(r"\d+", text)[:3]]
 
 
+def failure_page(what, scripts_off, first, url, selector, words, view):
+    driver = design_browser(view)
+    try:
+        if scripts_off:
+            driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+        if first:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": first})
+        driver.get(url)
+        found = browser.wait_for(
+            lambda: evaluate(driver, _MESSAGE % json.dumps(selector)) is not None)
+        m = evaluate(driver, _MESSAGE % json.dumps(selector))
+        if not check(found and m, f"{what}: {selector} shown"):
+            return
+        left, top, right, bottom = m["box"]
+        ratio = browser.contrast(rgb(m["colour"]), rgb(m["background"]))
+        check(all(w in m["text"] for w in words) and m["lang"] == "de",
+              f"{what}: the German message names {words}: {m['text']!r}")
+        check(m["tr"] == "Page", f"{what}: marked for translation ({m['tr']!r})")
+        check(right - left > 100 and bottom - top >= 13 and left >= 0 and top >= 0 and
+              right <= m["view"][0] and bottom <= m["view"][1] and
+              m["visibility"] == "visible" and m["onTop"],
+              f"{what}: its text in a visible box inside the viewport {m['box']} of "
+              f"{m['view']}")
+        check(ratio >= 4.5, f"{what}: text at {ratio:.1f}:1 ({m['colour']} on "
+                            f"{m['background']})")
+        driver.save_screenshot(os.path.join(OUT, f"offline-{what.replace(' ', '-')}.png"))
+    finally:
+        driver.quit()
+
+
 def failure_pages(site_dir):
     """Each way the page cannot start shows its own message, visible, over the drawing area."""
     bare = os.path.join(tempfile.mkdtemp(prefix="kv-bare-"), "site")
@@ -205,36 +243,7 @@ def failure_pages(site_dir):
          ["Datei", "kurvolant.html", "Webserver"], phone),
     ]
     try:
-        for what, scripts_off, first, url, selector, words, view in cases:
-            driver = design_browser(view)
-            try:
-                if scripts_off:
-                    driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled",
-                                           {"value": True})
-                if first:
-                    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                           {"source": first})
-                driver.get(url)
-                found = browser.wait_for(
-                    lambda: evaluate(driver, _MESSAGE % json.dumps(selector)) is not None)
-                m = evaluate(driver, _MESSAGE % json.dumps(selector))
-                if not check(found and m, f"{what}: {selector} shown"):
-                    continue
-                left, top, right, bottom = m["box"]
-                ratio = browser.contrast(rgb(m["colour"]), rgb(m["background"]))
-                check(all(w in m["text"] for w in words) and m["lang"] == "de",
-                      f"{what}: the German message names {words}: {m['text']!r}")
-                check(m["tr"] == "Page", f"{what}: marked for translation ({m['tr']!r})")
-                check(right - left > 100 and bottom - top >= 13 and left >= 0 and top >= 0 and
-                      right <= m["view"][0] and bottom <= m["view"][1] and
-                      m["visibility"] == "visible" and m["onTop"],
-                      f"{what}: its text in a visible box inside the viewport {m['box']} of "
-                      f"{m['view']}")
-                check(ratio >= 4.5, f"{what}: text at {ratio:.1f}:1 ({m['colour']} on "
-                                    f"{m['background']})")
-                driver.save_screenshot(os.path.join(OUT, f"offline-{what.replace(' ', '-')}.png"))
-            finally:
-                driver.quit()
+        browser.side_by_side(failure_page, cases)  # each its own browser
     finally:
         served.close()
         missing.close()
@@ -305,17 +314,21 @@ def manifest_and_server():
         server.close()
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    single_file()
+def served_copy():
     copy = os.path.join(tempfile.mkdtemp(prefix="kv-offline-"), "site")
     shutil.copytree(SITE, copy)
     try:
         offline_reload(copy)
     finally:
         shutil.rmtree(os.path.dirname(copy))
-    failure_pages(SITE)
-    manifest_and_server()
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    # Each its own browsers, servers and folders: side by side, the longest first.
+    browser.side_by_side(lambda name, run, *args: run(*args), [
+        ("failure pages", failure_pages, SITE), ("served copy", served_copy),
+        ("one file", single_file), ("manifest", manifest_and_server)])
     return browser.finish("offline e2e")
 
 

@@ -23,25 +23,7 @@ PARTS = sys.argv[3:] or ["pixels", "clicks", "pictures"]
 check = browser.check
 
 
-_exports = {}
-
-
-def export(scale=1, ticks=0, a=None, b=None, d=None, curve=True, ellipse=True):
-    """The desktop program's picture for these values, as RGBA (cached)."""
-    key = (scale, ticks, a, b, d, curve, ellipse)
-    if key not in _exports:
-        path = os.path.join(OUT, "export-%d.png" % len(_exports))
-        args = [PROGRAM, "--export", path, "--scale", str(scale), "--ticks", str(ticks)]
-        for name, value in (("--a", a), ("--b", b), ("--d", d)):
-            if value is not None:
-                args += [name, str(value)]
-        if not curve:
-            args.append("--no-curve")
-        if not ellipse:
-            args.append("--no-ellipse")
-        subprocess.run(args, check=True)
-        _exports[key] = browser.png_rgba(path)
-    return _exports[key]
+export = browser.Exports(PROGRAM, OUT)
 
 
 
@@ -83,26 +65,28 @@ def clean_session(driver, server, site, what):
 VALUES = [dict(), dict(a=120, b=40, d=160), dict(a=25, b=25, d=0)]
 
 
-def pixel_matrix(server, site):
-    # At 1.25 the design's 1006 CSS pixels are 1257.5 device pixels and at 1.5 its 497 are 745.5:
-    # the scene at that scale (1258 and 746 pixels) does not fit, a step or so below does.
-    for ratio, scale in ((1, 1), (1.25, 1.234375), (1.5, 1.484375), (2, 2)):
-        driver = browser.start_browser(ratio)
-        try:
-            design_view(driver, ratio)
-            for values in VALUES:
-                browser.load(driver, site + "index.html" + browser.query(**values))
-                check(fitted_scale(driver, f"ratio {ratio}") == scale,
-                      f"ratio {ratio}: the design's box at scale {scale}")
-                browser.same_frame(driver, export(scale, **values), f"ratio {ratio} first frame {values}")
-            for ticks in (1, 137, 1500):
-                if ratio not in (1, 2) and ticks != 137:
-                    continue
-                browser.load(driver, site + "index.html" + browser.query(ticks=ticks))
-                browser.same_frame(driver, export(scale, ticks=ticks), f"ratio {ratio} after {ticks} ticks")
-            clean_session(driver, server, site, f"ratio {ratio}")
-        finally:
-            driver.quit()
+# At 1.25 the design's 1006 CSS pixels are 1257.5 device pixels and at 1.5 its 497 are 745.5:
+# the scene at that scale (1258 and 746 pixels) does not fit, a step or so below does.
+RATIOS = [(1, 1), (1.25, 1.234375), (1.5, 1.484375), (2, 2)]
+
+
+def pixel_matrix(server, site, ratio, scale):
+    driver = browser.start_browser(ratio)
+    try:
+        design_view(driver, ratio)
+        for values in VALUES:
+            browser.load(driver, site + "index.html" + browser.query(**values))
+            check(fitted_scale(driver, f"ratio {ratio}") == scale,
+                  f"ratio {ratio}: the design's box at scale {scale}")
+            browser.same_frame(driver, export(scale, **values), f"ratio {ratio} first frame {values}")
+        for ticks in (1, 137, 1500):
+            if ratio not in (1, 2) and ticks != 137:
+                continue
+            browser.load(driver, site + "index.html" + browser.query(ticks=ticks))
+            browser.same_frame(driver, export(scale, ticks=ticks), f"ratio {ratio} after {ticks} ticks")
+        clean_session(driver, server, site, f"ratio {ratio}")
+    finally:
+        driver.quit()
 
 
 def rect_in_panel(driver, element_id):
@@ -400,16 +384,18 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     server = browser.Server(browser.served_root(OUT)[0], os.path.join(OUT, "server.log"))
     site = server.url + "site/"
-    downloads = os.path.join(OUT, "downloads")
-    shutil.rmtree(downloads, ignore_errors=True)  # a name taken makes the browser pick another
-    os.makedirs(downloads)
+    folders = {}
+    for part in ("clicks", "pictures"):
+        folders[part] = os.path.join(OUT, "downloads-" + part)
+        shutil.rmtree(folders[part], ignore_errors=True)  # a name taken makes the browser pick another
+        os.makedirs(folders[part])
+    # Each its own browser: side by side, the longest first.
+    cases = [(part, run, (server, site, folders[part])) for part, run in
+             (("clicks", click_through), ("pictures", toggles_and_pictures)) if part in PARTS]
+    cases += [(f"ratio {ratio}", pixel_matrix, (server, site, ratio, scale))
+              for ratio, scale in RATIOS if "pixels" in PARTS]
     try:
-        if "pixels" in PARTS:
-            pixel_matrix(server, site)
-        if "clicks" in PARTS:
-            click_through(server, site, downloads)
-        if "pictures" in PARTS:
-            toggles_and_pictures(server, site, downloads)
+        browser.side_by_side(lambda name, run, args: run(*args), cases)
     finally:
         server.close()
     outside = [p for p in server.paths() if not p.startswith("/site/")]
