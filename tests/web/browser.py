@@ -146,6 +146,8 @@ def start_browser(ratio, width=1200, height=800, downloads=None, device=None, sc
         try:
             quit_browser()
         finally:
+            # The browser's processes write into the profile until they have ended.
+            wait_for(lambda: not _using(profile), 10, 0.05)
             shutil.rmtree(profile, ignore_errors=True)
     driver.quit = quit_and_remove
     driver.set_script_timeout(TIMEOUT)
@@ -155,6 +157,19 @@ def start_browser(ratio, width=1200, height=800, downloads=None, device=None, sc
         driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                {"behavior": "allow", "downloadPath": downloads})
     return driver
+
+
+def _using(profile):
+    """Whether a process runs with that profile folder."""
+    needle = profile.encode()
+    for pid in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if needle in f.read():
+                    return True
+        except OSError:  # not a process, or one that has just ended
+            pass
+    return False
 
 
 def load(driver, url, timeout=TIMEOUT):
