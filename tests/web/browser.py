@@ -88,8 +88,9 @@ def side_by_side(run, cases, jobs=None):
     wait, for a slow network say, then wait together. Each case's lines come out whole, in the
     order of the cases; a case that raises fails with its traceback and the others go on."""
     if jobs is None:
+        # Mostly waiting: as many as CPUs, two at least, four at most.
         jobs = int(os.environ.get("KV_WEB_CASES", 0)) or max(
-            2, min(4, len(os.sched_getaffinity(0)) // 2))
+            2, min(4, len(os.sched_getaffinity(0))))
 
     def one(case):
         _case.lines = []
