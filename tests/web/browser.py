@@ -1,6 +1,7 @@
 """The page in headless Chromium (Debian's chromium and chromedriver, driven by Selenium): a
 server for the site, a browser session at a device pixel ratio, the canvas's pixels and the
-desktop program's pictures as RGBA bytes. Shared by tests/web/web_e2e.py and bench/web_bench.py."""
+desktop program's pictures as RGBA bytes, waits for the page's conditions, cases side by side.
+Shared by the scripts in tests/web/ and bench/web_bench.py."""
 import base64
 import concurrent.futures
 import json

@@ -6,19 +6,18 @@ import asyncio
 import base64
 import json
 import os
+import re
 import shutil
-import socket
 import subprocess
 import tempfile
 import time
 
 import websockets
+import websockets.exceptions
 
 
-def _free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+# Port 0: Firefox takes a free one and says which; no port for another script to take first.
+_LISTENING = re.compile(r"WebDriver BiDi listening on (ws://127\.0\.0\.1:\d+)")
 
 
 class BidiError(RuntimeError):
@@ -33,12 +32,11 @@ class Firefox:
         home, profile = os.path.join(self._dir, "home"), os.path.join(self._dir, "profile")
         os.makedirs(home)
         os.makedirs(profile)
-        port = _free_port()
         self._log = open(log_path, "w")
         env = dict(os.environ, HOME=home, MOZ_CRASHREPORTER_DISABLE="1")
         self._proc = subprocess.Popen(
             ["firefox-esr", "--headless", "--no-remote", "--profile", profile,
-             "--remote-debugging-port", str(port), "--remote-allow-hosts", "127.0.0.1,localhost"],
+             "--remote-debugging-port", "0", "--remote-allow-hosts", "127.0.0.1,localhost"],
             stdout=self._log, stderr=subprocess.STDOUT, env=env, start_new_session=True)
         self._loop = asyncio.new_event_loop()
         asyncio.set_event_loop(self._loop)  # websockets 10 takes the current one
@@ -46,10 +44,17 @@ class Firefox:
         self._ws = None
         try:
             end = time.monotonic() + 60
+            address = None
             while self._ws is None:
                 try:
+                    if address is None:
+                        with open(log_path) as f:
+                            found = _LISTENING.search(f.read())
+                        if not found:
+                            raise OSError("not listening yet")
+                        address = found.group(1)
                     self._ws = self._run(websockets.connect(
-                        f"ws://127.0.0.1:{port}/session", max_size=2**28, open_timeout=5))
+                        f"{address}/session", max_size=2**28, open_timeout=5))
                 except (OSError, asyncio.TimeoutError, websockets.exceptions.InvalidHandshake):
                     if time.monotonic() > end or self._proc.poll() is not None:
                         raise
