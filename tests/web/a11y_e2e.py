@@ -11,7 +11,6 @@ import json
 import os
 import subprocess
 import sys
-import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -20,8 +19,7 @@ from selenium.webdriver.common.keys import Keys
 import browser
 
 OUT = sys.argv[1]
-SITE_DIR = os.path.realpath(sys.argv[2]) if len(sys.argv) > 2 else os.path.join(
-    browser.ROOT, "build-web", "site")
+SITE_DIR = os.path.realpath(sys.argv[2]) if len(sys.argv) > 2 else browser.SITE
 HERE = os.path.dirname(os.path.realpath(__file__))
 MODULES = os.path.join(HERE, "node_modules")
 TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"]
@@ -146,14 +144,14 @@ def tree_and_values(driver):
     edit1 = driver.find_element(By.ID, "Edit1")
     edit1.send_keys(Keys.CONTROL, "a")
     edit1.send_keys("200")
-    browser.wait_for(lambda: spin_values(driver)[0] == 160, timeout=3)
+    browser.wait_for(lambda: spin_values(driver)[0] == 160)
     got = spin_values(driver)
     text = description(driver)
     check(got == [160, 70, 50] and text.startswith("Ellipse mit a = 160 (eingegeben: 200), b = 70"),
           f"a typed 200: valuenow {got}, description {text[:40]!r}")
     edit1.send_keys(Keys.CONTROL, "a")
     edit1.send_keys("100")
-    browser.wait_for(lambda: spin_values(driver)[0] == 100, timeout=3)
+    browser.wait_for(lambda: spin_values(driver)[0] == 100)
     # The parts drawn, after each check box.
     for selector, want in (("#CheckBox3 input", "Gezeichnet: nur die Kurve."),
                            ("#CheckBox1 input", "Gezeichnet: nur der Boden."),
@@ -179,7 +177,9 @@ def spinner_clicks(driver):
               f"{passes(driver) - n} pass")
     n = passes(driver)
     driver.find_element(By.CSS_SELECTOR, "#UpDown3 button:first-child").click()
-    time.sleep(0.2)
+    # A second step would come with the click's own event or a frame after it.
+    browser.wait_for(lambda: passes(driver) > n)
+    browser.frames_pass(driver, 3)
     value = driver.find_element(By.ID, "Edit3").get_property("value")
     check(value == "50" and passes(driver) == n + 1,
           f"a mouse click on d erhöhen: {value}, {passes(driver) - n} pass")
@@ -192,27 +192,31 @@ def announcements(driver):
     drawing's description says whether it runs, and not new words every tick."""
     button1 = driver.find_element(By.ID, "Button1")
     button1.click()
-    said = browser.wait_for(lambda: status(driver).startswith("Simulation läuft"), timeout=3)
+    said = browser.wait_for(lambda: status(driver).startswith("Simulation läuft"))
     check(said, f"start: status {status(driver)!r}")
-    browser.wait_for(lambda: description(driver).endswith("Die Ellipse rollt."), timeout=3)
+    browser.wait_for(lambda: description(driver).endswith("Die Ellipse rollt."))
     first = description(driver)
-    time.sleep(0.4)
+    # 40 ticks on and frames shown: words that followed the ticks would have changed.
+    ticks = lambda: run(driver, "return kurvolantProbe.stats().ticks")
+    since = ticks()
+    browser.wait_for(lambda: ticks() >= since + 40)
+    browser.frames_pass(driver, 2)
     check(first.endswith("Die Ellipse rollt.") and description(driver) == first,
           f"running: the description says so and stays ({first[-30:]!r})")
     check(run(driver, "return document.activeElement.id") == "Button1", "start: focus stays")
     edit2 = driver.find_element(By.ID, "Edit2")
     run(driver, "arguments[0].focus()", edit2)
     edit2.send_keys(Keys.ARROW_UP)
-    check(browser.wait_for(lambda: status(driver) == "Kurve gelöscht.", timeout=3),
+    check(browser.wait_for(lambda: status(driver) == "Kurve gelöscht."),
           f"a step while it runs: {status(driver)!r}")
     button1.click()
-    check(browser.wait_for(lambda: status(driver).startswith("Simulation angehalten"), timeout=3),
+    check(browser.wait_for(lambda: status(driver).startswith("Simulation angehalten")),
           f"stop: status {status(driver)!r}")
     stopped = description(driver)
     check("Angehalten; die Ellipse berührt den Boden bei x = " in stopped,
           f"stopped: the description says where it stands ({stopped[-50:]!r})")
     driver.find_element(By.ID, "Button2").click()
-    check(browser.wait_for(lambda: status(driver).startswith("Zurückgesetzt"), timeout=3),
+    check(browser.wait_for(lambda: status(driver).startswith("Zurückgesetzt")),
           f"reset: status {status(driver)!r}")
     check(run(driver, "return document.activeElement.id") == "Button2", "reset: focus stays")
     edit2.send_keys(Keys.ARROW_DOWN)
@@ -226,7 +230,7 @@ def restart(driver, site):
     """A roll that runs off the drawing's right edge begins again, and says so."""
     browser.load(driver, site + "index.html?a=160&b=160&ticks=280")
     driver.find_element(By.ID, "Button1").click()
-    said = browser.wait_for(lambda: "von vorn" in status(driver), timeout=8)
+    said = browser.wait_for(lambda: "von vorn" in status(driver))
     check(said, f"a roll that begins again: {status(driver)!r}")
     driver.find_element(By.ID, "Button1").click()
 
@@ -271,10 +275,10 @@ def drawing_focus(driver, site):
     driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                            {"behavior": "allow", "downloadPath": downloads})
     ActionChains(driver).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
-    check(browser.wait_for(lambda: status(driver) == "Bild gespeichert: kurvolant-a100-b70-d50.png",
-                           timeout=5), f"Ctrl+S: {status(driver)!r}")
+    check(browser.wait_for(lambda: status(driver) == "Bild gespeichert: kurvolant-a100-b70-d50.png"),
+          f"Ctrl+S: {status(driver)!r}")
     ActionChains(driver).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
-    said = browser.wait_for(lambda: status(driver).startswith("Bild kopiert"), timeout=5)
+    said = browser.wait_for(lambda: status(driver).startswith("Bild kopiert"))
     check(said, f"Ctrl+C on the drawing: {status(driver)!r}")
     if said:
         size = driver.execute_async_script("""const done = arguments[arguments.length - 1];
@@ -378,7 +382,7 @@ def lighthouse(url, preset, what):
     with open(out) as f:
         report = json.load(f)
     scores = {k: round(v["score"] * 100) for k, v in report["categories"].items()}
-    print(f"     lighthouse {report['lighthouseVersion']} {what}: {scores}", flush=True)
+    browser.say(f"     lighthouse {report['lighthouseVersion']} {what}: {scores}")
     for category in ("accessibility", "best-practices", "seo"):
         refs = {r["id"] for r in report["categories"][category]["auditRefs"]}
         failed = [k for k, a in report["audits"].items()
@@ -390,48 +394,58 @@ def lighthouse(url, preset, what):
         if audit.get("scoreDisplayMode") == "error":
             # Lighthouse 12.2.3 cannot read every trace of Debian's newer Chromium; the same
             # question is put to Chromium itself in offline_e2e.py.
-            print(f"     lighthouse {what}: {name} not run ({audit.get('errorMessage')})")
+            browser.say(f"     lighthouse {what}: {name} not run ({audit.get('errorMessage')})")
             continue
         check(audit.get("score") == 1,
               f"lighthouse {what}: {name} {audit.get('score')} {audit.get('displayValue', '')}")
 
 
+def design_size(site):
+    driver = browser.start_browser(1, 1006, 560)
+    try:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 1006, "height": 560, "deviceScaleFactor": 1, "mobile": False})
+        browser.load(driver, site + "index.html")
+        axe(driver, "1006x560")
+        run(driver, "document.getElementById('Keys').open = true")
+        axe(driver, "1006x560, the keys shown")
+        run(driver, "document.getElementById('Keys').open = false")
+        run(driver, "document.getElementById('MenuButton').click()")
+        axe(driver, "1006x560, the menu open")
+        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        tree_and_values(driver)
+        spinner_clicks(driver)
+        announcements(driver)
+        contrast(driver)
+        restart(driver, site)
+        drawing_focus(driver, site)
+        errors = browser.console_errors(driver)
+        check(not errors, f"no console error {errors if errors else ''}")
+    finally:
+        driver.quit()
+
+
+def phone(site):
+    driver = browser.start_browser(3, device=(390, 844, True))
+    try:
+        browser.load(driver, site + "index.html")
+        axe(driver, "phone 390x844")
+        ax_table(driver, "phone tree")
+    finally:
+        driver.quit()
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    server = browser.Server(os.path.dirname(SITE_DIR), os.path.join(OUT, "a11y-server.log"))
+    server = browser.Server(browser.served_root(OUT, SITE_DIR)[0],
+                            os.path.join(OUT, "a11y-server.log"))
     site = server.url + os.path.basename(SITE_DIR) + "/"
     try:
-        driver = browser.start_browser(1, 1006, 560)
-        try:
-            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 1006, "height": 560, "deviceScaleFactor": 1, "mobile": False})
-            browser.load(driver, site + "index.html")
-            axe(driver, "1006x560")
-            run(driver, "document.getElementById('Keys').open = true")
-            axe(driver, "1006x560, the keys shown")
-            run(driver, "document.getElementById('Keys').open = false")
-            run(driver, "document.getElementById('MenuButton').click()")
-            axe(driver, "1006x560, the menu open")
-            ActionChains(driver).send_keys(Keys.ESCAPE).perform()
-            tree_and_values(driver)
-            spinner_clicks(driver)
-            announcements(driver)
-            contrast(driver)
-            restart(driver, site)
-            drawing_focus(driver, site)
-            errors = browser.console_errors(driver)
-            check(not errors, f"no console error {errors if errors else ''}")
-        finally:
-            driver.quit()
-        driver = browser.start_browser(3, device=(390, 844, True))
-        try:
-            browser.load(driver, site + "index.html")
-            axe(driver, "phone 390x844")
-            ax_table(driver, "phone tree")
-        finally:
-            driver.quit()
-        lighthouse(site + "index.html", None, "mobile")
-        lighthouse(site + "index.html", "desktop", "desktop")
+        # Each its own browser (Lighthouse starts its own): side by side, the longest first.
+        browser.side_by_side(lambda name, run, *args: run(*args), [
+            ("lighthouse mobile", lighthouse, site + "index.html", None, "mobile"),
+            ("lighthouse desktop", lighthouse, site + "index.html", "desktop", "desktop"),
+            ("1006x560", design_size, site), ("phone", phone, site)])
     finally:
         server.close()
     return browser.finish("a11y e2e")

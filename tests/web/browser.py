@@ -1,21 +1,39 @@
 """The page in headless Chromium (Debian's chromium and chromedriver, driven by Selenium): a
 server for the site, a browser session at a device pixel ratio, the canvas's pixels and the
-desktop program's pictures as RGBA bytes. Shared by tests/web/web_e2e.py and bench/web_bench.py."""
+desktop program's pictures as RGBA bytes, waits for the page's conditions, cases side by side.
+Shared by the scripts in tests/web/ and bench/web_bench.py."""
 import base64
+import concurrent.futures
 import json
 import math
 import os
+import shutil
 import subprocess
 import tempfile
+import threading
 import time
+import traceback
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-# Host pages the tests write, served beside the site (build-web/) as another site's pages.
-HOSTS = os.path.join(ROOT, "build-web", "e2e-hosts")
+SITE = os.path.join(ROOT, "build-web", "site")
+# Generous: a loaded machine of two cores gets there too; a fast one does not wait for them.
+TIMEOUT = 60
+
+
+def served_root(out, site=SITE):
+    """A folder of the script's own for its server: the site under its own name (a link to it)
+    and `hosts/` for the host pages the script writes, so that scripts running side by side
+    share no file. Returns (root, hosts)."""
+    root = os.path.join(out, "served")
+    shutil.rmtree(root, ignore_errors=True)
+    hosts = os.path.join(root, "hosts")
+    os.makedirs(hosts)
+    os.symlink(os.path.realpath(site), os.path.join(root, os.path.basename(site)))
+    return root, hosts
 
 
 class Server:
@@ -48,14 +66,49 @@ class Server:
 
 
 failures = []
+_case = threading.local()  # the lines of the case this thread runs (side_by_side)
+
+
+def say(line):
+    """A line of the run's output; inside side_by_side kept with its case's other lines."""
+    lines = getattr(_case, "lines", None)
+    if lines is None:
+        print(line, flush=True)
+    else:
+        lines.append(line)
 
 
 def check(ok, what):
     """One check's line: ok or FAIL and what was checked; the failures are kept for finish."""
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    say(("ok   " if ok else "FAIL ") + what)
     if not ok:
         failures.append(what)
     return ok
+
+
+def side_by_side(run, cases, jobs=None):
+    """run(*case) for every case, several at a time (each its own browser): cases that mostly
+    wait, for a slow network say, then wait together. Each case's lines come out whole, in the
+    order of the cases; a case that raises fails with its traceback and the others go on."""
+    if jobs is None:
+        # Mostly waiting: as many as CPUs, two at least, four at most.
+        jobs = int(os.environ.get("KV_WEB_CASES", 0)) or max(
+            2, min(4, len(os.sched_getaffinity(0))))
+
+    def one(case):
+        _case.lines = []
+        try:
+            run(*case)
+        except Exception:  # the case's failure; the other cases still run
+            check(False, f"{case[0]}: {traceback.format_exc()}")
+        finally:
+            lines, _case.lines = _case.lines, None
+        return lines
+
+    with concurrent.futures.ThreadPoolExecutor(max(1, jobs)) as pool:
+        for lines in pool.map(one, cases):
+            for line in lines:
+                say(line)  # inside an outer case: kept with its lines
 
 
 def finish(name):
@@ -78,14 +131,30 @@ def start_browser(ratio, width=1200, height=800, downloads=None, device=None, sc
         opts.add_experimental_option("mobileEmulation", {"deviceMetrics": {
             "width": device[0], "height": device[1], "pixelRatio": ratio, "touch": device[2]}})
     opts.binary_location = "/usr/bin/chromium"
+    profile = tempfile.mkdtemp(prefix="kv-chromium-")
     for arg in ("--headless=new", "--no-sandbox", "--no-first-run", "--disable-extensions",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--disable-default-apps", "--mute-audio",
                 f"--force-device-scale-factor={ratio}", f"--window-size={width},{height}",
-                f"--user-data-dir={tempfile.mkdtemp(prefix='kv-chromium-')}"):
+                f"--user-data-dir={profile}"):
         opts.add_argument(arg)
     opts.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+    try:
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+    except BaseException:
+        shutil.rmtree(profile, ignore_errors=True)
+        raise
+    quit_browser = driver.quit
+
+    def quit_and_remove():
+        try:
+            quit_browser()
+        finally:
+            # The browser's processes write into the profile until they have ended.
+            wait_for(lambda: not _using(profile), 10, 0.05)
+            shutil.rmtree(profile, ignore_errors=True)
+    driver.quit = quit_and_remove
+    driver.set_script_timeout(TIMEOUT)
     browser_pages = driver.get_log("performance")  # the browser's own start page, not ours
     del browser_pages
     if downloads:
@@ -94,7 +163,20 @@ def start_browser(ratio, width=1200, height=800, downloads=None, device=None, sc
     return driver
 
 
-def load(driver, url, timeout=30):
+def _using(profile):
+    """Whether a process runs with that profile folder."""
+    needle = profile.encode()
+    for pid in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if needle in f.read():
+                    return True
+        except OSError:  # not a process, or one that has just ended
+            pass
+    return False
+
+
+def load(driver, url, timeout=TIMEOUT):
     driver.get(url)
     WebDriverWait(driver, timeout).until(
         lambda d: d.execute_script("return document.documentElement.dataset.ready === '1'"))
@@ -189,13 +271,44 @@ def next_frames(driver):
         "requestAnimationFrame(() => requestAnimationFrame(arguments[arguments.length - 1]))")
 
 
-def wait_for(predicate, timeout=10.0, step=0.05):
+def wait_for(predicate, timeout=TIMEOUT, step=0.02):
+    """Polls predicate until it holds (True) or the time is up (False)."""
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         if predicate():
             return True
         time.sleep(step)
-    return predicate()
+    return bool(predicate())
+
+
+_FRAMES = """
+const [frames, ms, done] = arguments;
+const start = performance.now();
+let n = 0;
+const step = () => {
+  if (++n >= frames && performance.now() - start >= ms) done(performance.now() - start);
+  else requestAnimationFrame(step);
+};
+requestAnimationFrame(step);"""
+
+
+def frames_pass(driver, frames, ms=0):
+    """Returns after the page has rendered `frames` display frames and at least `ms` of its own
+    clock have passed, with the milliseconds that did: a span in which whatever the page does on
+    a frame or a clock's due time has had its chance, however slow the machine."""
+    return driver.execute_async_script(_FRAMES, frames, ms)
+
+
+def page_now(driver):
+    return driver.execute_script("return performance.now()")
+
+
+def wait_for_download(path, timeout=TIMEOUT):
+    """Whether the browser has finished saving a download as path: Chromium writes into a
+    .crdownload file and gives it its name when done."""
+    folder = os.path.dirname(path)
+    return wait_for(lambda: os.path.isfile(path) and os.path.getsize(path) > 0 and not any(
+        n.endswith(".crdownload") for n in os.listdir(folder)), timeout)
 
 
 def query(a=None, b=None, d=None, curve=True, ellipse=True, ticks=0):
@@ -208,14 +321,21 @@ def query(a=None, b=None, d=None, curve=True, ellipse=True, ticks=0):
 
 
 class Exports:
-    """The desktop program's pictures (kurvolant --export) as RGBA, each made once, in out."""
+    """The desktop program's pictures (kurvolant --export) as RGBA, each made once, in out (also
+    for cases side by side: one at a time, a tenth of a second each)."""
 
     def __init__(self, program, out, prefix="export"):
         self._program, self._out, self._prefix = program, out, prefix
         self._done = {}
+        self._lock = threading.Lock()
 
     def __call__(self, scale=1, ticks=0, a=None, b=None, d=None, curve=True, ellipse=True):
         key = (scale, ticks, a, b, d, curve, ellipse)
+        with self._lock:
+            return self._made(key)
+
+    def _made(self, key):
+        scale, ticks, a, b, d, curve, ellipse = key
         if key not in self._done:
             path = os.path.join(self._out, "%s-%d.png" % (self._prefix, len(self._done)))
             args = [self._program, "--export", path, "--scale", str(scale), "--ticks", str(ticks)]

@@ -11,7 +11,7 @@ import os
 import shutil
 import subprocess
 import sys
-import time
+import threading
 
 from selenium.webdriver.common.by import By
 
@@ -27,11 +27,17 @@ check = browser.check
 
 
 _exports = {}
+_exporting = threading.Lock()  # devices side by side: one export at a time, each made once
 
 
 def export(scale, ticks=TICKS, curve=True):
     """`kurvolant --export --scale S` of the page's start values, as RGBA (cached); None when
     the program refuses the scale."""
+    with _exporting:
+        return _export(scale, ticks, curve)
+
+
+def _export(scale, ticks, curve):
     key = (scale, ticks, curve)
     if key not in _exports:
         path = os.path.join(OUT, "device-export-%d.png" % len(_exports))
@@ -81,16 +87,21 @@ def scene_fits(driver, what):
 
 # ---- touch ----
 
-def touch(driver, x, y, hold=0.05, move=None):
-    """A finger down at (x, y) (viewport CSS pixels), moved by `move`, lifted after `hold` s."""
+def touch(driver, x, y, hold=0.05, move=None, until=None):
+    """A finger down at (x, y) (viewport CSS pixels), moved by `move`, lifted after `hold` s of
+    the page's clock (held that long as the page's timers see it, however slow the driver), or
+    once `until` holds."""
     send = lambda kind, points: driver.execute_cdp_cmd(
         "Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
     send("touchStart", [{"x": x, "y": y}])
+    down = browser.page_now(driver)
     if move:
         for step in (1, 2, 3):
-            time.sleep(0.02)
             send("touchMove", [{"x": x + move[0] * step / 3, "y": y + move[1] * step / 3}])
-    time.sleep(hold)
+    if until:
+        browser.wait_for(until)
+    else:
+        browser.wait_for(lambda: browser.page_now(driver) - down >= 1000 * hold, step=0.005)
     send("touchEnd", [])
 
 
@@ -155,20 +166,20 @@ def touch_device(driver, name, width, height, ratio, site, downloads):
     tap(driver, "#CheckBox1")
     browser.same_frame(driver, export(landscape), f"{name}: a second tap, the curve again")
 
-    # The picture menu: a finger held still opens it where it is; a tap or a moving finger not.
+    # The picture menu: a finger held still opens it where it is; a tap or a moving finger not
+    # (held past the half second a long press takes).
     touch(driver, *centre(driver, "#PaintBox1")[:2], hold=0.15)
     touch(driver, *centre(driver, "#PaintBox1")[:2], hold=0.8, move=(0, 40))
     check(not menu_state(driver)["open"], f"{name}: a tap or a moving finger opens no menu")
     x, y, client_x, client_y = centre(driver, "#PaintBox1")  # the move may have scrolled
-    touch(driver, x, y, hold=0.8)
+    touch(driver, x, y, until=lambda: menu_state(driver)["open"])
     m = menu_state(driver)
     at = [min(client_x, m["inner"][0] - m["width"]), min(client_y, m["inner"][1] - m["height"])]
     check(m["open"] and abs(m["left"] - at[0]) < 1 and abs(m["top"] - at[1]) < 1,
           f"{name}: a long press opens the menu at the finger ({m['left']:.0f}, {m['top']:.0f})")
     tap(driver, "#SaveImage")
     png = os.path.join(downloads, "kurvolant-a100-b70-d50.png")
-    if check(browser.wait_for(lambda: os.path.exists(png)), f"{name}: Bild speichern, a PNG"):
-        time.sleep(0.3)
+    if check(browser.wait_for_download(png), f"{name}: Bild speichern, a PNG"):
         w, h, data = browser.png_rgba(png)
         cw, ch, shown = browser.canvas(driver)
         check((w, h) == (cw, ch) and browser.differing(data, shown) == 0,
@@ -193,9 +204,12 @@ def touch_device(driver, name, width, height, ratio, site, downloads):
     tap(driver, "#Button1")
     check(run(driver, "return document.getElementById('Button1').textContent") == "Abbruch",
           f"{name}: a tap starts the roll")
-    time.sleep(0.4)
+    ticks = lambda: run(driver, "return kurvolantProbe.stats().ticks")
+    browser.wait_for(lambda: ticks() >= 20)
     rotate(driver, height, width, ratio)
-    time.sleep(0.4)
+    turned = ticks()
+    # A roll that stopped at the turn stays below the 40 checked below.
+    browser.wait_for(lambda: ticks() > max(40, turned + 20))
     tap(driver, "#Button1")
     state = run(driver, """return [document.getElementById('Button1').textContent,
         kurvolantProbe.stats().ticks, kurvolantProbe.traceCount()]""")
@@ -245,28 +259,30 @@ def desktop(driver, name, width, height, site):
               f"scale {before} to {scale}")
 
 
+def on_device(site, name, width, height, ratio, touch_screen):
+    downloads = os.path.join(OUT, "downloads-" + name.replace(" ", "-"))
+    shutil.rmtree(downloads, ignore_errors=True)
+    os.makedirs(downloads)
+    device = (width, height, True) if touch_screen else None
+    driver = browser.start_browser(ratio, width, height, downloads, device,
+                                   screen=not touch_screen)
+    try:
+        if touch_screen:
+            touch_device(driver, name, width, height, ratio, site, downloads)
+        else:
+            desktop(driver, name, width, height, site)
+        errors = browser.console_errors(driver)
+        check(not errors, f"{name}: no console error {errors if errors else ''}")
+    finally:
+        driver.quit()
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    server = browser.Server(os.path.join(browser.ROOT, "build-web"),
-                            os.path.join(OUT, "devices-server.log"))
+    server = browser.Server(browser.served_root(OUT)[0], os.path.join(OUT, "devices-server.log"))
     site = server.url + "site/"
     try:
-        for name, width, height, ratio, touch_screen in DEVICES:
-            downloads = os.path.join(OUT, "downloads-" + name.replace(" ", "-"))
-            shutil.rmtree(downloads, ignore_errors=True)
-            os.makedirs(downloads)
-            device = (width, height, True) if touch_screen else None
-            driver = browser.start_browser(ratio, width, height, downloads, device,
-                                           screen=not touch_screen)
-            try:
-                if touch_screen:
-                    touch_device(driver, name, width, height, ratio, site, downloads)
-                else:
-                    desktop(driver, name, width, height, site)
-                errors = browser.console_errors(driver)
-                check(not errors, f"{name}: no console error {errors if errors else ''}")
-            finally:
-                driver.quit()
+        browser.side_by_side(lambda *device: on_device(site, *device), DEVICES)
     finally:
         server.close()
     return browser.finish("devices e2e")

@@ -10,7 +10,6 @@ other parameters kept, ticks dropped) opened again gives the same frame; "Link k
 it on the clipboard or, refused, shows it selected. Exits 1 on any failure."""
 import os
 import sys
-import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -75,7 +74,7 @@ def host_state(driver):
     return run(driver, "return [scrollX, scrollY, document.activeElement.id, location.href];")
 
 
-def embedded(driver, server, site):
+def embedded(driver, server, site, hosts):
     """Frames of several sizes in a long host page of another origin."""
     host_root = server.url.replace("127.0.0.1", "localhost")
     for origin in (server.url, host_root):
@@ -83,14 +82,14 @@ def embedded(driver, server, site):
     for width, height in FRAMES:
         what = f"frame {width}x{height}"
         name = f"host-{width}x{height}.html"
-        with open(os.path.join(browser.HOSTS, name), "w") as f:
+        with open(os.path.join(hosts, name), "w") as f:
             f.write(HOST % (HOST_SCROLL, width, height, site + "index.html?ticks=137"))
         driver.switch_to.default_content()
-        driver.get(host_root + os.path.basename(browser.HOSTS) + "/" + name)
+        driver.get(host_root + os.path.basename(hosts) + "/" + name)
         host_url = run(driver, "return location.href")
         driver.switch_to.frame(driver.find_element(By.ID, "Kurvolant"))
         check(browser.wait_for(lambda: run(
-            driver, "return document.documentElement.dataset.ready === '1'"), 30),
+            driver, "return document.documentElement.dataset.ready === '1'")),
               f"{what}: the page is ready")
         fits = run(driver, """const d = document.documentElement, p = document.getElementById('Panel1');
             const inside = Array.from(p.children).every((c) => {
@@ -109,14 +108,15 @@ def embedded(driver, server, site):
         scrolled = run(driver, "return scrollY")
         driver.switch_to.frame(driver.find_element(By.ID, "Kurvolant"))
         run(driver, "document.getElementById('Button1').click();")
-        time.sleep(0.4)
+        # Running for a while (40 ticks, 0.4 s of its clock), the host looked at after.
+        browser.wait_for(lambda: run(driver, "return kurvolantProbe.stats().ticks") >= 40)
         ticks = run(driver, "return kurvolantProbe.stats().ticks")
         run(driver, "document.getElementById('Button1').click();")
         driver.switch_to.default_content()
         after = host_state(driver)
-        print(f"     {what}: scale {g['scale']}, scene box "
-              f"{fits['scene'][0]:.0f}x{fits['scene'][1]:.0f}, strip {fits['strip']:.0f} px tall, "
-              f"scrolls down {fits['down']} px", flush=True)
+        browser.say(f"     {what}: scale {g['scale']}, scene box "
+                    f"{fits['scene'][0]:.0f}x{fits['scene'][1]:.0f}, strip {fits['strip']:.0f} "
+                    f"px tall, scrolls down {fits['down']} px")
         check(state == [0, HOST_SCROLL, "HostField", host_url],
               f"{what}: loaded, the host keeps its place, focus and address {state[:3]}")
         check(ticks > 0 and after == [0, scrolled, "HostField", host_url],
@@ -207,13 +207,12 @@ def links(driver, site):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    os.makedirs(browser.HOSTS, exist_ok=True)
-    server = browser.Server(os.path.join(browser.ROOT, "build-web"),
-                            os.path.join(OUT, "embed-server.log"))
+    root, hosts = browser.served_root(OUT)
+    server = browser.Server(root, os.path.join(OUT, "embed-server.log"))
     site = server.url + "site/"
     driver = browser.start_browser(1, width=1006, height=700)
     try:
-        embedded(driver, server, site)
+        embedded(driver, server, site, hosts)
         driver.switch_to.default_content()
         links(driver, site)
         errors = browser.console_errors(driver)

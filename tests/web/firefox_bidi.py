@@ -6,19 +6,18 @@ import asyncio
 import base64
 import json
 import os
+import re
 import shutil
-import socket
 import subprocess
 import tempfile
 import time
 
 import websockets
+import websockets.exceptions
 
 
-def _free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+# Port 0: Firefox takes a free one and says which; no port for another script to take first.
+_LISTENING = re.compile(r"WebDriver BiDi listening on (ws://127\.0\.0\.1:\d+)")
 
 
 class BidiError(RuntimeError):
@@ -33,12 +32,11 @@ class Firefox:
         home, profile = os.path.join(self._dir, "home"), os.path.join(self._dir, "profile")
         os.makedirs(home)
         os.makedirs(profile)
-        port = _free_port()
         self._log = open(log_path, "w")
         env = dict(os.environ, HOME=home, MOZ_CRASHREPORTER_DISABLE="1")
         self._proc = subprocess.Popen(
             ["firefox-esr", "--headless", "--no-remote", "--profile", profile,
-             "--remote-debugging-port", str(port), "--remote-allow-hosts", "127.0.0.1,localhost"],
+             "--remote-debugging-port", "0", "--remote-allow-hosts", "127.0.0.1,localhost"],
             stdout=self._log, stderr=subprocess.STDOUT, env=env, start_new_session=True)
         self._loop = asyncio.new_event_loop()
         asyncio.set_event_loop(self._loop)  # websockets 10 takes the current one
@@ -46,14 +44,21 @@ class Firefox:
         self._ws = None
         try:
             end = time.monotonic() + 60
+            address = None
             while self._ws is None:
                 try:
+                    if address is None:
+                        with open(log_path) as f:
+                            found = _LISTENING.search(f.read())
+                        if not found:
+                            raise OSError("not listening yet")
+                        address = found.group(1)
                     self._ws = self._run(websockets.connect(
-                        f"ws://127.0.0.1:{port}/session", max_size=2**28, open_timeout=5))
+                        f"{address}/session", max_size=2**28, open_timeout=5))
                 except (OSError, asyncio.TimeoutError, websockets.exceptions.InvalidHandshake):
                     if time.monotonic() > end or self._proc.poll() is not None:
                         raise
-                    time.sleep(0.2)
+                    time.sleep(0.05)
             self.command("session.new", {"capabilities": {}})
             self.context = self.command("browsingContext.getTree", {})["contexts"][0]["context"]
         except BaseException:
@@ -100,13 +105,25 @@ class Firefox:
             raise BidiError(f"script: {result['exceptionDetails'].get('text')}")
         return _plain(result["result"])
 
-    def wait_for(self, expression, timeout=30.0, step=0.05):
+    def wait_for(self, expression, timeout=60.0, step=0.02):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if self.evaluate(expression):
                 return True
             time.sleep(step)
         return bool(self.evaluate(expression))
+
+    def frames_pass(self, frames, ms=0):
+        """Returns after the page has rendered `frames` display frames and at least `ms` of its
+        own clock have passed, with the milliseconds that did."""
+        return self.evaluate(f"""new Promise((done) => {{
+            const start = performance.now();
+            let n = 0;
+            const step = () => {{
+              if (++n >= {frames} && performance.now() - start >= {ms}) done(performance.now() - start);
+              else requestAnimationFrame(step);
+            }};
+            requestAnimationFrame(step); }})""", await_promise=True)
 
     def click_at(self, x, y):
         """A mouse click at the viewport point (x, y), CSS pixels."""

@@ -9,7 +9,6 @@ frames of 560x315 and 320x240 far down a long host page, the host keeps its plac
 nothing scrolls sideways. Logs and pictures go to OUT. Exits 1 on any failure."""
 import os
 import sys
-import time
 
 import browser
 from firefox_bidi import Firefox
@@ -70,13 +69,17 @@ def click_through(ff, site):
     first = export()
     same_frame(ff, first, "first frame")
 
-    started = time.monotonic()
+    # The span by the page's clock from when the click reached it, as in web_e2e.py.
+    ff.evaluate("""window.kvClickedAt = null; document.addEventListener('click', () => {
+        window.kvClickedAt = performance.now(); }, {capture: true, once: true})""")
+    frames = ff.evaluate("kurvolantProbe.stats().frames")
     ff.click("#Button1")
     check(ff.evaluate("document.getElementById('Button1').textContent") == "Abbruch",
           "Simulation: the button reads Abbruch")
-    time.sleep(0.6)
-    ticks = ff.evaluate("kurvolantProbe.stats().ticks")
-    elapsed = time.monotonic() - started
+    ff.wait_for(f"""window.kvClickedAt !== null && performance.now() - window.kvClickedAt >= 600
+        && kurvolantProbe.stats().frames >= {frames + 3}""")
+    ticks, elapsed = ff.evaluate(
+        "[kurvolantProbe.stats().ticks, (performance.now() - window.kvClickedAt) / 1000]")
     check(0 < ticks <= elapsed * 100 + 1, f"Simulation: {ticks} ticks in {elapsed:.2f} s")
     check(ff.canvas()[2] != first[2], "Simulation: the picture moves")
     ff.click("#Button1")
@@ -84,7 +87,7 @@ def click_through(ff, site):
           "Abbruch: the button reads Simulation")
     stopped = ff.canvas()[2]
     n = passes(ff)
-    time.sleep(0.3)
+    ff.frames_pass(10, 300)  # 30 ticks' time, frames that would show them
     check(ff.canvas()[2] == stopped and passes(ff) == n, "Abbruch: the picture stands still")
 
     ff.click("#CheckBox1")
@@ -148,15 +151,15 @@ HOST = """<!DOCTYPE html>
 """
 
 
-def embedded(ff, server, site):
+def embedded(ff, server, site, hosts):
     """Frames far down a host page (of the same origin, so that the host's script reads them)."""
     ff.viewport(1006, 700, 1)
     for width, height in ((560, 315), (320, 240)):
         what = f"frame {width}x{height}"
         name = f"firefox-host-{width}x{height}.html"
-        with open(os.path.join(browser.HOSTS, name), "w") as f:
+        with open(os.path.join(hosts, name), "w") as f:
             f.write(HOST % (width, height, site + "index.html?ticks=137"))
-        ff.navigate(server.url + os.path.basename(browser.HOSTS) + "/" + name)
+        ff.navigate(server.url + os.path.basename(hosts) + "/" + name)
         inner = "document.getElementById('Kurvolant').contentDocument"
         check(ff.wait_for(f"{inner} && {inner}.documentElement.dataset.ready === '1'"),
               f"{what}: the page is ready")
@@ -170,10 +173,9 @@ def embedded(ff, server, site):
 def main():
     global export
     os.makedirs(OUT, exist_ok=True)
-    os.makedirs(browser.HOSTS, exist_ok=True)
     export = browser.Exports(PROGRAM, OUT, "firefox-export")
-    server = browser.Server(os.path.join(browser.ROOT, "build-web"),
-                            os.path.join(OUT, "firefox-server.log"))
+    root, hosts = browser.served_root(OUT)
+    server = browser.Server(root, os.path.join(OUT, "firefox-server.log"))
     site = server.url + "site/"
     ff = None
     try:
@@ -181,7 +183,7 @@ def main():
         pixel_matrix(ff, site)
         click_through(ff, site)
         toggles(ff, site)
-        embedded(ff, server, site)
+        embedded(ff, server, site, hosts)
     finally:
         if ff:
             ff.close()

@@ -192,47 +192,48 @@ return [[...document.querySelectorAll(sel)].filter((e) => e.scrollWidth > e.clie
         [m.left, m.top, m.right, m.bottom, innerWidth, innerHeight]];"""
 
 
-def languages_laid_out(site):
-    for name, width, height, ratio, touch in layout_e2e.DEVICES:
-        driver = browser.start_browser(ratio, width, height, touch=touch)
-        try:
-            # English from the first paint: on a slow network, as layout_e2e.py loads German.
-            browser.slow_network(driver)
-            browser.load(driver, site + "index.html?lang=en")
+def laid_out(site, name, width, height, ratio, touch):
+    """One device: English loaded on a slow network without a layout shift; German, English and
+    the pseudo-language laid out whole."""
+    driver = browser.start_browser(ratio, width, height, touch=touch)
+    try:
+        # English from the first paint: on a slow network, as layout_e2e.py loads German.
+        browser.slow_network(driver)
+        browser.load(driver, site + "index.html?lang=en")
+        browser.next_frames(driver)
+        shift, moved = driver.execute_async_script(layout_e2e._SHIFTS)
+        # The keys' button is placed at the drawing's corner once the module runs, in every
+        # language (layout_e2e.py's bound); nothing else may move.
+        others = [m for m in moved if m != "SUMMARY"]
+        check(shift <= 0.01 and not others, f"{name} en: layout shift while loading "
+              f"{shift:.6f}, nothing but the keys' button moved {moved if moved else ''}")
+        driver.execute_cdp_cmd("Network.disable", {})
+        for lang in ("de", "en", "qps"):
+            what = f"{name} {lang}"
+            browser.load(driver, site + f"index.html?lang={lang}")
             browser.next_frames(driver)
-            shift, moved = driver.execute_async_script(layout_e2e._SHIFTS)
-            # The keys' button is placed at the drawing's corner once the module runs, in every
-            # language (layout_e2e.py's bound); nothing else may move.
-            others = [m for m in moved if m != "SUMMARY"]
-            check(shift <= 0.01 and not others, f"{name} en: layout shift while loading "
-                  f"{shift:.6f}, nothing but the keys' button moved {moved if moved else ''}")
-            driver.execute_cdp_cmd("Network.disable", {})
-            for lang in ("de", "en", "qps"):
-                what = f"{name} {lang}"
-                browser.load(driver, site + f"index.html?lang={lang}")
-                browser.next_frames(driver)
-                layout_e2e.layout_holds(driver, what, width, height, touch, False)
-                driver.find_element(By.ID, "MenuButton").click()
-                cut, (left, top, right, bottom, vw, vh) = driver.execute_script(_CUT)
-                check(not cut and left >= 0 and top >= 0 and right <= vw and bottom <= vh,
-                      f"{what}: no text cut, the menu inside the page {cut if cut else ''}")
-                driver.save_screenshot(os.path.join(OUT, f"language-{lang}-{name.replace(' ', '-')}.png"))
-            errors = browser.console_errors(driver)
-            check(not errors, f"{name}: no console error {errors if errors else ''}")
-        finally:
-            driver.quit()
+            layout_e2e.layout_holds(driver, what, width, height, touch, False)
+            driver.find_element(By.ID, "MenuButton").click()
+            cut, (left, top, right, bottom, vw, vh) = driver.execute_script(_CUT)
+            check(not cut and left >= 0 and top >= 0 and right <= vw and bottom <= vh,
+                  f"{what}: no text cut, the menu inside the page {cut if cut else ''}")
+            driver.save_screenshot(os.path.join(OUT, f"language-{lang}-{name.replace(' ', '-')}.png"))
+        errors = browser.console_errors(driver)
+        check(not errors, f"{name}: no console error {errors if errors else ''}")
+    finally:
+        driver.quit()
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
     marking()
-    server = browser.Server(os.path.join(browser.ROOT, "build-web"),
-                            os.path.join(OUT, "language-server.log"))
+    server = browser.Server(browser.served_root(OUT)[0], os.path.join(OUT, "language-server.log"))
     try:
         site = server.url + "site/"
-        english_click_through(site)
-        switch_keeps_roll(site)
-        languages_laid_out(site)
+        # Each its own browser, the devices on a slow network: side by side.
+        cases = [("lang=en", english_click_through, ()), ("switch", switch_keeps_roll, ())]
+        cases += [(d[0], laid_out, d) for d in layout_e2e.DEVICES]
+        browser.side_by_side(lambda name, run, args: run(site, *args), cases)
     finally:
         server.close()
     return browser.finish("language e2e")

@@ -81,7 +81,9 @@ return {
     .split(/\\s+/).map(Number),
 };"""
 
-# The sum of the layout shifts since the page began to load, and what moved.
+# The sum of the layout shifts since the page began to load, and what moved: taken once what
+# could still move it has come (the load event's resources, the fonts) and three frames have been
+# laid out after that.
 _SHIFTS = """
 const done = arguments[arguments.length - 1];
 let sum = 0;
@@ -95,7 +97,18 @@ const take = (entries) => {
 };
 const observer = new PerformanceObserver((list) => take(list.getEntries()));
 observer.observe({type: 'layout-shift', buffered: true});
-setTimeout(() => { take(observer.takeRecords()); observer.disconnect(); done([sum, moved]); }, 500);"""
+const loaded = document.readyState === 'complete' ? Promise.resolve()
+    : new Promise((resolve) => addEventListener('load', resolve, {once: true}));
+Promise.all([loaded, document.fonts.ready]).then(() => {
+  let frames = 0;
+  const step = () => {
+    if (++frames < 3) return requestAnimationFrame(step);
+    take(observer.takeRecords());
+    observer.disconnect();
+    done([sum, moved]);
+  };
+  requestAnimationFrame(step);
+});"""
 
 # PlanStrip for a width, the needs and the pointer, from a module of the page's own.
 _PLAN = """
@@ -162,7 +175,7 @@ def texts_fit(what, g):
     they may not; the page plans the strip itself then)."""
     if all(n <= b for n, b in zip(g["needs"], g["built"])):
         return True
-    print(f"skip {what}: the texts {g['needs']} need more than the style sheet's {g['built']}")
+    browser.say(f"skip {what}: the texts {g['needs']} need more than the style sheet's {g['built']}")
     return False
 
 
@@ -259,12 +272,12 @@ def device(server, site, name, width, height, ratio, touch):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    server = browser.Server(os.path.join(browser.ROOT, "build-web"),
-                            os.path.join(OUT, "layout-server.log"))
+    server = browser.Server(browser.served_root(OUT)[0], os.path.join(OUT, "layout-server.log"))
     try:
-        for d in DEVICES:
-            device(server, server.url + "site/", *d)
-        every_band_width(server.url + "site/")
+        # Each on a slow network, mostly waiting: side by side.
+        site = server.url + "site/"
+        browser.side_by_side(lambda *d: device(server, site, *d), DEVICES)
+        every_band_width(site)
     finally:
         server.close()
     return browser.finish("layout e2e")

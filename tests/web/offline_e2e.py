@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import urllib.request
 
 import browser
@@ -29,11 +30,18 @@ FRAMES = [("", []), ("?a=120&d=160&no-ellipse", ["--a", "120", "--d", "160", "--
 
 
 _exports = {}
+_exporting = threading.Lock()  # cases side by side: one export at a time, each made once
 
 
 def export(args):
     """The program's first frame for those arguments at scale 1, as RGBA (cached)."""
     key = tuple(args)
+    with _exporting:
+        return _export(key)
+
+
+def _export(key):
+    args = list(key)
     if key not in _exports:
         path = os.path.join(OUT, "offline-export-%d.png" % len(_exports))
         subprocess.run([PROGRAM, "--export", path, "--scale", "1"] + args, check=True)
@@ -115,7 +123,7 @@ def offline_reload(site_dir):
         blocking = render_blocking(driver)
         check(not blocking, f"no request holds back the first paint {blocking}")
         controlled = browser.wait_for(lambda: evaluate(
-            driver, "navigator.serviceWorker.controller !== null") is True, 20)
+            driver, "navigator.serviceWorker.controller !== null") is True)
         check(controlled, "the first visit: the service worker controls the page")
         cache = f"kurvolant {server.url} "  # the copy's caches carry its scope
         check(caches(driver) == [cache + version()],
@@ -139,7 +147,7 @@ def offline_reload(site_dir):
         with open(worker, "w") as f:
             f.write(text.replace(version(), newer))
         evaluate(driver, "navigator.serviceWorker.getRegistration().then((r) => r.update())")
-        check(browser.wait_for(lambda: caches(driver) == [cache + newer], 20),
+        check(browser.wait_for(lambda: caches(driver) == [cache + newer]),
               f"a new build replaces the old cache: {caches(driver)}")
         errors = browser.console_errors(driver)
         check(not errors, f"served site: no console error {errors if errors else ''}")
@@ -166,6 +174,36 @@ _MESSAGE = """(() => {
 
 def rgb(text):
     return [int(v) for v in re.findall(r"\d+", text)[:3]]
+
+
+def failure_page(what, scripts_off, first, url, selector, words, view):
+    driver = design_browser(view)
+    try:
+        if scripts_off:
+            driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+        if first:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": first})
+        driver.get(url)
+        found = browser.wait_for(
+            lambda: evaluate(driver, _MESSAGE % json.dumps(selector)) is not None)
+        m = evaluate(driver, _MESSAGE % json.dumps(selector))
+        if not check(found and m, f"{what}: {selector} shown"):
+            return
+        left, top, right, bottom = m["box"]
+        ratio = browser.contrast(rgb(m["colour"]), rgb(m["background"]))
+        check(all(w in m["text"] for w in words) and m["lang"] == "de",
+              f"{what}: the German message names {words}: {m['text']!r}")
+        check(m["tr"] == "Page", f"{what}: marked for translation ({m['tr']!r})")
+        check(right - left > 100 and bottom - top >= 13 and left >= 0 and top >= 0 and
+              right <= m["view"][0] and bottom <= m["view"][1] and
+              m["visibility"] == "visible" and m["onTop"],
+              f"{what}: its text in a visible box inside the viewport {m['box']} of "
+              f"{m['view']}")
+        check(ratio >= 4.5, f"{what}: text at {ratio:.1f}:1 ({m['colour']} on "
+                            f"{m['background']})")
+        driver.save_screenshot(os.path.join(OUT, f"offline-{what.replace(' ', '-')}.png"))
+    finally:
+        driver.quit()
 
 
 def failure_pages(site_dir):
@@ -203,36 +241,7 @@ def failure_pages(site_dir):
          ["Datei", "kurvolant.html", "Webserver"], phone),
     ]
     try:
-        for what, scripts_off, first, url, selector, words, view in cases:
-            driver = design_browser(view)
-            try:
-                if scripts_off:
-                    driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled",
-                                           {"value": True})
-                if first:
-                    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                           {"source": first})
-                driver.get(url)
-                found = browser.wait_for(
-                    lambda: evaluate(driver, _MESSAGE % json.dumps(selector)) is not None, 20)
-                m = evaluate(driver, _MESSAGE % json.dumps(selector))
-                if not check(found and m, f"{what}: {selector} shown"):
-                    continue
-                left, top, right, bottom = m["box"]
-                ratio = browser.contrast(rgb(m["colour"]), rgb(m["background"]))
-                check(all(w in m["text"] for w in words) and m["lang"] == "de",
-                      f"{what}: the German message names {words}: {m['text']!r}")
-                check(m["tr"] == "Page", f"{what}: marked for translation ({m['tr']!r})")
-                check(right - left > 100 and bottom - top >= 13 and left >= 0 and top >= 0 and
-                      right <= m["view"][0] and bottom <= m["view"][1] and
-                      m["visibility"] == "visible" and m["onTop"],
-                      f"{what}: its text in a visible box inside the viewport {m['box']} of "
-                      f"{m['view']}")
-                check(ratio >= 4.5, f"{what}: text at {ratio:.1f}:1 ({m['colour']} on "
-                                    f"{m['background']})")
-                driver.save_screenshot(os.path.join(OUT, f"offline-{what.replace(' ', '-')}.png"))
-            finally:
-                driver.quit()
+        browser.side_by_side(failure_page, cases)  # each its own browser
     finally:
         served.close()
         missing.close()
@@ -303,17 +312,21 @@ def manifest_and_server():
         server.close()
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    single_file()
+def served_copy():
     copy = os.path.join(tempfile.mkdtemp(prefix="kv-offline-"), "site")
     shutil.copytree(SITE, copy)
     try:
         offline_reload(copy)
     finally:
         shutil.rmtree(os.path.dirname(copy))
-    failure_pages(SITE)
-    manifest_and_server()
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    # Each its own browsers, servers and folders: side by side, the longest first.
+    browser.side_by_side(lambda name, run, *args: run(*args), [
+        ("failure pages", failure_pages, SITE), ("served copy", served_copy),
+        ("one file", single_file), ("manifest", manifest_and_server)])
     return browser.finish("offline e2e")
 
 

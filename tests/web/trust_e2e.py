@@ -82,7 +82,7 @@ def rebuild(site, marker):
 
 def worker_ready(driver):
     return browser.wait_for(lambda: evaluate(
-        driver, "navigator.serviceWorker.controller !== null") is True, 20)
+        driver, "navigator.serviceWorker.controller !== null") is True)
 
 
 def cached(driver, url):
@@ -95,7 +95,7 @@ def settled(driver):
     waiting (what an activation does to the caches is done)."""
     return browser.wait_for(lambda: evaluate(
         driver, "navigator.serviceWorker.getRegistration().then((r) => !!r && !r.installing && "
-                "!r.waiting && !!r.active && r.active.state === 'activated')") is True, 20)
+                "!r.waiting && !!r.active && r.active.state === 'activated')") is True)
 
 
 def registrations(driver):
@@ -157,9 +157,9 @@ def lifetimes(root):
         driver.get(url + "gone/index.html?a=120")
         title = driver.title
         check(title == "Other", f"gone/ replaced: the next visit shows the other page ({title})")
-        check(browser.wait_for(lambda: url + "gone/" not in registrations(driver), 20),
+        check(browser.wait_for(lambda: url + "gone/" not in registrations(driver)),
               f"gone/ replaced: its worker unregistered {registrations(driver)}")
-        check(browser.wait_for(lambda: cached(driver, url + "gone/index.html") is None, 20),
+        check(browser.wait_for(lambda: cached(driver, url + "gone/index.html") is None),
               "gone/ replaced: its cached page dropped")
 
         # index.html edited on the server (no new build): the next visit has it.
@@ -186,7 +186,10 @@ def lifetimes(root):
         driver.get(url + "upload/index.html")
         evaluate(driver, "navigator.serviceWorker.getRegistration().then((r) => r.update())"
                          ".catch(() => {})")
-        browser.wait_for(lambda: cached(driver, url + f"upload/page.js?v={new}") is not None, 5)
+        # Until the install that update started has ended, whichever way it ends.
+        check(browser.wait_for(lambda: evaluate(
+            driver, "navigator.serviceWorker.getRegistration().then((r) => !!r && !r.installing)")
+            is True), "upload/ half done: the new build's install has ended")
         half = cached(driver, url + f"upload/page.js?v={new}")
         check(half is None or half.encode() == files["page.js"],
               "upload/ half done: the old page.js is not kept under the new version")
@@ -195,7 +198,7 @@ def lifetimes(root):
         evaluate(driver, "navigator.serviceWorker.getRegistration().then((r) => r.update())"
                          ".catch(() => {})")
         check(browser.wait_for(lambda: (cached(driver, url + f"upload/page.js?v={new}") or ""
-                                        ).encode() == files["page.js"], 20) and settled(driver),
+                                        ).encode() == files["page.js"]) and settled(driver),
               "upload/ complete: the new build's page.js is kept under its version")
         print(f"     caches: {evaluate(driver, 'caches.keys()')}", flush=True)
 
@@ -319,7 +322,7 @@ def hostile_catalogue(root):
         for what, url in (("site", server.url + "site/index.html?lang=en"),
                           ("one file", "file://" + single + "?lang=en")):
             driver.get(url)
-            started = ready(driver, 20)
+            started = ready(driver)
             label = driver.execute_script(
                 "const l = document.getElementById('Label1'); return l ? l.textContent : null;")
             check(started and label == HOSTILE,
@@ -386,7 +389,7 @@ def frames(root):
         driver.get(other + "hosts/sandbox-site-index.html")
         driver.switch_to.frame(driver.find_element(By.ID, "Kurvolant"))
         shown = browser.wait_for(lambda: driver.execute_script(
-            "return !!document.getElementById('StartError')"), 20)
+            "return !!document.getElementById('StartError')"))
         text = driver.execute_script(
             "const e = document.getElementById('StartError'); return e ? e.textContent : ''")
         check(shown and "sandbox" in text and "allow-same-origin" in text and "fehlt" not in text,
@@ -395,7 +398,7 @@ def frames(root):
         driver.get(other + "hosts/sandbox-site-kurvolant.html")
         driver.switch_to.frame(driver.find_element(By.ID, "Kurvolant"))
         check(browser.wait_for(lambda: driver.execute_script(
-            "return document.documentElement.dataset.ready === '1'"), 20),
+            "return document.documentElement.dataset.ready === '1'")),
               "sandboxed frame: kurvolant.html, which the message offers, runs there")
         driver.switch_to.default_content()
 
@@ -406,7 +409,7 @@ def frames(root):
             driver.get(other + "hosts/" + name)
             driver.switch_to.frame(driver.find_element(By.ID, "Kurvolant"))
             browser.wait_for(lambda: driver.execute_script(
-                "return document.documentElement.dataset.ready === '1'"), 20)
+                "return document.documentElement.dataset.ready === '1'"))
             hidden = driver.execute_script(
                 "return document.getElementById('FullScreen').parentElement.hidden")
             check(hidden != offered, f"Chromium, frame {allow or 'without allow'}: Vollbild "

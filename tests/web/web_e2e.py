@@ -10,7 +10,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -24,25 +23,7 @@ PARTS = sys.argv[3:] or ["pixels", "clicks", "pictures"]
 check = browser.check
 
 
-_exports = {}
-
-
-def export(scale=1, ticks=0, a=None, b=None, d=None, curve=True, ellipse=True):
-    """The desktop program's picture for these values, as RGBA (cached)."""
-    key = (scale, ticks, a, b, d, curve, ellipse)
-    if key not in _exports:
-        path = os.path.join(OUT, "export-%d.png" % len(_exports))
-        args = [PROGRAM, "--export", path, "--scale", str(scale), "--ticks", str(ticks)]
-        for name, value in (("--a", a), ("--b", b), ("--d", d)):
-            if value is not None:
-                args += [name, str(value)]
-        if not curve:
-            args.append("--no-curve")
-        if not ellipse:
-            args.append("--no-ellipse")
-        subprocess.run(args, check=True)
-        _exports[key] = browser.png_rgba(path)
-    return _exports[key]
+export = browser.Exports(PROGRAM, OUT)
 
 
 
@@ -68,8 +49,8 @@ def passes(driver):
     return driver.execute_script("return kurvolantProbe.passes()")
 
 
-def run(driver, script):
-    return driver.execute_script(script)
+def run(driver, script, *args):
+    return driver.execute_script(script, *args)
 
 
 def clean_session(driver, server, site, what):
@@ -84,26 +65,28 @@ def clean_session(driver, server, site, what):
 VALUES = [dict(), dict(a=120, b=40, d=160), dict(a=25, b=25, d=0)]
 
 
-def pixel_matrix(server, site):
-    # At 1.25 the design's 1006 CSS pixels are 1257.5 device pixels and at 1.5 its 497 are 745.5:
-    # the scene at that scale (1258 and 746 pixels) does not fit, a step or so below does.
-    for ratio, scale in ((1, 1), (1.25, 1.234375), (1.5, 1.484375), (2, 2)):
-        driver = browser.start_browser(ratio)
-        try:
-            design_view(driver, ratio)
-            for values in VALUES:
-                browser.load(driver, site + "index.html" + browser.query(**values))
-                check(fitted_scale(driver, f"ratio {ratio}") == scale,
-                      f"ratio {ratio}: the design's box at scale {scale}")
-                browser.same_frame(driver, export(scale, **values), f"ratio {ratio} first frame {values}")
-            for ticks in (1, 137, 1500):
-                if ratio not in (1, 2) and ticks != 137:
-                    continue
-                browser.load(driver, site + "index.html" + browser.query(ticks=ticks))
-                browser.same_frame(driver, export(scale, ticks=ticks), f"ratio {ratio} after {ticks} ticks")
-            clean_session(driver, server, site, f"ratio {ratio}")
-        finally:
-            driver.quit()
+# At 1.25 the design's 1006 CSS pixels are 1257.5 device pixels and at 1.5 its 497 are 745.5:
+# the scene at that scale (1258 and 746 pixels) does not fit, a step or so below does.
+RATIOS = [(1, 1), (1.25, 1.234375), (1.5, 1.484375), (2, 2)]
+
+
+def pixel_matrix(server, site, ratio, scale):
+    driver = browser.start_browser(ratio)
+    try:
+        design_view(driver, ratio)
+        for values in VALUES:
+            browser.load(driver, site + "index.html" + browser.query(**values))
+            check(fitted_scale(driver, f"ratio {ratio}") == scale,
+                  f"ratio {ratio}: the design's box at scale {scale}")
+            browser.same_frame(driver, export(scale, **values), f"ratio {ratio} first frame {values}")
+        for ticks in (1, 137, 1500):
+            if ratio not in (1, 2) and ticks != 137:
+                continue
+            browser.load(driver, site + "index.html" + browser.query(ticks=ticks))
+            browser.same_frame(driver, export(scale, ticks=ticks), f"ratio {ratio} after {ticks} ticks")
+        clean_session(driver, server, site, f"ratio {ratio}")
+    finally:
+        driver.quit()
 
 
 def rect_in_panel(driver, element_id):
@@ -151,7 +134,7 @@ def narrow_strip(driver):
         design_view(driver, 1, width, 700)  # room below the window: no scroll bar
         browser.wait_for(lambda: run(driver, "return document.documentElement.clientWidth") == width)
         browser.wait_for(lambda: passes(driver) > before)
-        time.sleep(0.2)
+        browser.frames_pass(driver, 3)  # a second pass would come with a frame's resize events
         check(passes(driver) == before + 1, f"narrow {width}: one pass ({passes(driver) - before})")
         before = passes(driver)
         boxes = run(driver, """const p = document.getElementById('Panel1').getBoundingClientRect();
@@ -222,28 +205,44 @@ def spinners(driver):
     check(edit1.get_property("value") == "26", f"a typed text: from the position, {edit1.get_property('value')}")
 
 
+# When the click reached the page (the roll's clock starts in its handler), by the page's clock:
+# the driver's own delays are no part of the span the ticks are counted in.
+MARK_CLICK = """window.kvClickedAt = null;
+document.addEventListener('click', () => { window.kvClickedAt = performance.now(); },
+                          {capture: true, once: true});"""
+ROLLED_SINCE_CLICK = """return window.kvClickedAt !== null &&
+    performance.now() - window.kvClickedAt >= arguments[0] &&
+    kurvolantProbe.stats().frames >= arguments[1];"""
+TICKS_SINCE_CLICK = """return [kurvolantProbe.stats().ticks,
+                                (performance.now() - window.kvClickedAt) / 1000];"""
+
+
 def hidden_tab(driver):
     """A hidden tab stands still and goes on without catching up. Headless Chromium keeps
-    background tabs visible, so the page is told it is hidden as the browser would tell it."""
+    background tabs visible, so the page is told it is hidden as the browser would tell it.
+    Spans are the page's own clock, so that a slow driver neither adds ticks nor hides them."""
     set_hidden = """
         if (arguments[0]) Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
         else delete document.hidden;
         document.dispatchEvent(new Event('visibilitychange'));"""
     ticks = lambda: driver.execute_script("return kurvolantProbe.stats().ticks")
-    driver.execute_script(set_hidden, True)
-    time.sleep(0.05)
-    before = ticks()
-    time.sleep(0.5)
+    # Read in the same script: no display frame in between.
+    before = driver.execute_script(set_hidden + "\nreturn kurvolantProbe.stats().ticks;", True)
+    # 50 ticks' time, and display frames enough for a running loop to have run them.
+    span = browser.frames_pass(driver, 10, 500) / 1000
     during = ticks()
-    check(during == before, f"hidden tab: stands still ({during - before} ticks in 0.5 s)")
+    check(during == before, f"hidden tab: stands still ({during - before} ticks in {span:.2f} s)")
     n = passes(driver)
     # Read in the same script: the roll's next display frame may run ticks, each a pass of its own.
-    shown = driver.execute_script(set_hidden + "\nreturn kurvolantProbe.passes();", False)
+    shown, since = driver.execute_script(
+        set_hidden + "\nreturn [kurvolantProbe.passes(), performance.now()];", False)
     check(shown == n + 1, "shown again: one pass, as a restored window's repaint")
-    time.sleep(0.3)
-    after = ticks()
-    check(0 < after - during <= 0.3 * 100 + 20,
-          f"shown again: goes on without catching up ({after - during} ticks in 0.3 s)")
+    browser.wait_for(lambda: ticks() > during and browser.page_now(driver) - since >= 300)
+    after, span = driver.execute_script(
+        "return [kurvolantProbe.stats().ticks, (performance.now() - arguments[0]) / 1000]", since)
+    # Catching up would add the hidden half second's ticks to those of the clock.
+    check(0 < after - during <= span * 100 + 20,
+          f"shown again: goes on without catching up ({after - during} ticks in {span:.2f} s)")
 
 
 def click_through(server, site, downloads):
@@ -258,12 +257,13 @@ def click_through(server, site, downloads):
         browser.same_frame(driver, first, "first frame")
 
         button1 = driver.find_element(By.ID, "Button1")
-        started = time.monotonic()
+        run(driver, MARK_CLICK)
+        frames = driver.execute_script("return kurvolantProbe.stats().frames")
         button1.click()
         check(button1.text == "Abbruch", f"Simulation: the button reads {button1.text}")
-        time.sleep(0.6)
-        ticks = driver.execute_script("return kurvolantProbe.stats().ticks")
-        elapsed = time.monotonic() - started
+        # 0.6 s of the page's clock from the click, with frames shown since.
+        browser.wait_for(lambda: run(driver, ROLLED_SINCE_CLICK, 600, frames + 3))
+        ticks, elapsed = run(driver, TICKS_SINCE_CLICK)
         # By the clock: never more ticks than 10 ms steps have passed, most of them run.
         check(0.5 * elapsed * 100 <= ticks <= elapsed * 100 + 1,
               f"Simulation: {ticks} ticks in {elapsed:.2f} s")
@@ -278,7 +278,7 @@ def click_through(server, site, downloads):
         check(button1.text == "Simulation", f"Abbruch: the button reads {button1.text}")
         stopped = browser.canvas(driver)[2]
         n = passes(driver)
-        time.sleep(0.3)
+        browser.frames_pass(driver, 10, 300)  # 30 ticks' time, frames that would show them
         check(browser.canvas(driver)[2] == stopped and passes(driver) == n,
               "Abbruch: the picture stands still")
 
@@ -342,7 +342,7 @@ def toggles_and_pictures(server, site, downloads):
                                     "mobile": False})
             browser.next_frames(driver)
         browser.wait_for(lambda: passes(driver) > n)
-        time.sleep(0.3)
+        browser.frames_pass(driver, 3)  # a second pass would come with a frame's resize events
         check(passes(driver) == n + 1, f"ratio 2: one pass ({passes(driver) - n})")
         scale = fitted_scale(driver, "ratio 2")
         browser.same_frame(driver, export(scale, ticks=137), f"ratio 2: redrawn at scale {scale}")
@@ -359,8 +359,7 @@ def toggles_and_pictures(server, site, downloads):
         check(by_key == "SaveImage", f"menu by Shift+F10 on a button: {by_key}")
         driver.find_element(By.ID, "SaveImage").click()
         png = os.path.join(downloads, "kurvolant-a100-b70-d50.png")
-        if check(browser.wait_for(lambda: os.path.exists(png)), "Bild speichern: a PNG"):
-            time.sleep(0.3)
+        if check(browser.wait_for_download(png), "Bild speichern: a PNG"):
             w, h, data = browser.png_rgba(png)
             cw, ch, shown = browser.canvas(driver)
             check((w, h) == (cw, ch) and browser.differing(data, shown) == 0,
@@ -370,8 +369,7 @@ def toggles_and_pictures(server, site, downloads):
         ActionChains(driver).context_click(driver.find_element(By.ID, "PaintBox1")).perform()
         driver.find_element(By.ID, "SaveSvg").click()
         svg = os.path.join(downloads, "kurvolant-a120-b70-d50.svg")
-        if check(browser.wait_for(lambda: os.path.exists(svg)), "Kurve als SVG speichern: an SVG"):
-            time.sleep(0.3)
+        if check(browser.wait_for_download(svg), "Kurve als SVG speichern: an SVG"):
             want = os.path.join(OUT, "export-137.svg")
             subprocess.run([PROGRAM, "--export", want, "--a", "120", "--ticks", "137"], check=True)
             with open(svg, "rb") as got, open(want, "rb") as expected:
@@ -384,18 +382,20 @@ def toggles_and_pictures(server, site, downloads):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    server = browser.Server(os.path.join(browser.ROOT, "build-web"), os.path.join(OUT, "server.log"))
+    server = browser.Server(browser.served_root(OUT)[0], os.path.join(OUT, "server.log"))
     site = server.url + "site/"
-    downloads = os.path.join(OUT, "downloads")
-    shutil.rmtree(downloads, ignore_errors=True)  # a name taken makes the browser pick another
-    os.makedirs(downloads)
+    folders = {}
+    for part in ("clicks", "pictures"):
+        folders[part] = os.path.join(OUT, "downloads-" + part)
+        shutil.rmtree(folders[part], ignore_errors=True)  # a name taken makes the browser pick another
+        os.makedirs(folders[part])
+    # Each its own browser: side by side, the longest first.
+    cases = [(part, run, (server, site, folders[part])) for part, run in
+             (("clicks", click_through), ("pictures", toggles_and_pictures)) if part in PARTS]
+    cases += [(f"ratio {ratio}", pixel_matrix, (server, site, ratio, scale))
+              for ratio, scale in RATIOS if "pixels" in PARTS]
     try:
-        if "pixels" in PARTS:
-            pixel_matrix(server, site)
-        if "clicks" in PARTS:
-            click_through(server, site, downloads)
-        if "pictures" in PARTS:
-            toggles_and_pictures(server, site, downloads)
+        browser.side_by_side(lambda name, run, args: run(*args), cases)
     finally:
         server.close()
     outside = [p for p in server.paths() if not p.startswith("/site/")]
