@@ -61,7 +61,8 @@ def with_policy(page, where, scripts, others):
     hashes, scripts of its own site where `scripts` is "'self'", the module compiled
     ('wasm-unsafe-eval'), no other script, no plugins, no <base>, no forms; `others` for what it
     loads. Styles stay unrestricted: a user's text spacing (WCAG 1.4.12) comes as a style sheet a
-    bookmarklet puts into the page."""
+    bookmarklet puts into the page. No manifest-src: WebKit does not know it and logs an error
+    for it on every load."""
     hashes = []
     for kind, body in INLINE.findall(page):
         if kind != "script":
@@ -139,8 +140,7 @@ def main():
         served = replace_once(served, f'{attribute}="{name}"',
                               f'{attribute}="{versioned(name)}"', "index.html")
     files["index.html"] = with_policy(served, "index.html", "'self'", [
-        "img-src 'self' data:", "connect-src 'self'", "manifest-src 'self'",
-        "worker-src 'self'"])
+        "img-src 'self' data:", "connect-src 'self'", "worker-src 'self'"])
     for name, data in files.items():
         write(os.path.join(site, name), data)
     def as_bytes(data):
@@ -179,7 +179,7 @@ def main():
     one = replace_once(one, '<script src="page.js" defer></script>',
                        inline_script(script, "page.js"), "index.html")
     write(single, with_policy(one, "kurvolant.html", None, [
-        "img-src data:", "connect-src 'none'", "manifest-src 'none'", "worker-src 'none'"]))
+        "img-src data:", "connect-src 'none'", "worker-src 'none'"]))
     print(f"{single} (version {version})\n{site}")
 
 

@@ -584,13 +584,17 @@
   // logs a console error each time document.fullscreenEnabled says no, so there, in a frame of
   // another site (whose allow attribute the page cannot read), the entry is offered and a refusal
   // is said when it is chosen. Elsewhere (Firefox, a page of its own) the flag says it quietly.
+  // The frame's ancestors are told by location.ancestorOrigins (WebKit has it): reading
+  // window.frameElement in another site's frame logs an error there too.
   function fullScreenAllowed() {
     if (!document.documentElement.requestFullscreen) return false;
     const policy = document.featurePolicy;
     if (policy && typeof policy.allowsFeature === 'function') {
       return policy.allowsFeature('fullscreen');
     }
-    const foreignFrame = window.self !== window.top && window.frameElement === null;
+    const ancestors = window.location.ancestorOrigins;
+    const foreignFrame = window.self !== window.top && !!ancestors &&
+        Array.from(ancestors).some((origin) => origin !== window.location.origin);
     if (foreignFrame && 'webkitFullscreenEnabled' in document) return true;
     return document.fullscreenEnabled;
   }
