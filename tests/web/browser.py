@@ -25,14 +25,15 @@ TIMEOUT = 60
 
 
 def served_root(out, site=SITE):
-    """A folder of the script's own for its server: the site under its own name (a link to it)
-    and `hosts/` for the host pages the script writes, so that scripts running side by side
-    share no file. Returns (root, hosts)."""
+    """A folder of the script's own for its server: the site under its own name (a copy: the
+    server serves nothing that a link leads to outside its folder) and `hosts/` for the host
+    pages the script writes, so that scripts running side by side share no file. Returns (root,
+    hosts)."""
     root = os.path.join(out, "served")
     shutil.rmtree(root, ignore_errors=True)
     hosts = os.path.join(root, "hosts")
     os.makedirs(hosts)
-    os.symlink(os.path.realpath(site), os.path.join(root, os.path.basename(site)))
+    shutil.copytree(site, os.path.join(root, os.path.basename(site)))
     return root, hosts
 
 

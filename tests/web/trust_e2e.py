@@ -60,24 +60,30 @@ def version(site):
 
 def rebuild(site, marker):
     """Makes `site` a new build, as web_pack.py would: page.js changed, a new version in every
-    address, and sw.js naming the new files with their hashes (where it carries hashes). Returns
-    the new page.js's bytes."""
+    address of every file that names one (index.html, the loader's module, the manifest's
+    icons), and sw.js naming the new files with their hashes. Returns (the changed files' bytes
+    by name, the new version)."""
     old = version(site)
     new = hashlib.sha256((old + marker).encode()).hexdigest()[:len(old)]
-    script = read(os.path.join(site, "page.js")) + f"\n// {marker}\n".encode()
-    worker = read(os.path.join(site, "sw.js")).decode()
-    page = read(os.path.join(site, "index.html")).decode()
-    old_hash = "sha256-" + base64.b64encode(
-        hashlib.sha256(read(os.path.join(site, "page.js"))).digest()).decode()
-    new_hash = "sha256-" + base64.b64encode(hashlib.sha256(script).digest()).decode()
-    worker = worker.replace(old, new).replace(old_hash, new_hash)
-    page = page.replace(old, new)
-    # index.html's own hash (and the folder's) follows its new text.
-    for name in ("index.html", "./"):
-        worker = re.sub(r'(\["%s", ")sha256-[^"]+' % re.escape(name),
-                        lambda m: m.group(1) + "sha256-" + base64.b64encode(
-                            hashlib.sha256(page.encode()).digest()).decode(), worker)
-    return {"page.js": script, "sw.js": worker.encode(), "index.html": page.encode()}, new
+    files = {}
+    for name in ("index.html", "page.js", "kurvolant.js", "offline.js", "manifest.webmanifest"):
+        text = read(os.path.join(site, name)).decode()
+        changed = text.replace(old, new)
+        if name == "page.js":
+            changed += f"\n// {marker}\n"
+        if changed != text:
+            files[name] = changed.encode()
+
+    def digest(name):
+        data = files.get(name) or read(os.path.join(site, name))
+        return "sha256-" + base64.b64encode(hashlib.sha256(data).digest()).decode()
+
+    worker = read(os.path.join(site, "sw.js")).decode().replace(old, new)
+    worker = re.sub(r'\["([^"?]+)(\?v=\w+)?", "sha256-[^"]+"\]',
+                    lambda m: '["%s%s", "%s"]' % (m.group(1), m.group(2) or "", digest(
+                        "index.html" if m.group(1) == "./" else m.group(1))), worker)
+    files["sw.js"] = worker.encode()
+    return files, new
 
 
 def worker_ready(driver):
@@ -103,7 +109,7 @@ def registrations(driver):
                             ".then((rs) => rs.map((r) => r.scope))")
 
 
-def ready(driver, timeout=30):
+def ready(driver, timeout=browser.TIMEOUT):
     return browser.wait_for(lambda: evaluate(
         driver, "document.documentElement.dataset.ready === '1'") is True, timeout)
 
@@ -193,7 +199,8 @@ def lifetimes(root):
         half = cached(driver, url + f"upload/page.js?v={new}")
         check(half is None or half.encode() == files["page.js"],
               "upload/ half done: the old page.js is not kept under the new version")
-        write(os.path.join(upload, "page.js"), files["page.js"])
+        for file, data in files.items():  # the rest of the upload
+            write(os.path.join(upload, file), data)
         browser.load(driver, url + "upload/index.html")  # the next visit, as the browser checks
         evaluate(driver, "navigator.serviceWorker.getRegistration().then((r) => r.update())"
                          ".catch(() => {})")
