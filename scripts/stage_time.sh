@@ -63,8 +63,8 @@ stage_summary() {
     echo "    $(stage_line "whole run" $((SECONDS * 1000)) "$STAGE_CPU_MS")"
 }
 
-# stage_failures: the stages that failed so far, if any, with what each printed as failed; true
-# when there were any.
+# stage_failures: the stages that failed so far with their exit codes, if any; true when there
+# were any.
 stage_failures() {
     [ -s "$STAGE_FAILED" ] || return 1
     echo "=== failed stages:"

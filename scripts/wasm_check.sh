@@ -5,8 +5,8 @@
 # under node and so compares the golden output with the record kept from x86-64, byte for byte.
 # Then the frame matrix: the frames it draws for the golden shapes at five tick counts and seven
 # scales must equal the desktop program's export of the same values pixel for pixel, rendered by
-# kurvolant_export_frames of the default preset's build/ (built here if needed). --built: build-wasm/ is built already (test.sh).
-# Exits non-zero on failure.
+# kurvolant_export_frames of the default preset's build/ (built here if needed).
+# --built: build-wasm/ and build/ are built already (test.sh). Exits non-zero on failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
