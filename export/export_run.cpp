@@ -123,6 +123,11 @@ ExportedFrame RenderExport(const ExportOptions& o) {
     return out;
 }
 
+void PrepareHeadlessQt() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_qt_default_handler = qInstallMessageHandler(QuietAboutRuntimeFolder);
+}
+
 int RunExport(const ExportOptions& options, char* program) {
     WatchStopSignals();
     const StopGuard working;
@@ -144,9 +149,8 @@ int RunExport(const ExportOptions& options, char* program) {
         }
     }
 
-    // No display is needed or used; Qt's own options are not taken from this command line.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_qt_default_handler = qInstallMessageHandler(QuietAboutRuntimeFolder);
+    // Qt's own options are not taken from this command line.
+    PrepareHeadlessQt();
     int qt_argc = 1;
     char* qt_argv[] = {program, nullptr};
     QGuiApplication app(qt_argc, qt_argv);

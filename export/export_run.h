@@ -20,6 +20,10 @@ struct ExportedFrame {
 // export/stop_signals.h) ends the passes early: the frame is then of no use.
 ExportedFrame RenderExport(const ExportOptions& options);
 
+// What a headless export sets before its QGuiApplication exists: the offscreen platform (no
+// display is needed or used), and Qt's note about a runtime folder it makes up kept quiet.
+void PrepareHeadlessQt();
+
 // The whole command: renders on the offscreen platform and writes the file; program is argv[0].
 // Returns the exit code: 0 done (nothing printed, but an animation's progress on a terminal),
 // 1 the picture could not be made or written (one line on stderr), 128 + the signal when

@@ -240,7 +240,10 @@ WriteFailure FailureOf(int error_number) {
     }
 }
 
-std::string WriteError::Text() const {
+namespace {
+
+// The text of a failure that is the writer's own rather than the system's; null for the others.
+const char* OwnText(WriteFailure failure) {
     switch (failure) {
         case WriteFailure::kNotAFile:
             return "not a regular file, character device or pipe";
@@ -251,8 +254,14 @@ std::string WriteError::Text() const {
         case WriteFailure::kNoReader:
             return "no program reads from the pipe";
         default:
-            break;
+            return nullptr;
     }
+}
+
+}  // namespace
+
+std::string WriteError::Text() const {
+    if (const char* own = OwnText(failure)) return own;
     const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     if (c == static_cast<locale_t>(0)) return "error " + std::to_string(error_number);
     std::string text = ::strerror_l(error_number, c);
@@ -261,10 +270,7 @@ std::string WriteError::Text() const {
 }
 
 std::string WriteError::SystemText() const {
-    if (error_number == 0 || failure == WriteFailure::kForeignLink ||
-        failure == WriteFailure::kForeignFifo || failure == WriteFailure::kNoReader) {
-        return Text();
-    }
+    if (OwnText(failure) || error_number == 0) return Text();
     char buffer[256];
     // The GNU strerror_r: returns the text, which need not be in buffer.
     return ::strerror_r(error_number, buffer, sizeof buffer);

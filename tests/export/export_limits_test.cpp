@@ -23,11 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 class ExportLimitsTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -61,7 +56,7 @@ TEST_F(ExportLimitsTest, AFileSizeLimitIsReportedAndKeepsTheOldFile) {
         EXPECT_TRUE(r.exited) << "signal " << r.signal;
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.err, "kurvolant: cannot write " + Path(name) + ": File too large\n");
-        EXPECT_EQ(Read(Path(name)), "the old file");
+        EXPECT_EQ(test::ReadFile(Path(name)), "the old file");
         EXPECT_EQ(test::Entries(dir), std::vector<std::string>{name});
         fs::remove(Path(name));
     }

@@ -18,6 +18,12 @@
 
 namespace kurvolant::test {
 
+// A file's whole content; empty when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 struct Child {
     pid_t pid = -1;
     std::string err_file;  // its standard error
@@ -56,8 +62,7 @@ inline Ended WaitChild(const Child& child) {
     ended.exited = WIFEXITED(status);
     ended.code = ended.exited ? WEXITSTATUS(status) : -1;
     ended.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    std::ifstream in(child.err_file, std::ios::binary);
-    ended.err.assign(std::istreambuf_iterator<char>(in), {});
+    ended.err = ReadFile(child.err_file);
     std::filesystem::remove(child.err_file);
     return ended;
 }
@@ -81,8 +86,7 @@ inline std::vector<std::string> OpenNames(pid_t pid) {
 
 // Whether the child has ended (a zombie not yet waited for counts as ended).
 inline bool HasEnded(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::string text = ReadFile("/proc/" + std::to_string(pid) + "/stat");
     const auto paren = text.rfind(')');
     return paren == std::string::npos || paren + 2 >= text.size() || text[paren + 2] == 'Z';
 }

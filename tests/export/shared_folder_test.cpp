@@ -26,11 +26,6 @@ constexpr uid_t kAlice = 61001;    // the user who exports
 constexpr uid_t kMallory = 61002;  // another user who plants names
 constexpr uid_t kFolderOwner = 61003;
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void Put(const std::string& path, const std::string& bytes, uid_t owner, mode_t mode) {
     std::ofstream(path, std::ios::binary) << bytes;
     ASSERT_EQ(chown(path.c_str(), owner, owner), 0);
@@ -119,13 +114,13 @@ TEST_F(SharedFolderTest, APlantedLinkIsNotFollowed) {
         if (c.followed) {
             EXPECT_EQ(r.code, 0) << r.err;
             EXPECT_EQ(r.err, "");
-            EXPECT_EQ(Read(file).substr(1, 3), "PNG");
+            EXPECT_EQ(test::ReadFile(file).substr(1, 3), "PNG");
         } else {
             EXPECT_EQ(r.code, 1);
             EXPECT_EQ(r.err, "kurvolant: cannot write " + link +
                                  ": refusing to follow a link another user owns in a shared "
                                  "folder\n");
-            EXPECT_EQ(Read(file), "the user's own words");
+            EXPECT_EQ(test::ReadFile(file), "the user's own words");
         }
         fs::remove(link);
         fs::remove(file);
@@ -209,8 +204,8 @@ TEST_F(SharedFolderTest, AFolderSwappedMidExportChangesNothing) {
     ASSERT_EQ(swap.code, 0) << swap.err;
 
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(Read(Path("root-only/out.gif")), "root's own animation");
-    EXPECT_EQ(Read(Path("home/d.old/out.gif")).substr(0, 6), "GIF89a");
+    EXPECT_EQ(test::ReadFile(Path("root-only/out.gif")), "root's own animation");
+    EXPECT_EQ(test::ReadFile(Path("home/d.old/out.gif")).substr(0, 6), "GIF89a");
     EXPECT_TRUE(fs::is_symlink(Path("home/d")));
     EXPECT_EQ(test::Entries(Path("root-only")), std::vector<std::string>{"out.gif"});
 }

@@ -80,16 +80,6 @@ std::string ExportAndCompare(const MatrixLine& line, const std::string& png_dir)
     return difference.empty() ? difference : "the drawn and the exported frame " + difference;
 }
 
-QtMessageHandler g_qt_default_handler = nullptr;
-
-// Qt's note about a runtime folder made up (no XDG_RUNTIME_DIR), which the program's export
-// keeps quiet about too.
-void QuietAboutRuntimeFolder(QtMsgType type, const QMessageLogContext& context,
-                             const QString& message) {
-    if (message.startsWith(QLatin1String("QStandardPaths: "))) return;
-    g_qt_default_handler(type, context, message);
-}
-
 }  // namespace
 }  // namespace kurvolant
 
@@ -106,9 +96,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // As the export: no display is needed or used.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    kurvolant::g_qt_default_handler = qInstallMessageHandler(kurvolant::QuietAboutRuntimeFolder);
+    kurvolant::PrepareHeadlessQt();  // as the export
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
     QGuiApplication app(qt_argc, qt_argv);
