@@ -32,18 +32,21 @@ constexpr QRgb kFill = 0xFFFFFFD0;
 constexpr QRgb kYellow = 0xFFFFFF00;
 
 // Runs a function once, when the watched widget is about to get a paint event.
+// Runs f once, before the first paint for which `when` holds.
 class BeforePaint : public QObject {
 public:
-    explicit BeforePaint(std::function<void()> f) : f_(std::move(f)) {}
+    explicit BeforePaint(std::function<void()> f, std::function<bool()> when = [] { return true; })
+        : f_(std::move(f)), when_(std::move(when)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && f_) std::exchange(f_, nullptr)();
+        if (event->type() == QEvent::Paint && f_ && when_()) std::exchange(f_, nullptr)();
         return false;  // the paint goes ahead
     }
 
 private:
     std::function<void()> f_;
+    std::function<bool()> when_;
 };
 
 class Form1Test : public QObject {
@@ -280,6 +283,7 @@ private slots:
     void closingDuringARepaint() {
         QFETCH(bool, running);
         for (int i = 0; i < 3; ++i) form->Timer1Timer();
+        QVERIFY(test::RunDueTimers());  // their frame may wait for the next refresh: shown now
         const auto in_tick = std::make_shared<bool>(false);  // the handler outlives this test
         form->Timer1->OnTimer = [form = form.get(), in_tick] {
             *in_tick = true;
@@ -288,13 +292,15 @@ private slots:
         };
         double t = -1.0;
         qint64 frame = 0;
-        bool closed_in_tick = false;
-        BeforePaint close_first([&] {
-            t = T();
-            frame = form->PaintBox1->Frame().cacheKey();  // in a tick, its new frame
-            closed_in_tick = *in_tick;
-            form->close();
-        });
+        // Running, a tick's frame may wait for the refresh and a system repaint may come between
+        // ticks: the window closes in the first repaint a tick makes itself.
+        BeforePaint close_first(
+            [&] {
+                t = T();
+                frame = form->PaintBox1->Frame().cacheKey();  // in a tick, its new frame
+                form->close();
+            },
+            [&] { return !running || *in_tick; });
         form->PaintBox1->installEventFilter(&close_first);
         if (running) {
             QTest::mouseClick(form->Button1, Qt::LeftButton);
@@ -303,7 +309,6 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(!form->isVisible(), 30000);
         QVERIFY(!form->Timer1->Enabled());
-        QCOMPARE(closed_in_tick, running);
         QVERIFY(test::RunDueTimers());
         form->PaintBox1->repaint();
         QCOMPARE(T(), t);
