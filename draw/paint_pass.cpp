@@ -10,7 +10,7 @@
 
 #include "draw/canvas.h"
 #include "draw/frame_style.h"
-#include "draw/read_param.h"
+#include "session/read_param.h"
 #include "geometry/roll_pose.h"
 
 namespace kurvolant {

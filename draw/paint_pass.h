@@ -7,7 +7,7 @@
 
 #include "draw/letters.h"
 #include "draw/pixel_image.h"
-#include "draw/translate_noop.h"
+#include "session/translate_noop.h"
 #include "geometry/points.h"
 #include "sim/roll_state.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "draw/frame_style.h"
-#include "draw/read_param.h"
+#include "session/read_param.h"
 #include "geometry/roll_pose.h"
 
 namespace kurvolant {

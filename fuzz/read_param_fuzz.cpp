@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "draw/read_param.h"
+#include "session/read_param.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 # -DOPTIONS: lupdate's options apart by "|".
 string(REPLACE "|" ";" OPTIONS "${OPTIONS}")
 file(MAKE_DIRECTORY ${WORK_DIR})
-set(sources ${SOURCE_DIR}/app ${SOURCE_DIR}/window ${SOURCE_DIR}/export ${SOURCE_DIR}/draw)
+set(sources ${SOURCE_DIR}/app ${SOURCE_DIR}/window ${SOURCE_DIR}/export ${SOURCE_DIR}/draw
+    ${SOURCE_DIR}/session)
 if(EXISTS ${SOURCE_DIR}/i18n/web_texts.py)
   set(page_texts ${WORK_DIR}/web_texts.cpp)
   execute_process(

@@ -5,9 +5,9 @@
 
 #include "draw/baked_letter_table.h"
 #include "draw/frame_style.h"
-#include "draw/read_param.h"
+#include "session/read_param.h"
 #include "draw/scene.h"
-#include "draw/scene_description.h"
+#include "session/scene_description.h"
 #include "draw/svg_writer.h"
 
 namespace kurvolant {

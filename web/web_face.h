@@ -11,7 +11,7 @@
 
 #include "draw/baked_letters.h"
 #include "draw/paint_pass.h"
-#include "draw/scene_description.h"
+#include "session/scene_description.h"
 #include "layout/strip_plan.h"
 #include "sim/roll_state.h"
 

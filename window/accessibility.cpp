@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "draw/read_param.h"
+#include "session/read_param.h"
 #include "window/paint_box.h"
 #include "window/up_down.h"
 

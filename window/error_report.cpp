@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "draw/translate_noop.h"
+#include "session/translate_noop.h"
 
 namespace kurvolant {
 namespace {

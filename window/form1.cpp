@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "draw/paint_pass.h"
-#include "draw/scene_description.h"
+#include "session/scene_description.h"
 #include "i18n/language.h"
 #include "icon/star_icon.h"
 #include "window/accessibility.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "window/tick_clock.h"
+#include "session/tick_clock.h"
 
 namespace kurvolant {
 

@@ -26,7 +26,7 @@
 #include <malloc.h>
 #endif
 
-#include "draw/read_param.h"
+#include "session/read_param.h"
 #include "geometry/angles.h"
 #include "geometry/extended_sum.h"
 #include "geometry/roll_pose.h"

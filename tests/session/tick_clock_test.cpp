@@ -1,7 +1,7 @@
 // The animation's ticks at whatever pace the window wakes up: every tick runs once, in order,
 // at its time or later, and a stall is caught up at most 50 ticks at once.
 
-#include "window/tick_clock.h"
+#include "session/tick_clock.h"
 
 #include <gtest/gtest.h>
 

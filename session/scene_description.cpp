@@ -1,12 +1,12 @@
-#include "draw/scene_description.h"
+#include "session/scene_description.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
 #include "draw/frame_style.h"
-#include "draw/read_param.h"
-#include "draw/translate_noop.h"
+#include "session/read_param.h"
+#include "session/translate_noop.h"
 #include "geometry/arc_length.h"
 
 namespace kurvolant {

@@ -1,4 +1,4 @@
-#include "draw/read_param.h"
+#include "session/read_param.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/translate_noop.h"
+#include "session/translate_noop.h"
 
 namespace kurvolant {
 namespace {

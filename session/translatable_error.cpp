@@ -1,4 +1,4 @@
-#include "draw/translate_noop.h"
+#include "session/translate_noop.h"
 
 namespace kurvolant {
 

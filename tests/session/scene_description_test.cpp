@@ -1,4 +1,4 @@
-#include "draw/scene_description.h"
+#include "session/scene_description.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/tick_clock.h"
+#include "session/tick_clock.h"
 
 namespace kurvolant {
 
