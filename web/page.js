@@ -1,19 +1,13 @@
 // The window in the page: scales the scene (the window's designed drawing area) into its box,
 // plans the strip when the page's style sheet cannot (texts wider than it was made for), turns
-// every event into the pass the desktop window runs for it (in the WebAssembly module) and puts
-// the changed pixels on the canvas. Query parameters, as the command line: a, b, d (the fields'
-// start values), no-curve, no-ellipse; ticks=N runs N timer ticks after the first frame (for
-// tests); lang=en (or de, or qps for tests) the language, as index.html's first script set it.
-// The address follows the setting in use, so that it is a link to it.
+// every event into the session's (in the WebAssembly module, which says what to announce) and
+// puts the changed pixels on the canvas. Query parameters, as the command line: a, b, d (the
+// fields' start values), no-curve, no-ellipse; ticks=N runs N timer ticks after the first frame
+// (for tests); lang=en (or de, or qps for tests) the language, as index.html's first script set
+// it. The address follows the setting in use, so that it is a link to it.
 'use strict';
 
 (function () {
-  const kTickMs = 10;
-  // A frame later than this after the one before (a machine asleep, a stalled tab) goes on from
-  // where it was instead of running every tick it missed.
-  const kMaxTicksPerFrame = 50;
-  const kRepeatDelayMs = 400;  // a spinner button held down
-  const kRepeatIntervalMs = 50;
   // A finger or pen held this long on the drawing, moving no farther, opens the picture menu.
   const kLongPressMs = 500;
   const kLongPressSlop = 10;
@@ -43,61 +37,106 @@
       { tr: (c, t) => t, apply: () => {}, current: () => 'de' };
   const tr = language.tr;
 
-  let wasm = null;  // the module's exports and memory
+  let wasm = null;  // the module: its memory and, in kv, its functions by name
+  let kv = null;
   let face = 0;     // the module's window object
   let sceneSize = { width: 0, height: 0 };  // logical pixels, the module's
   let scale = 0;  // device pixels per logical pixel of the shown frame
-  let running = false;
-  let clockStart = 0;  // when tick 0 was due
-  let ticksRun = 0;    // since clockStart
   let looping = false;
+  // For the tests' scripts: a clock they set (milliseconds) in place of the page's, and no
+  // wake-ups of the page's own while it is set.
+  let testClock = null;
   const stats = { ticks: 0, frames: 0, uploaded: 0, busyMs: 0, firstFrameMs: -1 };
 
   // ---- the module ----
 
-  function heap() { return wasm.HEAPU8; }
-
-  function report(ok) {
-    if (ok) return;
-    const text = readCString(wasm._kv_error(face));
-    // As the desktop's error box: a full stop after a message that does not end in one.
-    alert(text + (text.length && text[text.length - 1] > '.' ? '.' : ''));
+  // The module's functions the page calls, by name; strings in and out as UTF-8.
+  function bind(module) {
+    const f = (name, result, args) => module.cwrap('kv_' + name, result, args);
+    const n = 'number', s = 'string';
+    return {
+      create: f('create', n, [n, n, n, n, n]),
+      fieldMin: f('field_min', n, [n]),
+      fieldMax: f('field_max', n, [n]),
+      setSize: f('set_size', null, [n, n, n, n]),
+      formCreate: f('form_create', null, [n]),
+      sceneWidth: f('scene_width', n, []),
+      sceneHeight: f('scene_height', n, []),
+      sceneScale: f('scene_scale', n, [n, n, n]),
+      edit: f('edit', n, [n, n, s]),
+      spin: f('spin', n, [n, n, n]),
+      toggle: f('toggle', n, [n, n, n]),
+      repaint: f('repaint', n, [n]),
+      reset: f('reset', n, [n]),
+      setRunning: f('set_running', n, [n, n, n]),
+      runDue: f('run_due', n, [n, n]),
+      resume: f('resume', null, [n, n]),
+      tick: f('tick', n, [n]),
+      failed: f('failed', n, [n]),
+      announcement: f('announcement', s, [n]),
+      sentence: f('sentence', s, [s]),
+      errorText: f('error_text', s, [n]),
+      running: f('running', n, [n]),
+      text: f('text', s, [n, n]),
+      shownValue: f('shown_value', n, [n, n]),
+      suggestedName: f('suggested_name', s, [n, s]),
+      spinRepeatDelayMs: f('spin_repeat_delay_ms', n, []),
+      spinRepeatIntervalMs: f('spin_repeat_interval_ms', n, []),
+      damageX: f('damage_x', n, [n]),
+      damageY: f('damage_y', n, [n]),
+      damageWidth: f('damage_width', n, [n]),
+      damageHeight: f('damage_height', n, [n]),
+      takeDamage: f('take_damage', n, [n]),
+      frameWidth: f('frame_width', n, [n]),
+      frameHeight: f('frame_height', n, [n]),
+      svg: f('svg', s, [n]),
+      description: f('description', s, [n]),
+      sceneWordCount: f('scene_word_count', n, []),
+      sceneWordSource: f('scene_word_source', s, [n]),
+      setSceneWord: f('set_scene_word', null, [n, n, s]),
+      passes: f('passes', n, [n]),
+      traceCount: f('trace_count', n, [n]),
+      layOutStrip: f('lay_out_strip', null, [n, n, n, n, n, n, n, n, n]),
+      stripX: f('strip_x', n, [n, s]),
+      stripY: f('strip_y', n, [n, s]),
+      stripWidth: f('strip_width', n, [n, s]),
+      stripHeight: f('strip_height', n, [n, s]),
+      stripOwnHeight: f('strip_own_height', n, [n]),
+      stripRows: f('strip_rows', n, [n]),
+    };
   }
 
-  function readCString(ptr) {
-    const bytes = heap();
-    let end = ptr;
-    while (bytes[end] !== 0) ++end;
-    return new TextDecoder().decode(bytes.subarray(ptr, end));
-  }
+  // The page's clock for the session's, in milliseconds.
+  function clockNow() { return testClock === null ? performance.now() : testClock; }
 
-  function numbers() {
-    const at = wasm._kv_numbers(face) >> 2;
-    return Array.from(wasm.HEAP32.subarray(at, at + 4));
+  // What an event did, shown: the changed pixels, the description, the sentence the module
+  // chose, the button's caption; a failed pass's error as the window's error box shows it.
+  function after(outcome) {
+    show();
+    showRunning();
+    const said = kv.announcement(outcome);
+    if (said) announce(tr('Announce', said));
+    if (kv.failed(outcome)) alert(kv.errorText(face));
+    return outcome;
   }
 
   // The changed device pixels since the last call onto the canvas.
   function show() {
-    const w = wasm._kv_frame_width(face), h = wasm._kv_frame_height(face);
+    const w = kv.frameWidth(face), h = kv.frameHeight(face);
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
     }
     showFacts();
-    const ptr = wasm._kv_take_damage(face);
+    const x = kv.damageX(face), y = kv.damageY(face);
+    const dw = kv.damageWidth(face), dh = kv.damageHeight(face);
+    const ptr = kv.takeDamage(face);
     if (!ptr) return;
-    const [x, y, dw, dh] = numbers();
-    const pixels = new Uint8ClampedArray(heap().buffer, ptr, dw * dh * 4);
+    const pixels = new Uint8ClampedArray(wasm.HEAPU8.buffer, ptr, dw * dh * 4);
     context.putImageData(new ImageData(pixels, dw, dh), x, y);
     ++stats.frames;
     stats.uploaded += dw * dh;
     if (stats.firstFrameMs < 0) stats.firstFrameMs = performance.now();
-  }
-
-  function writeText(field, text) {
-    const bytes = new TextEncoder().encode(text);
-    const ptr = wasm._kv_text_buffer(face, field, bytes.length);
-    heap().set(bytes, ptr);
   }
 
   // ---- what a screen reader hears ----
@@ -106,7 +145,9 @@
   // text again soon after (a spinner held down) is said once.
   let saidAt = 0;
   let sayLater = 0;
+  let lastSaid = '';  // for the tests' scripts
   function announce(text) {
+    lastSaid = text;
     const now = performance.now();
     clearTimeout(sayLater);
     if (status.textContent === text) {
@@ -120,23 +161,14 @@
     saidAt = now;
   }
 
-  // The canvas's description and the fields' values as the shown frame read them; only what
-  // changed is written, so a running roll (whose text stays) touches nothing. They follow the
-  // texts, the check boxes, the running state, the width and, when stopped, the roll's place
-  // (a pass): read and decoded only when one of those has changed.
-  let factsKey = '';
+  // The canvas's description and the fields' values as the shown frame has them; only what
+  // changed is written, so a running roll (whose text stays) touches nothing.
   function showFacts() {
-    const key = edits.map((e) => e.value).join('\n') + '\n' + checks.map((c) => c.checked) +
-        '\n' + running + '\n' + canvas.width + '\n' + (running ? '' : wasm._kv_passes(face));
-    if (key === factsKey) return;
-    factsKey = key;
-    wasm._kv_shown_values(face);
-    const values = numbers();
     for (let i = 0; i < 3; ++i) {
-      const now = String(values[i]);
+      const now = String(kv.shownValue(face, i));
       if (edits[i].getAttribute('aria-valuenow') !== now) edits[i].setAttribute('aria-valuenow', now);
     }
-    const text = readCString(wasm._kv_description(face));
+    const text = kv.description(face);
     if (sceneText.textContent !== text) sceneText.textContent = text;
   }
 
@@ -188,23 +220,21 @@
     // The style sheet's room where it is enough, so that only what must move moves.
     const most = need.map((n, i) => Math.max(n, built[i]));
     const width = Math.floor(panel.getBoundingClientRect().width);
-    const at = wasm._kv_plan_strip(face, width, ...most, coarse.matches ? 1 : 0) >> 2;
-    const plan = wasm.HEAP32.subarray(at, at + 54);
-    const box = (i) => Array.from(plan.subarray(4 * i, 4 * i + 4));
+    kv.layOutStrip(face, width, ...most, coarse.matches ? 1 : 0);
+    const box = (el) => [kv.stripX(face, el.id), kv.stripY(face, el.id),
+                         kv.stripWidth(face, el.id), kv.stripHeight(face, el.id)];
     for (let i = 0; i < 3; ++i) {
-      place(labels[i], box(i), false);
-      place(edits[i], box(3 + i), true);
-      const b = box(6 + i);
+      place(labels[i], box(labels[i]), false);
+      place(edits[i], box(edits[i]), true);
+      const b = box(updowns[i]);
       place(updowns[i], b, true);
       // Wider than tall: the two buttons side by side, down on the left.
       updowns[i].style.flexDirection = b[2] > b[3] ? 'row-reverse' : 'column';
     }
-    place(boxes[0], box(9), true);
-    place(boxes[1], box(10), true);
-    place(buttons[0], box(11), true);
-    place(buttons[1], box(12), true);
-    panel.style.height = plan[52] + 'px';
-    scene.style.setProperty('--strip-h', plan[52] + 'px');  // the scene box takes the rest
+    for (const el of [...boxes, ...buttons]) place(el, box(el), true);
+    const height = kv.stripOwnHeight(face);
+    panel.style.height = height + 'px';
+    scene.style.setProperty('--strip-h', height + 'px');  // the scene box takes the rest
     planned = true;
   }
 
@@ -224,7 +254,7 @@
     const y0 = Math.ceil(top * ratio - slack), y1 = Math.floor((top + box.height) * ratio + slack);
     // The module takes CSS pixels and floors their device pixels: half a pixel more gives back
     // exactly these.
-    const s = wasm._kv_scene_scale((x1 - x0 + 0.5) / ratio, (y1 - y0 + 0.5) / ratio, ratio);
+    const s = kv.sceneScale((x1 - x0 + 0.5) / ratio, (y1 - y0 + 0.5) / ratio, ratio);
     const frameW = Math.ceil(sceneSize.width * s), frameH = Math.ceil(sceneSize.height * s);
     const cssW = frameW / ratio, cssH = frameH / ratio;
     // The device pixel nearest to centred, inside the covered ones.
@@ -242,10 +272,8 @@
     keys.style.top = y + kMenuButtonInset + 'px';
     if (s === scale) return;
     scale = s;
-    wasm._kv_set_size(face, sceneSize.width, sceneSize.height, s);
-    if (!pass) return;
-    report(wasm._kv_paint(face));
-    show();
+    kv.setSize(face, sceneSize.width, sceneSize.height, s);
+    if (pass) after(kv.repaint(face));
   }
 
   function relayout() {
@@ -267,30 +295,17 @@
   // ---- the controls ----
 
   function editChange(field) {
-    const had = wasm._kv_trace_count(face) > 0;
-    writeText(field, edits[field].value);
-    const ok = wasm._kv_edit_change(face);
-    report(ok);
-    show();
+    after(kv.edit(face, field, edits[field].value));
     followSetting();
-    if (ok && had) announce(tr('Announce', 'Kurve gelöscht.'));
   }
 
-  // The desktop spinner's step: from the field's plain decimal text (clamped) when it holds one,
-  // else from its position; no wrap; the text is written only when it differs.
+  // The spinner's step is the module's; the field shows the text it leaves.
   function stepBy(field, steps) {
-    const ud = updowns[field];
-    const min = Number(ud.dataset.min), max = Number(ud.dataset.max);
-    const clamp = (v) => Math.min(max, Math.max(min, v));
-    const text = edits[field].value;
-    let start = Number(ud.dataset.position);
-    if (/^[+-]?[0-9]+$/.test(text)) start = Number(text);
-    const position = clamp(clamp(start) + steps);
-    ud.dataset.position = String(position);
-    if (text !== String(position)) {
-      edits[field].value = String(position);
-      editChange(field);
-    }
+    const outcome = kv.spin(face, field, steps);
+    const text = kv.text(face, field);
+    if (edits[field].value !== text) edits[field].value = text;
+    after(outcome);
+    followSetting();
   }
 
   function wireSpinner(field) {
@@ -309,8 +324,8 @@
         stepBy(field, steps);
         stop();
         timer = setTimeout(() => {
-          timer = setInterval(() => stepBy(field, steps), kRepeatIntervalMs);
-        }, kRepeatDelayMs);
+          timer = setInterval(() => stepBy(field, steps), kv.spinRepeatIntervalMs());
+        }, kv.spinRepeatDelayMs());
       });
       for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
         button.addEventListener(type, stop);
@@ -330,73 +345,52 @@
 
   // ---- the timer ----
 
+  // Each display frame runs the ticks the module says are due by now; a hidden page stands
+  // still (the browser sends it no frames).
   function frameTick(now) {
-    if (!running || document.hidden) {
+    if (!kv.running(face) || document.hidden || testClock !== null) {
       looping = false;
       return;
     }
     const begin = performance.now();
-    let due = Math.floor((now - clockStart) / kTickMs) - ticksRun;
-    if (due > kMaxTicksPerFrame) {
-      clockStart += (due - 1) * kTickMs;
-      due = 1;
-    }
-    let ok = true;
-    const restarts = wasm._kv_restarts(face);
-    for (let i = 0; i < due && ok; ++i) {
-      ok = wasm._kv_tick(face) !== 0;
-      ++ticksRun;
-      ++stats.ticks;
-    }
-    if (due > 0) show();
-    if (wasm._kv_restarts(face) !== restarts) {
-      announce(tr('Announce', 'Die Ellipse ist aus dem Bild gerollt und rollt von vorn.'));
-    }
+    wake(now);
     stats.busyMs += performance.now() - begin;
-    if (!ok) {
-      // As a refused timer on the desktop: the error is shown and the roll stops.
-      setRunning(false);
-      report(false);
-      return;
-    }
-    requestAnimationFrame(frameTick);
+    if (kv.running(face)) requestAnimationFrame(frameTick);
+    else looping = false;
   }
 
-  function startClock() {
-    clockStart = performance.now();
-    ticksRun = 0;
-    if (!looping && running && !document.hidden) {
+  // The ticks due at now, run and shown.
+  function wake(now) {
+    const passes = kv.passes(face);
+    const outcome = kv.runDue(face, now);
+    stats.ticks += kv.passes(face) - passes;
+    if (outcome !== 0) after(outcome);  // 0: nothing happened, no tick was due
+  }
+
+  function loop() {
+    if (!looping && kv.running(face) && !document.hidden && testClock === null) {
       looping = true;
       requestAnimationFrame(frameTick);
     }
   }
 
   function setRunning(on) {
-    running = on;
-    wasm._kv_set_running(face, on ? 1 : 0);
-    showRunning();
-    if (on) startClock();
-    showFacts();
-    announce(on ? tr('Announce', 'Simulation läuft; die Schaltfläche heißt jetzt Abbruch.')
-                : tr('Announce', 'Simulation angehalten; die Schaltfläche heißt wieder Simulation.'));
+    after(kv.setRunning(face, on ? 1 : 0, clockNow()));
+    loop();
   }
 
   function showRunning() {
-    buttons[0].textContent = running ? tr('Strip', 'Abbruch') : tr('Strip', 'Simulation');
+    const caption = kv.running(face) ? tr('Strip', 'Abbruch') : tr('Strip', 'Simulation');
+    if (buttons[0].textContent !== caption) buttons[0].textContent = caption;
   }
 
-  // A hidden tab stands still and goes on where it stopped, without catching up; being shown
-  // again is one pass, as a restored window's repaint.
+  // Being shown again is one pass, as a restored window's repaint; the roll goes on where it
+  // stopped, without catching up.
   function visibilityChange() {
     if (document.hidden) return;
-    report(wasm._kv_paint(face));
-    show();
-    if (running) {
-      const kept = ticksRun;
-      startClock();
-      clockStart -= kept * kTickMs;
-      ticksRun = kept;
-    }
+    after(kv.repaint(face));
+    kv.resume(face, clockNow());
+    loop();
   }
 
   // ---- links to a setting ----
@@ -409,8 +403,7 @@
   // parameters are read decoded (URLSearchParams, as startValues reads them), so a name written
   // another way (%61 for a) is replaced too, not left to win when the link is opened.
   function settingLink() {
-    wasm._kv_shown_values(face);
-    const [a, b, d] = numbers();
+    const [a, b, d] = [0, 1, 2].map((i) => kv.shownValue(face, i));
     const query = new URLSearchParams(location.search);
     for (const name of kSettingParams) query.delete(name);
     query.set('a', a);
@@ -445,8 +438,7 @@
       refused();
       return;
     }
-    navigator.clipboard.writeText(link).then(
-        () => announce(tr('Announce', 'Link kopiert.')), refused);
+    navigator.clipboard.writeText(link).then(() => say('linkCopied'), refused);
   }
 
   // Where the clipboard is refused (a frame without the permission, an old browser): the link
@@ -456,8 +448,7 @@
     linkBox.hidden = false;
     linkField.focus();
     linkField.select();
-    announce(tr('Announce', 'Der Browser lässt den Link nicht kopieren; er steht markiert im ' +
-        'Feld „Link“: Strg+C kopiert ihn.'));
+    say('linkShown');
     const close = (e) => {
       if (e.type === 'keydown' && e.key !== 'Escape') return;
       linkField.removeEventListener('keydown', close);
@@ -471,10 +462,9 @@
 
   // ---- pictures out ----
 
-  function shownName(extension) {
-    wasm._kv_shown_values(face);
-    const [a, b, d] = numbers();
-    return 'kurvolant-a' + a + '-b' + b + '-d' + d + '.' + extension;
+  // One of the page's own sentences (the module's), %1 the file's name.
+  function say(name, file) {
+    announce(tr('Announce', kv.sentence(name)).replace('%1', file));
   }
 
   function download(blob, name) {
@@ -489,11 +479,11 @@
   }
 
   function saveImage() {
-    const name = shownName('png');
+    const name = kv.suggestedName(face, 'png');
     canvas.toBlob((blob) => {
       if (blob) {
         download(blob, name);
-        announce(tr('Announce', 'Bild gespeichert: %1').replace('%1', name));
+        say('saved', name);
       } else {
         alert(tr('Page', 'Das Bild ließ sich nicht kodieren.'));
       }
@@ -501,25 +491,22 @@
   }
 
   function saveSvg() {
-    const ptr = wasm._kv_svg(face);
-    const text = heap().slice(ptr, ptr + numbers()[0]);
-    const name = shownName('svg');
-    download(new Blob([text], { type: 'image/svg+xml' }), name);
-    announce(tr('Announce', 'Kurve gespeichert: %1').replace('%1', name));
+    const name = kv.suggestedName(face, 'svg');
+    download(new Blob([kv.svg(face)], { type: 'image/svg+xml' }), name);
+    say('saved', name);
   }
 
   // The shown frame as PNG onto the clipboard, where the browser lets the page write pictures.
   function copyImage() {
     if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem !== 'function') {
-      announce(tr('Announce', 'Dieser Browser lässt kein Bild kopieren; „Bild speichern“ im Menü geht.'));
+      say('noImageCopy');
       return;
     }
     const png = new Promise((resolve, reject) => {
       canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('png'))), 'image/png');
     });
     navigator.clipboard.write([new ClipboardItem({ 'image/png': png })]).then(
-        () => announce(tr('Announce', 'Bild kopiert.')),
-        () => announce(tr('Announce', 'Das Bild ließ sich nicht kopieren.')));
+        () => say('imageCopied'), () => say('imageNotCopied'));
   }
 
   function menuItems() {
@@ -684,18 +671,12 @@
 
   // ---- language ----
 
-  // The description's sentences in the chosen language, handed to the module through the first
-  // field's text buffer (the field's own text is written back after).
+  // The description's sentences in the chosen language.
   function setSceneWords() {
-    const count = wasm._kv_scene_word_count();
+    const count = kv.sceneWordCount();
     for (let i = 0; i < count; ++i) {
-      const text = tr('Scene', readCString(wasm._kv_scene_word_source(i)));
-      const bytes = new TextEncoder().encode(text);
-      const ptr = wasm._kv_text_buffer(face, 0, bytes.length);
-      heap().set(bytes, ptr);
-      wasm._kv_set_scene_word(face, i, ptr);
+      kv.setSceneWord(face, i, tr('Scene', kv.sceneWordSource(i)));
     }
-    writeText(0, edits[0].value);
   }
 
   // Another language at once: every text, the address's lang=, the strip where the texts need
@@ -723,23 +704,26 @@
   // ---- start ----
 
   // Values from the address as the command line takes them: integers in the fields' ranges.
+  // The fields' ranges are the module's.
   function startValues(query) {
+    const values = [0, 1, 2].map((i) => Number(edits[i].value));
     for (let i = 0; i < 3; ++i) {
+      const min = kv.fieldMin(i), max = kv.fieldMax(i);
+      edits[i].setAttribute('aria-valuemin', String(min));
+      edits[i].setAttribute('aria-valuemax', String(max));
       const name = 'abd'[i];
       const text = query.get(name);
       if (text === null) continue;
-      const ud = updowns[i];
       const v = Number(text);
-      if (/^[0-9]+$/.test(text) && v >= Number(ud.dataset.min) && v <= Number(ud.dataset.max)) {
-        edits[i].value = String(v);
-        ud.dataset.position = String(v);
+      if (/^[0-9]+$/.test(text) && v >= min && v <= max) {
+        values[i] = v;
       } else {
-        console.warn('Kurvolant: ' + name + '=' + text + ' ignored (' + ud.dataset.min + ' to ' +
-                     ud.dataset.max + ')');
+        console.warn('Kurvolant: ' + name + '=' + text + ' ignored (' + min + ' to ' + max + ')');
       }
     }
     if (query.has('no-curve')) checks[0].checked = false;
     if (query.has('no-ellipse')) checks[1].checked = false;
+    return values;
   }
 
   // Shown over the drawing area when the module cannot run: why, and what to do about it.
@@ -790,16 +774,16 @@
       cannotStart(e);
       return;
     }
+    kv = bind(wasm);
     const query = new URLSearchParams(location.search);
-    startValues(query);
-    face = wasm._kv_create();
+    const values = startValues(query);
+    face = kv.create(...values, checks[0].checked ? 1 : 0, checks[1].checked ? 1 : 0);
+    for (let i = 0; i < 3; ++i) edits[i].value = kv.text(face, i);
     setSceneWords();
-    sceneSize = { width: wasm._kv_scene_width(), height: wasm._kv_scene_height() };
+    sceneSize = { width: kv.sceneWidth(), height: kv.sceneHeight() };
     layOutStrip();
     fitScene(false);
-    wasm._kv_form_create(face);  // the trace store sized from the scene's width
-    for (let i = 0; i < 3; ++i) writeText(i, edits[i].value);
-    for (let i = 0; i < 2; ++i) wasm._kv_set_checked(face, i, checks[i].checked ? 1 : 0);
+    kv.formCreate(face);  // the trace store sized from the scene's width
     // Handlers are bound after the texts and states are set, as the desktop's form does.
     for (let i = 0; i < 3; ++i) {
       edits[i].addEventListener('input', () => editChange(i));
@@ -807,19 +791,12 @@
     }
     for (let i = 0; i < 2; ++i) {
       checks[i].addEventListener('click', () => {
-        wasm._kv_set_checked(face, i, checks[i].checked ? 1 : 0);
-        report(wasm._kv_paint(face));
-        show();
+        after(kv.toggle(face, i, checks[i].checked ? 1 : 0));
         followSetting();
       });
     }
-    buttons[0].addEventListener('click', () => setRunning(!running));
-    buttons[1].addEventListener('click', () => {
-      const ok = wasm._kv_reset(face);
-      report(ok);
-      show();
-      if (ok) announce(tr('Announce', 'Zurückgesetzt: die Ellipse steht am Anfang, die Kurve ist gelöscht.'));
-    });
+    buttons[0].addEventListener('click', () => setRunning(!kv.running(face)));
+    buttons[1].addEventListener('click', () => after(kv.reset(face)));
     wireMenu();
     wireLanguage();
     window.addEventListener('resize', relayout);
@@ -833,13 +810,17 @@
     new ResizeObserver(() => fitScene(true)).observe(scene);
     document.addEventListener('visibilitychange', visibilityChange);
 
-    report(wasm._kv_paint(face));  // the first frame, as the window's first exposure
+    // The first frame, as the window's first exposure; then the test's ticks, as the window
+    // runs them after "Simulation", without waiting for them. Neither is announced.
+    const failed = (outcome) => {
+      if (kv.failed(outcome)) alert(kv.errorText(face));
+    };
+    failed(kv.repaint(face));
     const ticks = Number(query.get('ticks') || 0);
     if (Number.isInteger(ticks) && ticks > 0 && ticks <= 10000) {
-      // The timer's ticks as the window runs them after "Simulation", without waiting for them.
-      wasm._kv_set_running(face, 1);
-      for (let i = 0; i < ticks; ++i) report(wasm._kv_tick(face));
-      wasm._kv_set_running(face, 0);
+      kv.setRunning(face, 1, clockNow());
+      for (let i = 0; i < ticks; ++i) failed(kv.tick(face));
+      kv.setRunning(face, 0, clockNow());
     }
     show();
     canvas.style.visibility = 'visible';
@@ -853,12 +834,25 @@
     document.documentElement.dataset.ready = '1';
   }
 
-  // For the tests and the benchmark: what ran, read-only.
+  // For the tests and the benchmark: what ran, read-only; and for the event scripts a clock of
+  // their own (the page's wake-ups stop once it is set), the wake-up, a repaint and ticks by
+  // hand, each shown and said as the page's own events are, and the sentence said last.
   window.kurvolantProbe = {
-    passes: () => wasm._kv_passes(face),
-    traceCount: () => wasm._kv_trace_count(face),
+    passes: () => kv.passes(face),
+    traceCount: () => kv.traceCount(face),
     scale: () => scale,
     stats: () => Object.assign({}, stats),
+    setClock: (ms) => { testClock = ms; },
+    wake: () => wake(clockNow()),
+    repaint: () => { after(kv.repaint(face)); },
+    tick: (count) => {
+      for (let i = 0; i < count; ++i) after(kv.tick(face));
+    },
+    takeSaid: () => {
+      const text = lastSaid;
+      lastSaid = '';
+      return text;
+    },
   };
 
   if (typeof createKurvolant === 'function') start();

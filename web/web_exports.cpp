@@ -1,48 +1,135 @@
-// The functions the page calls (exported from the WebAssembly module). The page owns one
-// WebFace through the handle kv_create returns; every call takes it first.
+// The functions the page calls (exported from the WebAssembly module), each by name with plain
+// arguments and results. The page owns one WebFace through the handle kv_create returns; every
+// call on it takes it first. Strings go both ways as UTF-8 (the page passes them with cwrap's
+// 'string'). An event returns its outcome as a number the page only hands back to kv_failed and
+// kv_announcement.
 
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "layout/scene_fit.h"
+#include "session/announcements.h"
+#include "session/spinner.h"
+#include "session/suggested_name.h"
 #include "web/web_face.h"
 
+using kurvolant::Box;
+using kurvolant::Field;
 using kurvolant::kSceneWordCount;
-using kurvolant::Rect;
-using kurvolant::SceneWordSources;
-using kurvolant::StripNeeds;
+using kurvolant::Outcome;
+using kurvolant::Saying;
+using kurvolant::StripBox;
+using kurvolant::StripPlan;
 using kurvolant::WebFace;
+
+namespace {
+
+// The page's fields are 0 (a), 1 (b), 2 (d); its boxes 0 ("Kurve zeichnen"), 1 ("Ellipse
+// zeichnen"). Anything else is the last one.
+Field FieldOf(int field) {
+    return field <= 0 ? Field::kA : field == 1 ? Field::kB : Field::kD;
+}
+Box BoxOf(int box) {
+    return box <= 0 ? Box::kCurve : Box::kEllipse;
+}
+
+// The page's clock (performance.now(), milliseconds) on the session's (nanoseconds).
+std::int64_t Ns(double ms) {
+    return static_cast<std::int64_t>(std::llround(ms * 1e6));
+}
+
+// An outcome as a number for the page, and back.
+enum Bit : int {
+    kPassed = 1,
+    kCleared = 2,
+    kRestarted = 4,
+    kReset = 8,
+    kStarted = 16,
+    kStopped = 32,
+    kFailed = 64
+};
+int Code(const Outcome& o) {
+    return (o.passed ? kPassed : 0) | (o.curve_cleared ? kCleared : 0) |
+           (o.restarted ? kRestarted : 0) | (o.reset ? kReset : 0) |
+           (o.started ? kStarted : 0) | (o.stopped ? kStopped : 0) | (o.failed ? kFailed : 0);
+}
+Outcome FromCode(int code) {
+    Outcome o;
+    o.passed = (code & kPassed) != 0;
+    o.curve_cleared = (code & kCleared) != 0;
+    o.restarted = (code & kRestarted) != 0;
+    o.reset = (code & kReset) != 0;
+    o.started = (code & kStarted) != 0;
+    o.stopped = (code & kStopped) != 0;
+    o.failed = (code & kFailed) != 0;
+    return o;
+}
+
+// The strip's controls by their ids on the page (and the window's names).
+const StripBox* StripBoxOf(const StripPlan& p, const char* control) {
+    static const char* const kLabels[] = {"Label1", "Label2", "Label3"};
+    static const char* const kEdits[] = {"Edit1", "Edit2", "Edit3"};
+    static const char* const kUpDowns[] = {"UpDown1", "UpDown2", "UpDown3"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (std::strcmp(control, kLabels[i]) == 0) return &p.labels[i];
+        if (std::strcmp(control, kEdits[i]) == 0) return &p.edits[i];
+        if (std::strcmp(control, kUpDowns[i]) == 0) return &p.updowns[i];
+    }
+    if (std::strcmp(control, "CheckBox1") == 0) return &p.check_box1;
+    if (std::strcmp(control, "CheckBox3") == 0) return &p.check_box3;
+    if (std::strcmp(control, "Button1") == 0) return &p.buttons[0];
+    if (std::strcmp(control, "Button2") == 0) return &p.buttons[1];
+    return nullptr;
+}
+
+// The page's own sentences by name.
+const char* SayingSource(const char* name) {
+    static const struct {
+        const char* name;
+        Saying saying;
+    } kSayings[] = {{"saved", Saying::kSaved},
+                    {"notSaved", Saying::kNotSaved},
+                    {"imageCopied", Saying::kImageCopied},
+                    {"imageNotCopied", Saying::kImageNotCopied},
+                    {"noImageCopy", Saying::kNoImageCopy},
+                    {"linkCopied", Saying::kLinkCopied},
+                    {"linkShown", Saying::kLinkShown}};
+    for (const auto& s : kSayings)
+        if (std::strcmp(name, s.name) == 0) return kurvolant::SentenceFor(s.saying);
+    return "";
+}
+
+std::string text_out;  // the last string handed out that lives nowhere else
+
+}  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE WebFace* kv_create() {
-    return new WebFace;
+// The face for the start values (from the address; each in its field's range).
+EMSCRIPTEN_KEEPALIVE WebFace* kv_create(int a, int b, int d, int curve, int ellipse) {
+    return new WebFace(kurvolant::FrameValues{a, b, d, curve != 0, ellipse != 0});
+}
+
+// The range a field's value is held to.
+EMSCRIPTEN_KEEPALIVE int kv_field_min(int field) {
+    return kurvolant::RangeOf(FieldOf(field)).lo;
+}
+EMSCRIPTEN_KEEPALIVE int kv_field_max(int field) {
+    return kurvolant::RangeOf(FieldOf(field)).hi;
+}
+
+// The drawing area in logical pixels and the device pixels per logical pixel.
+EMSCRIPTEN_KEEPALIVE void kv_set_size(WebFace* face, int width, int height, double scale) {
+    face->SetSize({width, height, scale});
 }
 
 // Once the drawing area has its first size: the trace store is sized from it.
 EMSCRIPTEN_KEEPALIVE void kv_form_create(WebFace* face) {
     face->FormCreate();
-}
-
-// Room for a field's new text of `bytes` UTF-8 bytes; the page writes them there.
-EMSCRIPTEN_KEEPALIVE char* kv_text_buffer(WebFace* face, int field, int bytes) {
-    std::string& text = face->Text(field);
-    text.assign(static_cast<std::size_t>(bytes), '\0');
-    return text.data();
-}
-
-EMSCRIPTEN_KEEPALIVE void kv_set_checked(WebFace* face, int box, int checked) {
-    face->SetChecked(box, checked != 0);
-}
-
-EMSCRIPTEN_KEEPALIVE void kv_set_running(WebFace* face, int running) {
-    face->SetRunning(running != 0);
-}
-
-// The drawing area in logical pixels and the device pixels per logical pixel.
-EMSCRIPTEN_KEEPALIVE void kv_set_size(WebFace* face, int width, int height, double scale) {
-    face->SetSize(width, height, scale);
 }
 
 // The scene the page always shows, in logical pixels.
@@ -60,31 +147,111 @@ EMSCRIPTEN_KEEPALIVE double kv_scene_scale(double box_width, double box_height, 
                                     kurvolant::kSceneHeight);
 }
 
-// The passes; each returns 1, or 0 when it failed (kv_error says why).
-EMSCRIPTEN_KEEPALIVE int kv_paint(WebFace* face) {
-    return face->Paint();
+// ---- the user's events; each returns its outcome ----
+
+// A field's whole text (UTF-8) as typed.
+EMSCRIPTEN_KEEPALIVE int kv_edit(WebFace* face, int field, const char* text) {
+    return Code(face->Edit(FieldOf(field), text));
 }
-EMSCRIPTEN_KEEPALIVE int kv_edit_change(WebFace* face) {
-    return face->EditChange();
+// The field's spinner, steps up (+) or down (-); the field's text is then kv_text.
+EMSCRIPTEN_KEEPALIVE int kv_spin(WebFace* face, int field, int steps) {
+    return Code(face->Spin(FieldOf(field), steps));
+}
+EMSCRIPTEN_KEEPALIVE int kv_toggle(WebFace* face, int box, int on) {
+    return Code(face->Toggle(BoxOf(box), on != 0));
+}
+EMSCRIPTEN_KEEPALIVE int kv_repaint(WebFace* face) {
+    return Code(face->Repaint());
 }
 EMSCRIPTEN_KEEPALIVE int kv_reset(WebFace* face) {
-    return face->Reset();
+    return Code(face->Reset());
 }
+// "Simulation" / "Abbruch" at now_ms on the page's clock.
+EMSCRIPTEN_KEEPALIVE int kv_set_running(WebFace* face, int running, double now_ms) {
+    return Code(face->SetRunning(running != 0, Ns(now_ms)));
+}
+// The ticks due at now_ms, run; a failed one stops the roll.
+EMSCRIPTEN_KEEPALIVE int kv_run_due(WebFace* face, double now_ms) {
+    return Code(face->RunDueTicks(Ns(now_ms)));
+}
+// Shown again at now_ms after a time hidden: nothing is caught up.
+EMSCRIPTEN_KEEPALIVE void kv_resume(WebFace* face, double now_ms) {
+    face->Resume(Ns(now_ms));
+}
+// One tick without the clock (the ticks= start of the tests, their scripts' ticks by hand).
 EMSCRIPTEN_KEEPALIVE int kv_tick(WebFace* face) {
-    return face->Tick();
+    return Code(face->Tick());
 }
 
-EMSCRIPTEN_KEEPALIVE const char* kv_error(WebFace* face) {
-    return face->Error().c_str();
+// ---- what an outcome means for the page ----
+
+EMSCRIPTEN_KEEPALIVE int kv_failed(int outcome) {
+    return FromCode(outcome).failed;
+}
+// What to say for it: the German source, to look up under "Announce"; empty for nothing.
+EMSCRIPTEN_KEEPALIVE const char* kv_announcement(int outcome) {
+    const char* sentence = kurvolant::AnnouncementFor(FromCode(outcome));
+    return sentence ? sentence : "";
+}
+// The page's own sentences (German sources under "Announce"): saved, notSaved, imageCopied,
+// imageNotCopied, noImageCopy, linkCopied, linkShown; %1 is a file's name.
+EMSCRIPTEN_KEEPALIVE const char* kv_sentence(const char* name) {
+    return SayingSource(name);
+}
+// Why the last failed event failed, as the user reads it.
+EMSCRIPTEN_KEEPALIVE const char* kv_error_text(WebFace* face) {
+    return face->ErrorText().c_str();
 }
 
-// RGBA of the pixels changed since the last call, or null; where they go: kv_numbers' x, y,
-// width, height.
+// ---- what the session is ----
+
+EMSCRIPTEN_KEEPALIVE int kv_running(WebFace* face) {
+    return face->Model().Running();
+}
+// The field's text (after a spin, the spinner's number).
+EMSCRIPTEN_KEEPALIVE const char* kv_text(WebFace* face, int field) {
+    text_out = face->Model().Text(FieldOf(field));
+    return text_out.c_str();
+}
+// The value the shown frame was drawn with.
+EMSCRIPTEN_KEEPALIVE int kv_shown_value(WebFace* face, int field) {
+    const kurvolant::SceneFacts facts = face->Model().Facts();
+    const Field f = FieldOf(field);
+    return f == Field::kA ? facts.a : f == Field::kB ? facts.b : facts.d;
+}
+// The name a saved picture of the shown frame is offered under, for the suffix (png, svg).
+EMSCRIPTEN_KEEPALIVE const char* kv_suggested_name(WebFace* face, const char* suffix) {
+    const kurvolant::FrameRecord& shown = face->Model().Shown();
+    text_out = kurvolant::SuggestedFileName(shown.valid ? shown.values : face->Model().Values(),
+                                            suffix);
+    return text_out.c_str();
+}
+// A held spinner arrow: the delay before it repeats, and the interval of its steps.
+EMSCRIPTEN_KEEPALIVE int kv_spin_repeat_delay_ms() {
+    return kurvolant::kSpinRepeatDelayMs;
+}
+EMSCRIPTEN_KEEPALIVE int kv_spin_repeat_interval_ms() {
+    return kurvolant::kSpinRepeatIntervalMs;
+}
+
+// ---- the frame ----
+
+// The device pixels changed since they were last taken: x, y, width, height (width 0: none).
+EMSCRIPTEN_KEEPALIVE int kv_damage_x(WebFace* face) {
+    return face->Damage().x;
+}
+EMSCRIPTEN_KEEPALIVE int kv_damage_y(WebFace* face) {
+    return face->Damage().y;
+}
+EMSCRIPTEN_KEEPALIVE int kv_damage_width(WebFace* face) {
+    return face->Damage().width;
+}
+EMSCRIPTEN_KEEPALIVE int kv_damage_height(WebFace* face) {
+    return face->Damage().height;
+}
+// Their RGBA, rows one after the other, or null; the damage is empty after.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_take_damage(WebFace* face) {
-    Rect r;
-    const std::uint8_t* pixels = face->TakeDamage(r);
-    face->Numbers() = {r.x, r.y, r.width, r.height};
-    return pixels;
+    return face->TakeDamage();
 }
 
 // RGBA of the whole frame; its size: kv_frame_width, kv_frame_height.
@@ -98,20 +265,12 @@ EMSCRIPTEN_KEEPALIVE int kv_frame_height(WebFace* face) {
     return face->Frame().Height();
 }
 
-// The shown frame as SVG (UTF-8); kv_numbers: its length in bytes.
+// The shown frame as SVG (UTF-8, zero-terminated).
 EMSCRIPTEN_KEEPALIVE const char* kv_svg(WebFace* face) {
-    const std::string& svg = face->Svg();
-    face->Numbers() = {static_cast<int>(svg.size()), 0, 0, 0};
-    return svg.c_str();
+    return face->Svg().c_str();
 }
 
-// a, b and d of the shown frame into kv_numbers.
-EMSCRIPTEN_KEEPALIVE void kv_shown_values(WebFace* face) {
-    const auto v = face->ShownValues();
-    face->Numbers() = {v[0], v[1], v[2], 0};
-}
-
-// The shown frame in German words for the canvas's description (UTF-8, zero-terminated).
+// The shown frame in words for the canvas's description (UTF-8).
 EMSCRIPTEN_KEEPALIVE const char* kv_description(WebFace* face) {
     return face->Description().c_str();
 }
@@ -122,20 +281,10 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t kv_scene_word_count() {
     return static_cast<std::uint32_t>(kSceneWordCount);
 }
 EMSCRIPTEN_KEEPALIVE const char* kv_scene_word_source(std::uint32_t index) {
-    return index < kSceneWordCount ? SceneWordSources()[index] : "";
+    return index < kSceneWordCount ? kurvolant::SceneWordSources()[index] : "";
 }
 EMSCRIPTEN_KEEPALIVE void kv_set_scene_word(WebFace* face, std::uint32_t index, const char* text) {
     face->SetSceneWord(index, text);
-}
-
-// How many times the roll has begun again after running off (to announce it).
-EMSCRIPTEN_KEEPALIVE std::uint32_t kv_restarts(WebFace* face) {
-    return face->Restarts();
-}
-
-// The four numbers the last call handed back.
-EMSCRIPTEN_KEEPALIVE const int* kv_numbers(WebFace* face) {
-    return face->Numbers().data();
 }
 
 // For the tests and the benchmark: passes run, trace points in use.
@@ -143,18 +292,44 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t kv_passes(WebFace* face) {
     return face->Passes();
 }
 EMSCRIPTEN_KEEPALIVE int kv_trace_count(WebFace* face) {
-    return face->State().TraceCount();
+    return face->Model().Roll().TraceCount();
 }
 
-// The strip's layout (54 ints, see WebFace::PlanStrip) for the controls' text widths given and
-// the pointer (0: fine, 1: coarse).
-EMSCRIPTEN_KEEPALIVE const int* kv_plan_strip(WebFace* face, int width, int label_a, int label_b,
-                                              int label_d, int check_box, int button1, int button2,
-                                              int coarse) {
-    const StripNeeds needs{{label_a, label_b, label_d}, check_box, {button1, button2}};
-    return face
-        ->PlanStrip(width, needs, coarse ? kurvolant::Pointer::kCoarse : kurvolant::Pointer::kFine)
-        .data();
+// ---- the strip ----
+
+// The strip laid out for its width, the controls' text widths and the pointer (0: fine, 1:
+// coarse); the boxes below are that layout's.
+EMSCRIPTEN_KEEPALIVE void kv_lay_out_strip(WebFace* face, int width, int label_a, int label_b,
+                                           int label_d, int check_box, int button1, int button2,
+                                           int coarse) {
+    const kurvolant::StripNeeds needs{{label_a, label_b, label_d}, check_box, {button1, button2}};
+    face->LayOutStrip(width, needs,
+                      coarse ? kurvolant::Pointer::kCoarse : kurvolant::Pointer::kFine);
+}
+// A control's box in the strip by its id (Label1, Edit2, UpDown3, CheckBox1, Button2, ...);
+// -1 for an id the strip does not have.
+EMSCRIPTEN_KEEPALIVE int kv_strip_x(WebFace* face, const char* control) {
+    const StripBox* b = StripBoxOf(face->Strip(), control);
+    return b ? b->x : -1;
+}
+EMSCRIPTEN_KEEPALIVE int kv_strip_y(WebFace* face, const char* control) {
+    const StripBox* b = StripBoxOf(face->Strip(), control);
+    return b ? b->y : -1;
+}
+EMSCRIPTEN_KEEPALIVE int kv_strip_width(WebFace* face, const char* control) {
+    const StripBox* b = StripBoxOf(face->Strip(), control);
+    return b ? b->width : -1;
+}
+EMSCRIPTEN_KEEPALIVE int kv_strip_height(WebFace* face, const char* control) {
+    const StripBox* b = StripBoxOf(face->Strip(), control);
+    return b ? b->height : -1;
+}
+// The strip's own height, and its rows (1: the designed band).
+EMSCRIPTEN_KEEPALIVE int kv_strip_own_height(WebFace* face) {
+    return face->Strip().height;
+}
+EMSCRIPTEN_KEEPALIVE int kv_strip_rows(WebFace* face) {
+    return face->Strip().rows;
 }
 
 }  // extern "C"

@@ -1,9 +1,9 @@
 #pragma once
-// The page's window behind its controls: one roll state and one kept frame, the fields' texts,
-// check boxes and timer flag, and the passes the window's events run. The page hands in what the
-// user did; it takes out the changed pixels as RGBA, ready for the canvas.
+// The page's face of the session: it binds the page's controls to one Session and shows its
+// frames. The page hands in what the user did (each call one of the session's events); the
+// face draws the pass's record into its kept frame and hands out the changed pixels as RGBA,
+// ready for the canvas. What the frame shows is the session's (Shown(), Facts()).
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,93 +11,93 @@
 
 #include "draw/baked_letters.h"
 #include "draw/paint_pass.h"
-#include "session/scene_description.h"
 #include "layout/strip_plan.h"
-#include "sim/roll_state.h"
+#include "session/outcome.h"
+#include "session/scene_description.h"
+#include "session/session.h"
 
 namespace kurvolant {
 
-class WebFace {
+class WebFace : public SessionView {
 public:
-    // The window's creation, once its drawing area has its size: the trace store is sized from
-    // its width. No pass runs yet.
-    void FormCreate();
+    explicit WebFace(const FrameValues& start);
+    // The session draws through this face.
+    WebFace(const WebFace&) = delete;
+    WebFace& operator=(const WebFace&) = delete;
 
-    // The field's text (0: a, 1: b, 2: d), UTF-8, to be overwritten in place by the page.
-    std::string& Text(int field) { return texts_.at(static_cast<std::size_t>(field)); }
-    // 0: "Kurve zeichnen", 1: "Ellipse zeichnen".
-    void SetChecked(int box, bool checked) { checked_.at(static_cast<std::size_t>(box)) = checked; }
-    // The timer's enabled flag: the run-off rule applies while it is set.
-    void SetRunning(bool running) { running_ = running; }
     // The drawing area in logical pixels (the page keeps the scene's, kSceneWidth x kSceneHeight)
     // and its device pixels per logical pixel; the next pass draws at them.
-    void SetSize(int width, int height, double scale);
+    void SetSize(const PassSize& size) { size_ = size; }
+    // The window's creation, once the drawing area has its size: the trace store sized from its
+    // width. No pass runs yet.
+    void FormCreate() { session_.Create(size_.width); }
 
-    // The events that end in a pass, as the window's handlers. False when the pass could not get
-    // its image (Error() says why); nothing has changed then.
-    bool Paint();       // a repaint, a check box
-    bool EditChange();  // a field's text changed: the trace is cleared first
-    bool Reset();       // "Zurücksetzen": the start pose, an empty trace
-    bool Tick();        // one timer tick
+    // The session's events. A pass that could not get its frame gives failed (Error() says
+    // why); nothing has changed then. A tick that fails stops the roll, as a refused timer does.
+    Outcome Edit(Field field, std::string_view text);
+    Outcome Spin(Field field, int steps);
+    Outcome Toggle(Box box, bool on);
+    Outcome Repaint();
+    Outcome Reset();
+    Outcome SetRunning(bool running, std::int64_t now_ns);
+    Outcome Tick();
+    Outcome RunDueTicks(std::int64_t now_ns);
+    void Resume(std::int64_t now_ns) { session_.Resume(now_ns); }
 
-    // The device pixels changed since the last call (empty: none) and their RGBA bytes, rows one
-    // after the other, valid until the next call.
-    const std::uint8_t* TakeDamage(Rect& damage);
+    const Session& Model() const { return session_; }
+
+    // SessionView: the page's size; the frame drawn as the record says.
+    PassSize NextPassSize() const override { return size_; }
+    void PrepareFrame(const PassSize& size) override { renderer_.Prepare(size); }
+    void ShowFrame(const FrameRecord& record) override;
+
+    // The device pixels changed since the pixels were last taken (empty: none).
+    const Rect& Damage() const { return pending_; }
+    // Those pixels' RGBA bytes, rows one after the other (null when none), valid until the next
+    // call; the damage is empty after.
+    const std::uint8_t* TakeDamage();
     // The whole frame as RGBA (null before the first pass).
     const std::uint8_t* WholeFrame();
     const PixelImage& Frame() const { return renderer_.Frame(); }
-    // The shown frame as an SVG document (UTF-8).
+
+    // The shown frame as an SVG document (UTF-8), valid until the next call.
     const std::string& Svg();
-    // a, b and d as the shown frame read them from its fields' texts.
-    std::array<int, 3> ShownValues() const;
-    // The shown frame in words (DescribeScene, in the sentences set last, German at first),
-    // running or not as the timer is now: the canvas's accessible description.
+    // The shown frame in words (DescribeScene of the session's facts, in the sentences set last,
+    // German at first): the canvas's accessible description. Valid until the next call.
     const std::string& Description();
     // Replaces one sentence of the description by its translation (UTF-8).
     void SetSceneWord(std::size_t index, std::string_view text);
-    // How often a tick found the ellipse rolled off and began again (the page announces it).
-    std::uint32_t Restarts() const { return restarts_; }
 
-    // Four numbers a call hands back to the page beside its pointer.
-    std::array<int, 4>& Numbers() { return numbers_; }
-
-    const std::string& Error() const { return error_; }
+    // Why the last failed pass failed, as the user reads it (ErrorReportText).
+    const std::string& ErrorText() const { return error_; }
     std::uint32_t Passes() const { return passes_; }
-    const RollState& State() const { return state_; }
 
-    // The strip's layout for a width, texts kept whole (PlanStripWholeTexts), as 4 ints (x, y,
-    // width, height) per control: labels, edits, spinners (3 each), the two check boxes, the two
-    // buttons; then the strip's height and rows.
-    const std::array<int, 54>& PlanStrip(int width, const StripNeeds& needs, Pointer pointer);
+    // The strip laid out for a width, the texts' needs and the pointer (PlanStripWholeTexts);
+    // Strip() is that plan until the next layout.
+    void LayOutStrip(int width, const StripNeeds& needs, Pointer pointer) {
+        strip_ = PlanStripWholeTexts(width, needs, pointer);
+    }
+    const StripPlan& Strip() const { return strip_; }
 
 private:
-    bool Pass();
+    // Runs one of the session's events, turning a frame that cannot be had into failed.
+    template <typename Event>
+    Outcome Run(Event event);
     void ToRgba(const Rect& r);
 
-    RollState state_;
     BakedLetters letters_;
     FrameRenderer renderer_{letters_};
-    std::array<std::string, 3> texts_{"100", "70", "50"};
-    std::array<bool, 2> checked_{true, true};
-    bool running_ = false;
-    int width_ = 0, height_ = 0;
-    double scale_ = 1.0;
-
-    // What the shown frame was made from, for its SVG: the pass's inputs and roll parameter.
-    std::array<std::string, 3> shown_texts_;
-    PassInputs shown_in_;
-    double shown_t_ = 0.0;
+    Session session_;
+    PassSize size_;
 
     Rect pending_;  // changed since the page last took the pixels
     std::vector<std::uint32_t> rgba_;
     std::string svg_;
     std::string description_;
     SceneWords scene_words_ = GermanSceneWords();
-    std::uint32_t restarts_ = 0;
     std::string error_;
     std::uint32_t passes_ = 0;
-    std::array<int, 54> strip_{};
-    std::array<int, 4> numbers_{};
+    StripPlan strip_;
 };
 
 }  // namespace kurvolant
