@@ -192,7 +192,7 @@ def announcements(driver):
     drawing's description says whether it runs, and not new words every tick."""
     button1 = driver.find_element(By.ID, "Button1")
     button1.click()
-    said = browser.wait_for(lambda: status(driver).startswith("Simulation läuft"))
+    said = browser.wait_for(lambda: status(driver) == "Simulation läuft.")
     check(said, f"start: status {status(driver)!r}")
     browser.wait_for(lambda: description(driver).endswith("Die Ellipse rollt."))
     first = description(driver)
@@ -207,16 +207,17 @@ def announcements(driver):
     edit2 = driver.find_element(By.ID, "Edit2")
     run(driver, "arguments[0].focus()", edit2)
     edit2.send_keys(Keys.ARROW_UP)
-    check(browser.wait_for(lambda: status(driver) == "Kurve gelöscht."),
+    check(browser.wait_for(lambda: status(driver) == "Neue Werte. Die Kurve beginnt neu."),
           f"a step while it runs: {status(driver)!r}")
     button1.click()
-    check(browser.wait_for(lambda: status(driver).startswith("Simulation angehalten")),
+    check(browser.wait_for(lambda: status(driver) == "Simulation angehalten."),
           f"stop: status {status(driver)!r}")
     stopped = description(driver)
     check("Angehalten; die Ellipse berührt den Boden bei x = " in stopped,
           f"stopped: the description says where it stands ({stopped[-50:]!r})")
     driver.find_element(By.ID, "Button2").click()
-    check(browser.wait_for(lambda: status(driver).startswith("Zurückgesetzt")),
+    check(browser.wait_for(lambda: status(driver) == "Zurückgesetzt. Die Ellipse steht am "
+                           "Anfang, die Kurve ist gelöscht."),
           f"reset: status {status(driver)!r}")
     check(run(driver, "return document.activeElement.id") == "Button2", "reset: focus stays")
     edit2.send_keys(Keys.ARROW_DOWN)
@@ -230,7 +231,8 @@ def restart(driver, site):
     """A roll that runs off the drawing's right edge begins again, and says so."""
     browser.load(driver, site + "index.html?a=160&b=160&ticks=280")
     driver.find_element(By.ID, "Button1").click()
-    said = browser.wait_for(lambda: "von vorn" in status(driver))
+    said = browser.wait_for(
+        lambda: status(driver) == "Die Ellipse ist rechts hinausgerollt und beginnt von vorn.")
     check(said, f"a roll that begins again: {status(driver)!r}")
     driver.find_element(By.ID, "Button1").click()
 
@@ -275,10 +277,10 @@ def drawing_focus(driver, site):
     driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                            {"behavior": "allow", "downloadPath": downloads})
     ActionChains(driver).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
-    check(browser.wait_for(lambda: status(driver) == "Bild gespeichert: kurvolant-a100-b70-d50.png"),
+    check(browser.wait_for(lambda: status(driver) == "kurvolant-a100-b70-d50.png gespeichert."),
           f"Ctrl+S: {status(driver)!r}")
     ActionChains(driver).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
-    said = browser.wait_for(lambda: status(driver).startswith("Bild kopiert"))
+    said = browser.wait_for(lambda: status(driver) == "Bild kopiert.")
     check(said, f"Ctrl+C on the drawing: {status(driver)!r}")
     if said:
         size = driver.execute_async_script("""const done = arguments[arguments.length - 1];

@@ -199,7 +199,8 @@ def links(driver, site):
     link = run(driver, "return location.href")
     check(shown[:5] == [False, link, "LinkField", 0, len(link)],
           f"refused clipboard: the link shown selected {shown[:5]}")
-    check("Strg+C" in shown[5], f"refused clipboard: the status line says so: {shown[5]}")
+    check(shown[5] == "Der Browser lässt den Link nicht kopieren. Er steht markiert im Feld "
+          "Link, und Strg+C kopiert ihn.", f"refused clipboard: the status line says so: {shown[5]}")
     ActionChains(driver).send_keys(Keys.ESCAPE).perform()
     closed = run(driver, "return [document.getElementById('LinkBox').hidden, document.activeElement.id]")
     check(closed[0] and closed[1] != "LinkField", f"Escape closes it: {closed}")

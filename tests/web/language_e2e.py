@@ -109,12 +109,13 @@ def english_click_through(site):
         button1 = driver.find_element(By.ID, "Button1")
         button1.click()
         check(button1.text == en("Strip", "Abbruch") and status(driver) ==
-              en("Announce", "Simulation läuft; die Schaltfläche heißt jetzt Abbruch."),
+              en("Announce", "Simulation läuft."),
               f"started: the button {button1.text!r}, heard {status(driver)!r}")
-        browser.wait_for(lambda: driver.execute_script("return kurvolantProbe.traceCount()") > 0)
+        # A curve of more than one point: clearing it is said.
+        browser.wait_for(lambda: driver.execute_script("return kurvolantProbe.traceCount()") > 1)
         button1.click()
         check(button1.text == en("Strip", "Simulation") and status(driver) ==
-              en("Announce", "Simulation angehalten; die Schaltfläche heißt wieder Simulation."),
+              en("Announce", "Simulation angehalten."),
               f"stopped: the button {button1.text!r}, heard {status(driver)!r}")
         edit = driver.find_element(By.ID, "Edit1")
         edit.send_keys(Keys.END, Keys.BACKSPACE)
@@ -122,10 +123,10 @@ def english_click_through(site):
             "return document.getElementById('SceneText').textContent")
         typed = en("Scene", "%1 = %2 (eingegeben: %3)").replace("%1", "a").replace(
             "%2", "25").replace("%3", "10")
-        check(status(driver) == en("Announce", "Kurve gelöscht.") and typed in description,
+        check(status(driver) == en("Announce", "Neue Werte. Die Kurve beginnt neu.") and typed in description,
               f"a field's text typed: heard {status(driver)!r}, described {description!r}")
         driver.find_element(By.ID, "Button2").click()
-        check(status(driver) == en("Announce", "Zurückgesetzt: die Ellipse steht am Anfang, die "
+        check(status(driver) == en("Announce", "Zurückgesetzt. Die Ellipse steht am Anfang, die "
                                    "Kurve ist gelöscht."), f"reset: heard {status(driver)!r}")
         driver.find_element(By.ID, "MenuButton").click()
         english_texts(driver, "lang=en clicked through, the menu open")

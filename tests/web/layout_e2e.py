@@ -110,13 +110,22 @@ Promise.all([loaded, document.fonts.ready]).then(() => {
   requestAnimationFrame(step);
 });"""
 
-# PlanStrip for a width, the needs and the pointer, from a module of the page's own.
+# PlanStrip for a width, the needs and the pointer, from a module of the page's own: each
+# control's box (x, y, width, height) in CONTROLS' order, then the strip's height and rows.
+_PLAN_OF = """
+const call = (m, name, result, types, args) => m.cwrap('kv_' + name, result, types)(...args);
+const planOf = (m, face, width, needs, coarse) => {
+  call(m, 'lay_out_strip', null, Array(9).fill('number'), [face, width, ...needs, coarse]);
+  const edge = (name, id) => call(m, 'strip_' + name, 'number', ['number', 'string'], [face, id]);
+  return [...CONTROLS.flatMap((id) => ['x', 'y', 'width', 'height'].map((e) => edge(e, id))),
+          call(m, 'strip_own_height', 'number', ['number'], [face]),
+          call(m, 'strip_rows', 'number', ['number'], [face])];
+};
+const face = (m) => call(m, 'create', 'number', Array(5).fill('number'), [100, 70, 50, 1, 1]);
+"""
 _PLAN = """
-const [width, needs, coarse, done] = arguments;
-createKurvolant().then((m) => {
-  const at = m._kv_plan_strip(m._kv_create(), width, ...needs, coarse ? 1 : 0) >> 2;
-  done(Array.from(m.HEAP32.subarray(at, at + 54)));
-});"""
+const [width, needs, coarse, CONTROLS, done] = arguments;""" + _PLAN_OF + """
+createKurvolant().then((m) => done(planOf(m, face(m), width, needs, coarse ? 1 : 0)));"""
 
 
 def overlap(a, b):
@@ -186,7 +195,7 @@ def plan_holds(driver, what, g, touch):
         return
     panel = g["panel"]
     width = int(panel[2] - panel[0])
-    plan = driver.execute_async_script(_PLAN, width, g["built"], touch)
+    plan = driver.execute_async_script(_PLAN, width, g["built"], touch, CONTROLS)
     wrong = []
     for i, c in enumerate(g["controls"]):
         got = [c[0] - panel[0], c[1] - panel[1], c[2] - c[0], c[3] - c[1]]
@@ -200,13 +209,10 @@ def plan_holds(driver, what, g, touch):
 
 
 _PLANS = """
-const [widths, needs, done] = arguments;
+const [widths, needs, CONTROLS, done] = arguments;""" + _PLAN_OF + """
 createKurvolant().then((m) => {
-  const face = m._kv_create();
-  done(widths.map((w) => {
-    const at = m._kv_plan_strip(face, w, ...needs, 0) >> 2;
-    return Array.from(m.HEAP32.subarray(at, at + 54));
-  }));
+  const f = face(m);
+  done(widths.map((w) => planOf(m, f, w, needs, 0)));
 });"""
 
 _STRIP = """
@@ -228,7 +234,8 @@ def every_band_width(site):
             return
         widths = list(range(1010, 755, -1)) + [564, 563, 547, 546, 483, 482, 370, 369]
         needs = g["built"]
-        plans = driver.execute_async_script(_PLANS, [min(w, 1006) for w in widths], needs)
+        plans = driver.execute_async_script(_PLANS, [min(w, 1006) for w in widths], needs,
+                                              CONTROLS)
         wrong = []
         for width, plan in zip(widths, plans):
             driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
