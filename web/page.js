@@ -835,8 +835,9 @@
   }
 
   // For the tests and the benchmark: what ran, read-only; and for the event scripts a clock of
-  // their own (the page's wake-ups stop once it is set), the wake-up, a repaint and ticks by
-  // hand, each shown and said as the page's own events are, and the sentence said last.
+  // their own (the page's wake-ups stop once it is set), the wake-up, the clock's resume, a
+  // repaint and ticks by hand, each shown and said as the page's own events are, and the
+  // sentence said last.
   window.kurvolantProbe = {
     passes: () => kv.passes(face),
     traceCount: () => kv.traceCount(face),
@@ -844,6 +845,7 @@
     stats: () => Object.assign({}, stats),
     setClock: (ms) => { testClock = ms; },
     wake: () => wake(clockNow()),
+    resume: () => kv.resume(face, clockNow()),
     repaint: () => { after(kv.repaint(face)); },
     tick: (count) => {
       for (let i = 0; i < count; ++i) after(kv.tick(face));
