@@ -2,7 +2,7 @@
 // arguments and results. The page owns one WebFace through the handle kv_create returns; every
 // call on it takes it first. Strings go both ways as UTF-8 (the page passes them with cwrap's
 // 'string'). An event returns its outcome as a number the page only hands back to kv_failed and
-// kv_announcement.
+// kv_announcement; 0 is an event that did nothing.
 
 #include <emscripten/emscripten.h>
 
@@ -22,6 +22,7 @@ using kurvolant::Field;
 using kurvolant::kSceneWordCount;
 using kurvolant::Outcome;
 using kurvolant::Saying;
+using kurvolant::Session;
 using kurvolant::StripBox;
 using kurvolant::StripPlan;
 using kurvolant::WebFace;
@@ -54,8 +55,8 @@ enum Bit : int {
 };
 int Code(const Outcome& o) {
     return (o.passed ? kPassed : 0) | (o.curve_cleared ? kCleared : 0) |
-           (o.restarted ? kRestarted : 0) | (o.reset ? kReset : 0) |
-           (o.started ? kStarted : 0) | (o.stopped ? kStopped : 0) | (o.failed ? kFailed : 0);
+           (o.restarted ? kRestarted : 0) | (o.reset ? kReset : 0) | (o.started ? kStarted : 0) |
+           (o.stopped ? kStopped : 0) | (o.failed ? kFailed : 0);
 }
 Outcome FromCode(int code) {
     Outcome o;
@@ -151,24 +152,24 @@ EMSCRIPTEN_KEEPALIVE double kv_scene_scale(double box_width, double box_height, 
 
 // A field's whole text (UTF-8) as typed.
 EMSCRIPTEN_KEEPALIVE int kv_edit(WebFace* face, int field, const char* text) {
-    return Code(face->Edit(FieldOf(field), text));
+    return Code(face->Run([&](Session& s) { return s.Edit(FieldOf(field), text); }));
 }
 // The field's spinner, steps up (+) or down (-); the field's text is then kv_text.
 EMSCRIPTEN_KEEPALIVE int kv_spin(WebFace* face, int field, int steps) {
-    return Code(face->Spin(FieldOf(field), steps));
+    return Code(face->Run([&](Session& s) { return s.Spin(FieldOf(field), steps); }));
 }
 EMSCRIPTEN_KEEPALIVE int kv_toggle(WebFace* face, int box, int on) {
-    return Code(face->Toggle(BoxOf(box), on != 0));
+    return Code(face->Run([&](Session& s) { return s.Toggle(BoxOf(box), on != 0); }));
 }
 EMSCRIPTEN_KEEPALIVE int kv_repaint(WebFace* face) {
-    return Code(face->Repaint());
+    return Code(face->Run([](Session& s) { return s.Repaint(); }));
 }
 EMSCRIPTEN_KEEPALIVE int kv_reset(WebFace* face) {
-    return Code(face->Reset());
+    return Code(face->Run([](Session& s) { return s.Reset(); }));
 }
 // "Simulation" / "Abbruch" at now_ms on the page's clock.
 EMSCRIPTEN_KEEPALIVE int kv_set_running(WebFace* face, int running, double now_ms) {
-    return Code(face->SetRunning(running != 0, Ns(now_ms)));
+    return Code(face->Run([&](Session& s) { return s.SetRunning(running != 0, Ns(now_ms)); }));
 }
 // The ticks due at now_ms, run; a failed one stops the roll.
 EMSCRIPTEN_KEEPALIVE int kv_run_due(WebFace* face, double now_ms) {
@@ -180,7 +181,7 @@ EMSCRIPTEN_KEEPALIVE void kv_resume(WebFace* face, double now_ms) {
 }
 // One tick without the clock (the ticks= start of the tests, their scripts' ticks by hand).
 EMSCRIPTEN_KEEPALIVE int kv_tick(WebFace* face) {
-    return Code(face->Tick());
+    return Code(face->Run([](Session& s) { return s.Tick(); }));
 }
 
 // ---- what an outcome means for the page ----
@@ -222,8 +223,8 @@ EMSCRIPTEN_KEEPALIVE int kv_shown_value(WebFace* face, int field) {
 // The name a saved picture of the shown frame is offered under, for the suffix (png, svg).
 EMSCRIPTEN_KEEPALIVE const char* kv_suggested_name(WebFace* face, const char* suffix) {
     const kurvolant::FrameRecord& shown = face->Model().Shown();
-    text_out = kurvolant::SuggestedFileName(shown.valid ? shown.values : face->Model().Values(),
-                                            suffix);
+    text_out =
+        kurvolant::SuggestedFileName(shown.valid ? shown.values : face->Model().Values(), suffix);
     return text_out.c_str();
 }
 // A held spinner arrow: the delay before it repeats, and the interval of its steps.

@@ -22,48 +22,15 @@ WebFace::WebFace(const FrameValues& start) : session_(start) {
     session_.SetView(this);
 }
 
-template <typename Event>
-Outcome WebFace::Run(Event event) {
-    try {
-        return event();
-    } catch (const FrameError& e) {
-        error_ = ErrorReportText(e.what());
-        Outcome out;
-        out.failed = true;
-        return out;
-    }
-}
-
-Outcome WebFace::Edit(Field field, std::string_view text) {
-    return Run([&] { return session_.Edit(field, text); });
-}
-
-Outcome WebFace::Spin(Field field, int steps) {
-    return Run([&] { return session_.Spin(field, steps); });
-}
-
-Outcome WebFace::Toggle(Box box, bool on) {
-    return Run([&] { return session_.Toggle(box, on); });
-}
-
-Outcome WebFace::Repaint() {
-    return Run([&] { return session_.Repaint(); });
-}
-
-Outcome WebFace::Reset() {
-    return Run([&] { return session_.Reset(); });
-}
-
-Outcome WebFace::SetRunning(bool running, std::int64_t now_ns) {
-    return session_.SetRunning(running, now_ns);
-}
-
-Outcome WebFace::Tick() {
-    return Run([&] { return session_.Tick(); });
+Outcome WebFace::Failed(const FrameError& e) {
+    error_ = ErrorReportText(e.what());
+    Outcome out;
+    out.failed = true;
+    return out;
 }
 
 Outcome WebFace::RunDueTicks(std::int64_t now_ns) {
-    Outcome out = Run([&] { return session_.RunDueTicks(now_ns); });
+    Outcome out = Run([&](Session& s) { return s.RunDueTicks(now_ns); });
     // As a refused timer in the window: the roll stops, the error is shown.
     if (out.failed) out |= session_.SetRunning(false, now_ns);
     return out;

@@ -32,16 +32,20 @@ public:
     // width. No pass runs yet.
     void FormCreate() { session_.Create(size_.width); }
 
-    // The session's events. A pass that could not get its frame gives failed (Error() says
-    // why); nothing has changed then. A tick that fails stops the roll, as a refused timer does.
-    Outcome Edit(Field field, std::string_view text);
-    Outcome Spin(Field field, int steps);
-    Outcome Toggle(Box box, bool on);
-    Outcome Repaint();
-    Outcome Reset();
-    Outcome SetRunning(bool running, std::int64_t now_ns);
-    Outcome Tick();
+    // Runs one of the user's events: event is handed the session and returns its outcome. A
+    // pass that could not get its frame gives failed (ErrorText() says why); nothing has changed
+    // then.
+    template <typename Event>
+    Outcome Run(Event event) {
+        try {
+            return event(session_);
+        } catch (const FrameError& e) {
+            return Failed(e);
+        }
+    }
+    // The ticks due by now, run; a failed one stops the roll, as a refused timer does.
     Outcome RunDueTicks(std::int64_t now_ns);
+    // Goes on after a time hidden, nothing caught up (no pass).
     void Resume(std::int64_t now_ns) { session_.Resume(now_ns); }
 
     const Session& Model() const { return session_; }
@@ -80,9 +84,7 @@ public:
     const StripPlan& Strip() const { return strip_; }
 
 private:
-    // Runs one of the session's events, turning a frame that cannot be had into failed.
-    template <typename Event>
-    Outcome Run(Event event);
+    Outcome Failed(const FrameError& e);
     void ToRgba(const Rect& r);
 
     BakedLetters letters_;
