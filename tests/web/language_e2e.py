@@ -97,6 +97,33 @@ def status(driver):
     return driver.execute_script("return document.getElementById('Status').textContent")
 
 
+# What the module has the page say: the sentence of every outcome (nothing, its code's bits each
+# alone and all together) and of each of the page's own sentences by the names page.js asks for.
+_SENTENCES = """
+const [names, done] = arguments;
+createKurvolant().then((m) => {
+  const announcement = m.cwrap('kv_announcement', 'string', ['number']);
+  const sentence = m.cwrap('kv_sentence', 'string', ['string']);
+  const codes = [0, ...[...Array(8).keys()].map((i) => 1 << i), 127];
+  done([codes.map(announcement), names.map(sentence)]);
+});"""
+
+
+def module_sentences(driver):
+    """Every sentence the module hands the page to say: a German source with an English text in
+    the catalogue under Announce, none of the page's names unknown to the module."""
+    names = sorted(set(re.findall(r"\bsay\('(\w+)'", read("page.js"))))
+    outcomes, own = driver.execute_async_script(_SENTENCES, names)
+    said = sorted({s for s in outcomes if s})
+    check(outcomes[0] == "" and said, f"the module's announcements: none for nothing, {said}")
+    unknown = [n for n, s in zip(names, own) if not s]
+    check(names and not unknown, f"the page's own sentences {names}: each the module's "
+          f"{unknown if unknown else ''}")
+    missing = [s for s in said + own if s and s not in ENGLISH.get("Announce", {})]
+    check(not missing, f"every sentence the module says in the catalogue, translated "
+          f"{missing if missing else ''}")
+
+
 def english_click_through(site):
     driver = browser.start_browser(1, 1200, 800)
     try:
@@ -106,6 +133,7 @@ def english_click_through(site):
               en("Scene", "Gezeichnet: Kurve und Ellipse mit M, F, P und der Speiche "
                             "M\u2013P.") in description,
               f"the description in English: {description!r}")
+        module_sentences(driver)
         button1 = driver.find_element(By.ID, "Button1")
         button1.click()
         check(button1.text == en("Strip", "Abbruch") and status(driver) ==
