@@ -704,7 +704,7 @@
   // ---- start ----
 
   // Values from the address as the command line takes them: integers in the fields' ranges.
-  // The fields' ranges are the module's.
+  // The fields' ranges (for screen readers, and for the address's values) are the module's.
   function startValues(query) {
     const values = [0, 1, 2].map((i) => Number(edits[i].value));
     for (let i = 0; i < 3; ++i) {
