@@ -19,6 +19,7 @@
 #include "geometry/roll_pose.h"
 #include "layout/scene_fit.h"
 #include "render/qt_frame.h"
+#include "session/pass_step.h"
 #include "tests/support/due_timers.h"
 #include "window/error_report.h"
 #include "window/frame_menu.h"
@@ -495,11 +496,10 @@ private slots:
         QCOMPARE(frame.devicePixelRatio(), s);
         QCOMPARE(frame.size(),
                  QSize(DeviceExtent(scene.width(), s), DeviceExtent(scene.height(), s)));
-        PassInputs in;
-        in.text_a = "100", in.text_b = "70", in.text_d = "50";
-        in.width = scene.width(), in.height = scene.height(), in.scale = s;
+        const FrameRecord expected =
+            PassStep(copy, FrameValues{}, {scene.width(), scene.height(), s}, false).record;
         QCOMPARE(frame.convertToFormat(QImage::Format_RGB32),
-                 PaintFrameImage(copy, in).convertToFormat(QImage::Format_RGB32));
+                 PaintFrameImage(expected).convertToFormat(QImage::Format_RGB32));
 
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(!form->isFullScreen());
@@ -526,11 +526,9 @@ private slots:
         RollState copy = form->State();
         form->PaintBox1Paint();
         QCOMPARE(form->PaintBox1->Frame().devicePixelRatio(), s);
-        PassInputs in;
-        in.text_a = "100", in.text_b = "70", in.text_d = "50";
-        in.width = 1006, in.height = 497, in.scale = s;
+        const FrameRecord expected = PassStep(copy, FrameValues{}, {1006, 497, s}, false).record;
         QCOMPARE(form->PaintBox1->Frame().convertToFormat(QImage::Format_RGB32),
-                 PaintFrameImage(copy, in).convertToFormat(QImage::Format_RGB32));
+                 PaintFrameImage(expected).convertToFormat(QImage::Format_RGB32));
         QCOMPARE(T(), t);
 
         form->resize(1006, 560);
