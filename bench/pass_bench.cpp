@@ -4,6 +4,7 @@
 #include "draw/canvas.h"
 #include "geometry/arc_length.h"
 #include "render/qt_frame.h"
+#include "session/pass_step.h"
 
 namespace kurvolant {
 namespace {
@@ -11,18 +12,10 @@ namespace {
 // Arguments: logical width and height, device pixel ratio in percent.
 void BM_WholePass(benchmark::State& state) {
     const RollState full = FullRoll();
-    const PassInputs in{"100",
-                        "70",
-                        "50",
-                        true,
-                        true,
-                        true,
-                        int(state.range(0)),
-                        int(state.range(1)),
-                        state.range(2) / 100.0};
+    const PassSize size{int(state.range(0)), int(state.range(1)), state.range(2) / 100.0};
     for (auto _ : state) {
         RollState s = full;
-        benchmark::DoNotOptimize(PaintFrameImage(s, in));
+        benchmark::DoNotOptimize(PaintFrameImage(PassStep(s, {}, size, true).record));
     }
 }
 BENCHMARK(BM_WholePass)
@@ -47,6 +40,7 @@ BENCHMARK(BM_PassFloor)->Args({1006, 497})->Args({2012, 994})->Unit(benchmark::k
 // every 200 ticks a reset, so that every variant sees the same sequence of poses. Each pass a
 // fresh frame (as a window without a kept frame) ...
 constexpr int kTicksPerRun = 200;
+constexpr PassSize kWindowArea{1006, 497};
 
 void AnimatedTick(RollState& s, int& ticks) {
     if (++ticks % kTicksPerRun == 0) {
@@ -59,11 +53,10 @@ void AnimatedTick(RollState& s, int& ticks) {
 void BM_AnimatedFreshPasses(benchmark::State& state) {
     RollState s;
     s.StartRoll(1006);
-    const PassInputs in{"100", "70", "50", true, true, true, 1006, 497};
     int ticks = 0;
     for (auto _ : state) {
         AnimatedTick(s, ticks);
-        benchmark::DoNotOptimize(PaintFrameImage(s, in));
+        benchmark::DoNotOptimize(PaintFrameImage(PassStep(s, {}, kWindowArea, true).record));
     }
 }
 BENCHMARK(BM_AnimatedFreshPasses)->Iterations(4 * kTicksPerRun)->Unit(benchmark::kMicrosecond);
@@ -72,12 +65,11 @@ BENCHMARK(BM_AnimatedFreshPasses)->Iterations(4 * kTicksPerRun)->Unit(benchmark:
 void BM_AnimatedKeptPasses(benchmark::State& state) {
     RollState s;
     s.StartRoll(1006);
-    const PassInputs in{"100", "70", "50", true, true, true, 1006, 497};
     QtFrameRenderer renderer;
     int ticks = 0;
     for (auto _ : state) {
         AnimatedTick(s, ticks);
-        renderer.Paint(s, in);
+        renderer.Paint(PassStep(s, {}, kWindowArea, true).record);
         benchmark::DoNotOptimize(renderer.Frame().constBits());
     }
 }

@@ -10,7 +10,6 @@
 
 #include "draw/canvas.h"
 #include "draw/frame_style.h"
-#include "session/read_param.h"
 #include "geometry/roll_pose.h"
 
 namespace kurvolant {
@@ -69,9 +68,9 @@ Rect StrokeBox(const Canvas& c, TPoint p, TPoint q) {
 
 }  // namespace
 
-PixelImage PaintFrame(RollState& state, const PassInputs& in, Letters& letters) {
+PixelImage PaintFrame(const FrameRecord& record, Letters& letters) {
     FrameRenderer renderer(letters, false);
-    renderer.Paint(state, in);
+    renderer.Paint(record);
     return renderer.TakeFrame();
 }
 
@@ -85,19 +84,10 @@ PixelImage FrameRenderer::DetachFrame() {
 
 PixelImage FrameRenderer::TakeFrame() {
     shown_.valid = false;
+    fresh_ = false;
     damage_ = {};
     owed_ = {};
     return std::move(frame_);
-}
-
-void TracePass(RollState& state, const PassInputs& in) {
-    const int a = ReadParam(in.text_a, kAxisMin, kParamMax);
-    const int b = ReadParam(in.text_b, kAxisMin, kParamMax);
-    const int d = ReadParam(in.text_d, 0, kParamMax);
-    const FramePoints frame = ComputeFramePoints(a, b, d, state.RollParam(), in.height);
-    state.AppendTrace(frame.tracer);
-    state.WrapTrace();
-    if (in.timer_enabled) state.RunOffCheck(a, b, in.width, frame.pose.L);
 }
 
 void FrameRenderer::KeepBand(int band_top, double scale, int ground_row) {
@@ -118,46 +108,47 @@ void FrameRenderer::RestoreBackground(int band_top) {
         std::copy_n(band_.Row(y - band_top) + band.x, band.width, frame_.Row(y) + band.x);
 }
 
-bool FrameRenderer::FitsFrame(const PassInputs& in) const {
-    return !frame_.IsNull() && frame_.Width() == std::ceil(in.width * in.scale) &&
-           frame_.Height() == std::ceil(in.height * in.scale) &&
-           frame_.DevicePixelRatio() == in.scale;
+bool FrameRenderer::FitsFrame(const PassSize& size) const {
+    return !frame_.IsNull() && frame_.Width() == std::ceil(size.width * size.scale) &&
+           frame_.Height() == std::ceil(size.height * size.scale) &&
+           frame_.DevicePixelRatio() == size.scale;
 }
 
-void FrameRenderer::Paint(RollState& state, const PassInputs& in, bool paint) {
-    const int W = in.width;
-    const int H = in.height;
-    const double s = in.scale;
-    const double device_w = std::ceil(W * s), device_h = std::ceil(H * s);
-    const bool fresh = !FitsFrame(in);
-    if (fresh) {
-        // Made and drawn now also without paint: a pass that cannot get it fails as always.
-        paint = true;
-        PixelImage image;
-        if (s > 0 && s <= kMaxScale && device_w <= INT_MAX && device_h <= INT_MAX)
-            image = NewFrameImage(static_cast<int>(device_w), static_cast<int>(device_h));
-        if (image.IsNull()) {
-            throw FrameError(
-                KV_TRANSLATE_NOOP("ErrorReport", "Kein Bild mit %1 x %2 Pixeln verfügbar"),
-                {std::to_string(W), std::to_string(H)});
-        }
-        image.SetDevicePixelRatio(s);
-        frame_ = std::move(image);
-        shown_.valid = false;
+void FrameRenderer::Prepare(const PassSize& size) {
+    if (FitsFrame(size)) return;
+    const double s = size.scale;
+    const double device_w = std::ceil(size.width * s), device_h = std::ceil(size.height * s);
+    PixelImage image;
+    if (s > 0 && s <= kMaxScale && device_w <= INT_MAX && device_h <= INT_MAX)
+        image = NewFrameImage(static_cast<int>(device_w), static_cast<int>(device_h));
+    if (image.IsNull()) {
+        throw FrameError(KV_TRANSLATE_NOOP("ErrorReport", "Kein Bild mit %1 x %2 Pixeln verfügbar"),
+                         {std::to_string(size.width), std::to_string(size.height)});
     }
+    image.SetDevicePixelRatio(s);
+    frame_ = std::move(image);
+    fresh_ = true;
+    shown_.valid = false;
+}
+
+void FrameRenderer::Paint(const FrameRecord& record, bool paint) {
+    const int H = record.size.height;
+    const double s = record.size.scale;
+    Prepare(record.size);
+    // A new frame is drawn whole at once, also without paint: it has nothing to show yet.
+    const bool fresh = std::exchange(fresh_, false);
+    if (fresh) paint = true;
     const int Wd = frame_.Width(), Hd = frame_.Height();
     Canvas canvas(frame_, s, letters_);
 
-    const int a = ReadParam(in.text_a, kAxisMin, kParamMax);
-    const int b = ReadParam(in.text_b, kAxisMin, kParamMax);
-    const int d = ReadParam(in.text_d, kOffsetMin, kParamMax);
+    const FrameValues& v = record.values;
+    const FramePoints& frame = record.points;
 
     const int y0 = H - kGroundBand;
     const int ground_row = canvas.Scaled(y0);
     const DeviceGrid grid{s, ground_row - y0 * s};
 
-    // The pose is pure geometry: computed ahead, it tells where this frame differs from the last.
-    const FramePoints frame = ComputeFramePoints(a, b, d, state.RollParam(), H);
+    // The pose tells where this frame differs from the last.
     canvas.SetPenWidth(1);
     std::array<TPoint, kOutlineVertices> outline;
     std::array<TPoint, 3> markers;
@@ -179,19 +170,19 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in, bool paint) {
             {markers[i].X - reach, markers[i].Y - reach, 2 * reach + 1, 2 * reach + 1});
         figure = figure.United(letter.Translated(markers[i].X + offset, markers[i].Y + offset));
     }
-    if (!in.draw_ellipse) figure = Rect{};
+    if (!v.draw_ellipse) figure = Rect{};
 
-    const auto before = state.Trace();
-    const bool continues = shown_.valid && shown_.a == a && shown_.b == b && shown_.d == d &&
-                           shown_.curve == in.draw_curve && shown_.ellipse == in.draw_ellipse &&
-                           shown_.width == W && shown_.height == H && shown_.scale == s &&
-                           !before.empty() && state.TraceCount() == shown_.trace_count &&
-                           state.TraceCount() <= state.TraceLimit() &&
-                           before.back() == shown_.newest;
+    // It continues the last frame when the trace is that one's, after its wrap and run-off,
+    // with this pass's point added.
+    const auto trace = record.trace;
+    const bool continues = shown_.valid && shown_.values == v && shown_.size == record.size &&
+                           trace.size() >= 2 &&
+                           trace.size() - 1 == static_cast<std::size_t>(shown_.trace_count) &&
+                           trace[trace.size() - 2] == shown_.newest;
     const Rect whole{0, 0, Wd, Hd};
     Rect changed = whole;
     if (continues) {
-        const TPoint last = Stroke(canvas, grid.Point(before.back()));
+        const TPoint last = Stroke(canvas, grid.Point(trace[trace.size() - 2]));
         const TPoint next = Stroke(canvas, grid.Point(frame.tracer));
         changed = shown_.figure.United(figure)
                       .United(StrokeBox(canvas, last, next))
@@ -199,18 +190,11 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in, bool paint) {
                       .Intersected(whole);
     }
     if (!paint) {
-        // The state moves on as in a painted pass; the pixels stay behind, and the next painted
-        // pass repaints what this one would have changed along with its own. One that
-        // does not continue leaves the whole frame to it.
+        // The pixels stay behind: the next painted record repaints what this one would have
+        // changed along with its own. One that does not continue leaves the whole frame to it.
         owed_ = changed;
         damage_ = Rect{};
-        state.AppendTrace(frame.tracer);
-        trace_drawn_ = static_cast<std::int32_t>(state.Trace().size());
-        state.WrapTrace();
-        if (in.timer_enabled) state.RunOffCheck(a, b, W, frame.pose.L);
-        shown_ = {continues,       a,     b, d, in.draw_curve,
-                  in.draw_ellipse, W,     H, s, state.TraceCount(),
-                  frame.tracer,    figure};
+        shown_ = {continues, v, record.size, record.trace_after, frame.tracer, figure};
         return;
     }
     damage_ = changed;
@@ -251,26 +235,22 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in, bool paint) {
     canvas.SetPenWidth(1);
     canvas.SetPenColor(clBlack);
 
-    if (in.draw_ellipse) canvas.Polygon(outline);
+    if (v.draw_ellipse) canvas.Polygon(outline);
 
-    // The trace is drawn before it wraps, so a full trace shows once with its newest point.
-    state.AppendTrace(frame.tracer);
+    // The trace as the pass left it before its wrap: a full trace shows once with its newest
+    // point.
     canvas.SetPenColor(clBlue);
-    const auto trace = state.Trace();
-    trace_drawn_ = static_cast<std::int32_t>(trace.size());
     if (!trace.empty()) {
         const TPoint first = Stroke(canvas, grid.Point(trace.front()));
         canvas.MoveTo(first.X, first.Y);
-        if (in.draw_curve) {
+        if (v.draw_curve) {
             for (const TracePoint& p : trace.subspan(1)) {
                 const TPoint q = Stroke(canvas, grid.Point(p));
                 canvas.LineTo(q.X, q.Y);
             }
         }
     }
-    state.WrapTrace();
-
-    if (in.draw_ellipse) {
+    if (v.draw_ellipse) {
         // the spoke
         DrawSegment(canvas, Stroke(canvas, markers[kMarkerM]), Stroke(canvas, markers[kMarkerP]));
         canvas.SetPenColor(clBlack);
@@ -279,11 +259,7 @@ void FrameRenderer::Paint(RollState& state, const PassInputs& in, bool paint) {
         DrawMarker(canvas, markers[kMarkerP], 'P');
     }
 
-    if (in.timer_enabled) state.RunOffCheck(a, b, W, frame.pose.L);
-
-    shown_ = {
-        true,         a,     b, d, in.draw_curve, in.draw_ellipse, W, H, s, state.TraceCount(),
-        frame.tracer, figure};
+    shown_ = {true, v, record.size, record.trace_after, frame.tracer, figure};
 }
 
 }  // namespace kurvolant

@@ -1,5 +1,6 @@
 #pragma once
-// The drawing pass: one complete frame from the roll state and what the window shows.
+// The drawing pass: one complete frame from the record of a pass (session/pass_step.h). It
+// draws and changes nothing else.
 
 #include <cstdint>
 #include <stdexcept>
@@ -9,35 +10,20 @@
 #include "draw/pixel_image.h"
 #include "session/translate_noop.h"
 #include "geometry/points.h"
-#include "sim/roll_state.h"
+#include "session/frame_record.h"
 
 namespace kurvolant {
 
-// What a pass reads from the window's controls and drawing area.
-struct PassInputs {
-    std::string_view text_a;     // semi-axis a, field text (UTF-8)
-    std::string_view text_b;     // semi-axis b
-    std::string_view text_d;     // offset d of the tracing point
-    bool draw_curve = true;      // "Kurve zeichnen"
-    bool draw_ellipse = true;    // "Ellipse zeichnen"
-    bool timer_enabled = false;  // the animation runs: the run-off rule applies
-    int width = 0;               // drawing area, logical pixels
-    int height = 0;
-    double scale = 1.0;  // device pixels per logical pixel (the display's device pixel ratio)
-};
-
-// Raised when the pass cannot get its off-screen image; the state is then unchanged.
+// Raised when the pass cannot get its off-screen image; nothing has changed then.
 class FrameError : public TranslatableError {
 public:
     using TranslatableError::TranslatableError;
 };
 
-// Paints ground, ellipse, trace, spoke and markers into a new image and returns it, the marker
-// letters from letters. Appends this
-// pass's tracing point, wraps a full trace after drawing it and, while the timer runs, restarts
-// a roll that has left the drawing area (the frame still shows it).
+// Paints ground, ellipse, trace, spoke and markers of the record into a new image and returns
+// it, the marker letters from letters.
 //
-// All geometry and state are in logical pixels; the image has ceil(width * scale) x
+// All geometry is in logical pixels; the image has ceil(width * scale) x
 // ceil(height * scale) device pixels and that device pixel ratio. A logical position v maps to
 // the device pixel nearest to v * scale, moved down by less than half a pixel so that the ground
 // row y0 lands on a whole device row: the ellipse rests on the ground at any scale. Strokes are
@@ -45,14 +31,10 @@ public:
 // below their device point, covering the block a 1-pixel stroke scales to; the marker dots are
 // about 9 * scale across with the parity of the stroke, so that they sit centred on it. At
 // scale 1 this is exactly the design's frame.
-PixelImage PaintFrame(RollState& state, const PassInputs& in, Letters& letters);
+PixelImage PaintFrame(const FrameRecord& record, Letters& letters);
 
-// A pass without pixels: what PaintFrame does to the state (append, wrap, run-off), nothing
-// drawn. For runs that want the trace, not the frames.
-void TracePass(RollState& state, const PassInputs& in);
-
-// The same pass into one kept frame, for a window that runs pass after pass. A pass that only
-// continues the last one (same inputs and size, the trace one point longer) repaints just the
+// The same into one kept frame, for a window that shows pass after pass. A record that only
+// continues the last one (same values and size, the trace one point longer) repaints just the
 // rectangle where the old and new ellipse, markers and newest curve segment lie; every pixel
 // of the frame is still what PaintFrame gives.
 class FrameRenderer {
@@ -62,14 +44,17 @@ public:
     explicit FrameRenderer(Letters& letters, bool many_passes = true)
         : letters_(letters), many_passes_(many_passes) {}
 
-    // Runs the pass; the frame is then Frame(). On FrameError nothing has changed. Without
-    // paint, while the frame keeps its size, the pass changes the state alone (as TracePass)
-    // and draws nothing (Damage() empty): the next painted pass repaints what it would have
-    // changed too, so that its frame is what painting every pass gives.
-    void Paint(RollState& state, const PassInputs& in, bool paint = true);
-    // Whether a pass with these inputs goes on in the current frame (same size and ratio);
-    // else it makes a new one, and draws it whole even without paint.
-    bool FitsFrame(const PassInputs& in) const;
+    // A frame for passes of this size: the current one when it fits, else a new one (drawn
+    // whole by the next Paint). FrameError when it cannot be had; nothing has changed then.
+    void Prepare(const PassSize& size);
+    // Draws the record; the frame is then Frame(). FrameError as Prepare. Without paint, while
+    // the frame keeps its size, it notes the record and draws nothing (Damage() empty): the
+    // next painted record repaints what this one would have changed too, so that its frame is
+    // what painting every record gives.
+    void Paint(const FrameRecord& record, bool paint = true);
+    // Whether a record of this size goes on in the current frame (same size and ratio); else
+    // Paint makes a new one, and draws it whole even without paint.
+    bool FitsFrame(const PassSize& size) const;
     // The complete current frame, with its device pixel ratio; null before the first pass. Its
     // buffer stays where it is until a pass needs another size or ratio.
     const PixelImage& Frame() const { return frame_; }
@@ -78,22 +63,17 @@ public:
     // Hands the frame over and goes on in a copy of it, as if nothing had happened. FrameError
     // when the copy cannot be allocated; nothing has changed then.
     PixelImage DetachFrame();
-    // The device pixels the last pass changed (the whole frame when it drew all of it).
+    // The device pixels the last Paint changed (the whole frame when it drew all of it).
     Rect Damage() const { return damage_; }
-    // How many of the trace store's first points the last pass drew (as the curve's points,
-    // whether the curve was shown or not); they stay in the store until the next pass.
-    std::int32_t TraceDrawn() const { return trace_drawn_; }
 
 private:
     // What the frame shows, to tell whether the next pass continues it.
     struct Shown {
         bool valid = false;
-        int a = 0, b = 0, d = 0;
-        bool curve = false, ellipse = false;
-        int width = 0, height = 0;
-        double scale = 0.0;
-        std::int32_t trace_count = 0;  // points drawn, after the wrap that followed
-        TracePoint newest;             // the last of them
+        FrameValues values;
+        PassSize size;
+        std::int32_t trace_count = 0;  // points drawn, after the wrap and run-off that followed
+        TracePoint newest;             // the last point drawn
         Rect figure;                   // device pixels of ellipse, spoke, markers and letters
     };
 
@@ -106,12 +86,12 @@ private:
     Letters& letters_;
     bool many_passes_;
     PixelImage frame_;
+    bool fresh_ = false;  // frame_ is new and not drawn yet
     PixelImage band_;  // the ground band's rows of the background, empty until drawn once
     double band_scale_ = 0.0;
     int band_ground_row_ = 0;
     Rect damage_;
-    Rect owed_;  // changed by passes that painted nothing, while shown_ is valid
-    std::int32_t trace_drawn_ = 0;
+    Rect owed_;  // changed by records that painted nothing, while shown_ is valid
     Shown shown_;
 };
 

@@ -3,12 +3,10 @@
 // the drawing pass: logical pixels, a pixel's index standing for its centre.
 
 #include <array>
-#include <span>
 #include <vector>
 
-#include "draw/paint_pass.h"
 #include "geometry/points.h"
-#include "sim/roll_state.h"
+#include "session/frame_record.h"
 
 namespace kurvolant {
 
@@ -27,10 +25,7 @@ struct Scene {
     std::vector<TracePoint> trace;    // the curve's points, unrounded, oldest first
 };
 
-// The frame that PaintFrame(state, in) paints, without changing the state.
-Scene BuildScene(const RollState& state, const PassInputs& in);
-// The frame a pass painted at roll parameter t, given the trace points it drew (its own tracing
-// point last): what a window that has run the pass still holds, without a copy of its state.
-Scene BuildScene(const PassInputs& in, double t, std::span<const TracePoint> drawn);
+// The frame PaintFrame(record) paints, as shapes.
+Scene BuildScene(const FrameRecord& record);
 
 }  // namespace kurvolant

@@ -9,6 +9,7 @@
 #include "draw/frame_style.h"
 #include "export/frame_queue.h"
 #include "render/qt_frame.h"
+#include "session/session.h"
 
 namespace kurvolant {
 
@@ -48,15 +49,15 @@ RecordOutcome RecordAnimation(const AnimationSettings& s, const EncoderFactory& 
     const int total = plan.Frames();
     if (progress && !progress(0, total)) return RecordOutcome::Cancelled;
 
-    const std::string a = std::to_string(s.a), b = std::to_string(s.b), d = std::to_string(s.d);
-    PassInputs in{a, b, d, s.draw_curve, s.draw_ellipse, false, s.width, s.height};
-    in.scale = s.scale;
-    RollState state;
-    state.StartRoll(s.trace_width > 0 ? s.trace_width : s.width);
+    Session session({s.a, s.b, s.d, s.draw_curve, s.draw_ellipse});
+    session.Create(s.trace_width > 0 ? s.trace_width : s.width);
+    session.SetSize({s.width, s.height, s.scale});
     QtFrameRenderer renderer;
 
     // The first paint, as after a reset while stopped; the encoder learns the frame's size.
-    renderer.Paint(state, in);
+    session.Repaint();
+    renderer.Paint(session.Shown());
+    session.SetRunning(true, 0);
     const QImage& frame = renderer.Frame();
     std::unique_ptr<FrameEncoder> encoder = open(frame.size());
 
@@ -102,9 +103,8 @@ RecordOutcome RecordAnimation(const AnimationSettings& s, const EncoderFactory& 
         QRect changed = renderer.Damage();
         for (int pass = 0, queued = 0; queued < total; ++pass) {
             if (pass > 0) {
-                state.TickRoll();
-                in.timer_enabled = true;
-                renderer.Paint(state, in);
+                session.Tick();
+                renderer.Paint(session.Shown());
                 changed |= renderer.Damage();
             }
             if (pass % plan.pass_step != 0) continue;

@@ -15,6 +15,7 @@
 #include "export/shown_name.h"
 #include "export/stop_signals.h"
 #include "render/qt_frame.h"
+#include "session/session.h"
 #include "render/svg_document.h"
 
 namespace kurvolant {
@@ -95,29 +96,36 @@ int RunAnimationExport(const ExportOptions& o) {
 }  // namespace
 
 ExportedFrame RenderExport(const ExportOptions& o) {
-    const std::string a = std::to_string(o.a), b = std::to_string(o.b), d = std::to_string(o.d);
-    PassInputs in{a, b, d, o.draw_curve, o.draw_ellipse, false, o.width, o.height};
-    in.scale = o.scale;
-
-    RollState state;
-    state.StartRoll(o.width);
+    Session session({o.a, o.b, o.d, o.draw_curve, o.draw_ellipse});
+    session.Create(o.width);
+    session.SetSize({o.width, o.height, o.scale});
     // As the window: its first paint while stopped, then each tick with the timer running, all
     // into one kept frame. A drawing needs the passes' trace, not their pixels.
     const bool pixels = o.format == PictureFormat::Png;
     QtFrameRenderer renderer;
-    for (int tick = 0; tick < o.ticks && StopSignal() == 0; ++tick) {
-        if (pixels) {
-            renderer.Paint(state, in);
+    const auto pass = [&](bool first) {
+        if (first) {
+            session.Repaint();
         } else {
-            TracePass(state, in);
+            session.Tick();
         }
-        in.timer_enabled = true;
-        state.TickRoll();
+        if (pixels) renderer.Paint(session.Shown());
+    };
+    int done = 0;
+    for (; done < o.ticks && StopSignal() == 0; ++done) {
+        pass(done == 0);
+        if (done == 0) session.SetRunning(true, 0);
+    }
+    // The last pass is the frame: a pass never painted on its own.
+    if (done == 0) {
+        session.Repaint();
+    } else {
+        session.Tick();
     }
     ExportedFrame out;
-    out.scene = BuildScene(state, in);
+    out.scene = BuildScene(session.Shown());
     if (pixels) {
-        renderer.Paint(state, in);
+        renderer.Paint(session.Shown());
         out.image = renderer.TakeFrame();
     }
     return out;

@@ -32,14 +32,19 @@ TracePoint BodyToScreen(const RollPose& pose, double X, double Y);
 
 inline constexpr int kOutlineVertices = 64;
 
-// Indices into FramePoints::markers.
+// Indices into MarkerPoints.
 enum MarkerIndex : int { kMarkerM = 0, kMarkerP = 1, kMarkerF = 2 };
+
+// The ellipse's outline in pixels: body parameters s = 0, 0.1, ..., 6.3, the last past 2 pi.
+using OutlinePoints = std::array<TPoint, kOutlineVertices>;
+// The three markers in pixels: centre M, tracing point P, focus F (MarkerIndex).
+using MarkerPoints = std::array<TPoint, 3>;
 
 // Everything one frame needs from the geometry.
 struct FramePoints {
     RollPose pose;
-    std::array<TPoint, kOutlineVertices> outline{};  // body parameters s = 0, 0.1, ..., 6.3
-    std::array<TPoint, 3> markers{};                 // centre M, tracing point P, focus F
+    OutlinePoints outline{};
+    MarkerPoints markers{};
     TracePoint tracer;                               // P unrounded, for the trace
     // The same outline and markers unrounded, for drawing at another pixel density.
     std::array<TracePoint, kOutlineVertices> outline_exact{};

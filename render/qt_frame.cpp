@@ -7,9 +7,9 @@
 
 namespace kurvolant {
 
-QImage PaintFrameImage(RollState& state, const PassInputs& in) {
+QImage PaintFrameImage(const FrameRecord& record) {
     DesktopLetters letters;
-    return AdoptImage(PaintFrame(state, in, letters));
+    return AdoptImage(PaintFrame(record, letters));
 }
 
 QtFrameRenderer::~QtFrameRenderer() {
@@ -38,12 +38,12 @@ void QtFrameRenderer::Wrap() {
     image_ = std::move(image);
 }
 
-void QtFrameRenderer::Paint(RollState& state, const PassInputs& in) {
+void QtFrameRenderer::Prepare(const PassSize& size) {
+    if (!image_.isNull() && renderer_.FitsFrame(size)) return;
     Release(true);
-    // A new wrap for every pass, also a failed one: new pixels get a new cacheKey(), as a
-    // drawn-into QImage does.
+    // A new wrap also when it fails: the kept frame stays shown as it was.
     try {
-        renderer_.Paint(state, in);
+        renderer_.Prepare(size);
     } catch (...) {
         Wrap();
         throw;
@@ -51,13 +51,26 @@ void QtFrameRenderer::Paint(RollState& state, const PassInputs& in) {
     Wrap();
 }
 
-void QtFrameRenderer::Advance(RollState& state, const PassInputs& in) {
+void QtFrameRenderer::Paint(const FrameRecord& record) {
+    Release(true);
+    // A new wrap for every pass, also a failed one: new pixels get a new cacheKey(), as a
+    // drawn-into QImage does.
+    try {
+        renderer_.Paint(record);
+    } catch (...) {
+        Wrap();
+        throw;
+    }
+    Wrap();
+}
+
+void QtFrameRenderer::Advance(const FrameRecord& record) {
     // A frame of another size is drawn at once: then it is a pass like any other.
-    if (image_.isNull() || !renderer_.FitsFrame(in)) {
-        Paint(state, in);
+    if (image_.isNull() || !renderer_.FitsFrame(record.size)) {
+        Paint(record);
         return;
     }
-    renderer_.Paint(state, in, false);
+    renderer_.Paint(record, false);
 }
 
 QImage QtFrameRenderer::TakeFrame() {

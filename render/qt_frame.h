@@ -16,7 +16,7 @@ namespace kurvolant {
 using DesktopLetters = BakedLetters;
 
 // PaintFrame with the desktop's letters, as a QImage of its own.
-QImage PaintFrameImage(RollState& state, const PassInputs& in);
+QImage PaintFrameImage(const FrameRecord& record);
 
 // FrameRenderer with the desktop's letters, its kept frame shown as a QImage without a copy.
 // A copy of Frame() that someone keeps stays as it was: the next pass leaves those pixels to
@@ -29,15 +29,17 @@ public:
     QtFrameRenderer& operator=(const QtFrameRenderer&) = delete;
     ~QtFrameRenderer();
 
+    // As FrameRenderer::Prepare: a frame of another size is made now (FrameError when it cannot
+    // be had), so that the pass that follows cannot fail.
+    void Prepare(const PassSize& size);
     // As FrameRenderer::Paint.
-    void Paint(RollState& state, const PassInputs& in);
+    void Paint(const FrameRecord& record);
     // As FrameRenderer::Paint without paint: the frame's pixels stay as they are, so kept
     // copies keep sharing them.
-    void Advance(RollState& state, const PassInputs& in);
+    void Advance(const FrameRecord& record);
     // The current frame, null before the first pass.
     const QImage& Frame() const { return image_; }
     QRect Damage() const;
-    std::int32_t TraceDrawn() const { return renderer_.TraceDrawn(); }
     // Hands the frame over as a QImage of its own; the next pass draws a new one whole.
     QImage TakeFrame();
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "draw/frame_style.h"
-#include "session/read_param.h"
 #include "session/translate_noop.h"
 #include "geometry/arc_length.h"
 
@@ -70,9 +68,7 @@ SceneWords GermanSceneWords() {
 }
 
 std::string DescribeScene(const SceneFacts& f, const SceneWords& words) {
-    const int a = ReadParam(f.text_a, kAxisMin, kParamMax);
-    const int b = ReadParam(f.text_b, kAxisMin, kParamMax);
-    const int d = ReadParam(f.text_d, kOffsetMin, kParamMax);
+    const int a = f.a, b = f.b, d = f.d;
     std::string s = Fill(Word(words, SceneWord::kShape),
                          {Value(words, "a", f.text_a, a), Value(words, "b", f.text_b, b),
                           Value(words, "d", f.text_d, d)});

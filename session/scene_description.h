@@ -1,5 +1,5 @@
 #pragma once
-// What the drawing shows, in words, for screen readers: the values the pass reads (with the
+// What the drawing shows, in words, for screen readers: the values the pass drew with (with the
 // typed text where it differs), the parts drawn, and whether the roll runs or where it stands.
 // The window and the page say the same, in German unless they hand in translated sentences.
 
@@ -12,6 +12,7 @@ namespace kurvolant {
 
 struct SceneFacts {
     std::string_view text_a, text_b, text_d;  // the fields' texts, UTF-8
+    int a = 0, b = 0, d = 0;                   // the values the frame was drawn with
     bool draw_curve = true;
     bool draw_ellipse = true;
     bool running = false;

@@ -2,7 +2,7 @@
 // Which animation ticks have fallen due: tick k at k tick periods after the start (k >= 1),
 // counted on a monotonic clock in nanoseconds, whatever pace the caller wakes up at. A caller
 // that was held up catches up at most kMaxCatchUp ticks at once; beyond that it goes on from
-// where it was with one tick, as the page does. Plain arithmetic, no Qt.
+// where it was with one tick. The session's clock; plain arithmetic.
 
 #include <cstdint>
 

@@ -11,6 +11,7 @@
 #include "bench/core/full_roll.h"
 #include "draw/baked_letters.h"
 #include "draw/paint_pass.h"
+#include "session/pass_step.h"
 
 namespace kurvolant {
 namespace {
@@ -33,11 +34,11 @@ double Median(int rounds, int calls, Body body) {
 double WholePass(double scale) {
     const RollState full = FullRoll();
     BakedLetters letters;
-    const PassInputs in{"100", "70", "50", true, true, true, 1006, 497, scale};
+    const PassSize size{1006, 497, scale};
     volatile std::uint32_t sink = 0;
     return Median(9, 50, [&] {
         RollState s = full;
-        sink = sink + PaintFrame(s, in, letters).Row(0)[0];
+        sink = sink + PaintFrame(PassStep(s, {}, size, true).record, letters).Row(0)[0];
     });
 }
 
@@ -52,7 +53,6 @@ int WakeUpOf(int tick) {
 double KeptPass(bool keep_band, bool by_wake_up = false) {
     RollState s;
     s.StartRoll(1006);
-    const PassInputs in{"100", "70", "50", true, true, true, 1006, 497};
     BakedLetters letters;
     FrameRenderer renderer(letters, keep_band);
     int ticks = 0;
@@ -62,7 +62,8 @@ double KeptPass(bool keep_band, bool by_wake_up = false) {
         } else {
             s.TickRoll();
         }
-        renderer.Paint(s, in, !by_wake_up || WakeUpOf(ticks) != WakeUpOf(ticks + 1));
+        renderer.Paint(PassStep(s, {}, {1006, 497}, true).record,
+                       !by_wake_up || WakeUpOf(ticks) != WakeUpOf(ticks + 1));
     });
 }
 

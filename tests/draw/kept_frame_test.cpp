@@ -10,6 +10,7 @@
 
 #include "draw/canvas.h"
 #include "draw/paint_pass.h"
+#include "tests/support/pass_inputs.h"
 #include "tests/draw/stub_letters.h"
 
 namespace kurvolant {
@@ -41,10 +42,10 @@ TEST(KeptFrameTest, EveryPassIsTheFreshFrameAndStaysInsideItsDamage) {
         int partial = 0;
         for (int pass = 0; pass < 160; ++pass) {
             if (pass == 100) in.text_d = "20";  // a change of the inputs: a whole frame
-            RollState fresh_state = state;
             const PixelImage before = renderer.Frame().Copy();
-            renderer.Paint(state, in);
-            const PixelImage fresh = PaintFrame(fresh_state, in, letters);
+            const FrameRecord record = Step(state, in);
+            renderer.Paint(record);
+            const PixelImage fresh = PaintFrame(record, letters);
             ASSERT_TRUE(SamePixels(renderer.Frame(), fresh)) << "pass " << pass;
             const Rect damage = renderer.Damage();
             if (!before.IsNull() && before.Width() == fresh.Width()) {
@@ -64,20 +65,20 @@ TEST(KeptFrameTest, DetachedFrameKeepsItsPixelsAndTheRendererGoesOn) {
     state.StartRoll(400);
     FrameRenderer renderer(letters);
     PassInputs in{"60", "35", "50", true, true, true, 400, 200};
-    renderer.Paint(state, in);
+    renderer.Paint(Step(state, in));
     state.TickRoll();
     const PixelImage handed = renderer.DetachFrame();
     const PixelImage copy = handed.Copy();
-    RollState fresh_state = state;
-    renderer.Paint(state, in);
+    const FrameRecord record = Step(state, in);
+    renderer.Paint(record);
     EXPECT_TRUE(SamePixels(handed, copy));
-    EXPECT_TRUE(SamePixels(renderer.Frame(), PaintFrame(fresh_state, in, letters)));
+    EXPECT_TRUE(SamePixels(renderer.Frame(), PaintFrame(record, letters)));
     EXPECT_NE(renderer.Damage(), (Rect{0, 0, 400, 200}));  // it continued the last pass
 }
 
-// Passes that paint nothing (the ticks of a wake-up before the last) leave the state exactly as
-// painted passes do, and the next painted pass shows what painting every pass would have shown.
-TEST(KeptFrameTest, PassesWithoutPaintLeaveTheSameStateAndFrames) {
+// Records noted without paint (the ticks of a wake-up before the last) leave the frame as it was,
+// and the next painted record shows what painting every record would have shown.
+TEST(KeptFrameTest, RecordsWithoutPaintLeaveTheSameFrames) {
     struct Roll {
         const char* a;
         const char* b;
@@ -101,9 +102,8 @@ TEST(KeptFrameTest, PassesWithoutPaintLeaveTheSameStateAndFrames) {
         SCOPED_TRACE(testing::Message() << r.a << " " << r.b << " " << r.d << " scale " << r.scale);
         std::mt19937 skips(++seed);
         StubLetters letters;
-        RollState state, painted_state;
+        RollState state;
         state.StartRoll(r.start_width);
-        painted_state.StartRoll(r.start_width);
         FrameRenderer renderer(letters), painted(letters);
         PassInputs in{r.a, r.b, r.d, r.curve, r.ellipse, r.timer, r.width, r.height, r.scale};
         int restarts = 0, painted_after_skip = 0, partial_after_skip = 0;
@@ -111,27 +111,20 @@ TEST(KeptFrameTest, PassesWithoutPaintLeaveTheSameStateAndFrames) {
         for (int pass = 0; pass < r.passes; ++pass) {
             if (pass == r.change_at) in.text_d = "5";
             const bool paint = pass == 0 || skips() % 2;
-            const RollState fresh_state = state;
+            const std::int32_t count_before = state.TraceCount();
             const PixelImage before = renderer.Frame().Copy();
-            renderer.Paint(state, in, paint);
-            painted.Paint(painted_state, in);
-            ASSERT_EQ(state.RollParam(), painted_state.RollParam()) << "pass " << pass;
-            ASSERT_EQ(state.TraceCount(), painted_state.TraceCount()) << "pass " << pass;
-            const auto trace = state.Trace(), painted_trace = painted_state.Trace();
-            // Not std::ranges::equal: emscripten's libc++ has none.
-            ASSERT_TRUE(
-                std::equal(trace.begin(), trace.end(), painted_trace.begin(), painted_trace.end()))
-                << "pass " << pass;
-            ASSERT_EQ(renderer.TraceDrawn(), painted.TraceDrawn()) << "pass " << pass;
-            restarts += state.TraceCount() < fresh_state.TraceCount();
+            const FrameRecord record = Step(state, in);
+            renderer.Paint(record, paint);
+            painted.Paint(record);
+            restarts += state.TraceCount() < count_before;
             if (!paint) {
                 ASSERT_TRUE(SamePixels(renderer.Frame(), before)) << "pass " << pass;
                 ASSERT_EQ(renderer.Damage(), Rect{}) << "pass " << pass;
                 skipped = true;
             } else {
-                RollState copy = fresh_state;
-                const PixelImage fresh = PaintFrame(copy, in, letters);
+                const PixelImage fresh = PaintFrame(record, letters);
                 ASSERT_TRUE(SamePixels(renderer.Frame(), fresh)) << "pass " << pass;
+                ASSERT_TRUE(SamePixels(painted.Frame(), fresh)) << "pass " << pass;
                 const Rect whole{0, 0, fresh.Width(), fresh.Height()};
                 if (!before.IsNull()) {
                     ASSERT_EQ(ChangedOutside(before, fresh, renderer.Damage()), 0)
@@ -142,7 +135,6 @@ TEST(KeptFrameTest, PassesWithoutPaintLeaveTheSameStateAndFrames) {
                 skipped = false;
             }
             state.TickRoll();
-            painted_state.TickRoll();
         }
         EXPECT_GT(restarts, 0) << "the roll neither wrapped nor ran off";
         // Most painted passes after skipped ones repaint less than the whole frame.

@@ -9,6 +9,7 @@
 
 #include "geometry/roll_pose.h"
 #include "tests/draw/stub_letters.h"
+#include "tests/support/pass_inputs.h"
 
 namespace kurvolant {
 namespace {
@@ -18,10 +19,9 @@ std::vector<TracePoint> Stored(const RollState& s, std::size_t n) {
     return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n)};
 }
 
-// The scene of a pass is built from the state the pass starts from, or from what the state holds
-// after it; its trace must be exactly what that pass draws, including the full trace drawn once
-// before a wrap, the trace of a run-off frame, and a trace that a pass ended early left beyond its
-// limit.
+// The scene of a pass's record holds exactly the trace that pass draws, including the full trace
+// drawn once before a wrap, the trace of a run-off frame, and a trace that a pass ended early left
+// beyond its limit.
 TEST(SceneTest, TraceIsWhatThePassDraws) {
     struct Case {
         const char* name;
@@ -45,27 +45,13 @@ TEST(SceneTest, TraceIsWhatThePassDraws) {
         state.StartRoll(c.width);
         if (c.prepare) c.prepare(state);
         const PassInputs in{c.a, "30", "20", true, true, c.ticking, c.width, 300};
-        StubLetters letters;
-        FrameRenderer renderer(letters);
         int restarts = 0;
         for (int i = 0; i < c.passes; ++i) {
-            const double t = state.RollParam();
             const std::int32_t count = state.TraceCount();
-            const std::vector<TracePoint> storage = Stored(state, state.TracePoints().size());
-            const Scene scene = BuildScene(state, in);
-            ASSERT_EQ(state.RollParam(), t);
-            ASSERT_EQ(state.TraceCount(), count);
-            ASSERT_EQ(Stored(state, storage.size()), storage);
-
-            renderer.Paint(state, in);
+            const FrameRecord record = Step(state, in);
+            const Scene scene = BuildScene(record);
             const auto n = scene.trace.size();
-            // A window that has run the pass builds the same scene from what it still holds.
-            ASSERT_EQ(renderer.TraceDrawn(), static_cast<std::int32_t>(n)) << i;
-            const Scene held =
-                BuildScene(in, t, state.TracePoints().first(std::size_t(renderer.TraceDrawn())));
-            ASSERT_EQ(held.trace, scene.trace) << i;
-            ASSERT_EQ(held.markers, scene.markers) << i;
-            ASSERT_EQ(held.rotation, scene.rotation) << i;
+            ASSERT_EQ(scene.markers, record.points.markers) << i;
             ASSERT_GE(n, 1u) << i;
             // Drawn: the stored points up to this pass's, which the state may already have
             // dropped again (wrap, run-off).
@@ -93,7 +79,7 @@ TEST(SceneTest, ExactEllipseFitsThePixelOutline) {
             for (int i = 0; state.RollParam() < t && i < 1000; ++i) state.TickRoll();
             const std::string ta = std::to_string(a), tb = std::to_string(b);
             const PassInputs in{ta, tb, "50", true, true, false, 1006, 497};
-            const Scene s = BuildScene(state, in);
+            const Scene s = BuildScene(Step(state, in));
             const FramePoints f = ComputeFramePoints(a, b, 50, state.RollParam(), 497);
             EXPECT_EQ(RoundToPixel(s.centre), f.markers[kMarkerM]);
             const double c = std::cos(s.rotation), sn = std::sin(s.rotation);

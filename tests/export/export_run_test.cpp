@@ -17,6 +17,7 @@
 
 #include "render/qt_frame.h"
 #include "tests/support/svg_doc.h"
+#include "tests/support/pass_inputs.h"
 
 namespace kurvolant {
 namespace {
@@ -48,11 +49,11 @@ Result RunProgram(const QStringList& args, const std::function<void()>& in_child
 QImage WindowFrame(PassInputs in, int ticks) {
     RollState state;
     state.StartRoll(in.width);
-    QImage frame = PaintFrameImage(state, in);
+    QImage frame = PaintFrameImage(Step(state, in));
     for (int i = 0; i < ticks; ++i) {
         state.TickRoll();
         in.timer_enabled = true;
-        frame = PaintFrameImage(state, in);
+        frame = PaintFrameImage(Step(state, in));
     }
     return frame;
 }

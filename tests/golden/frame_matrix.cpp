@@ -17,6 +17,7 @@
 #include "draw/baked_letters.h"
 #include "draw/paint_pass.h"
 #include "tests/golden/golden_shapes.h"
+#include "tests/support/pass_inputs.h"
 
 namespace kurvolant {
 namespace {
@@ -54,7 +55,7 @@ bool DrawShape(const GoldenShape& s, const std::string& folder) {
         BakedLetters letters;
         FrameRenderer renderer(letters);
         for (int tick = 0; tick <= last; ++tick) {
-            renderer.Paint(state, in);
+            renderer.Paint(Step(state, in));
             if (std::find(std::begin(kTicks), std::end(kTicks), tick) != std::end(kTicks)) {
                 char name[96];
                 std::snprintf(name, sizeof name, "/a%d-b%d-d%d-t%d-s%g.ppm", s.a, s.b, s.d, tick,

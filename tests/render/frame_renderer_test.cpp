@@ -10,6 +10,7 @@
 #include <string>
 
 #include "render/qt_frame.h"
+#include "tests/support/pass_inputs.h"
 
 namespace kurvolant {
 namespace {
@@ -25,12 +26,6 @@ bool SameImage(const QImage& a, const QImage& b) {
     return true;
 }
 
-bool SameState(const RollState& a, const RollState& b) {
-    if (a.RollParam() != b.RollParam() || a.TraceCount() != b.TraceCount()) return false;
-    for (int i = 0; i < a.TraceCount(); ++i)
-        if (!(a.Trace()[i] == b.Trace()[i])) return false;
-    return true;
-}
 
 // A long run of what a window sees: ticks with run-offs (a = b = 160 rolls off in about 230
 // ticks), ticks with wraps (a store of 601 points) at a ratio of 1.5, then ticks mixed with
@@ -85,21 +80,17 @@ TEST(FrameRendererTest, EveryFrameIsTheFullPassPixelForPixel) {
         in.text_b = b;
         in.text_d = d;
 
-        RollState fresh_state = state;
-        RollState traced = state;
-        const QImage fresh = PaintFrameImage(fresh_state, in);
-        TracePass(traced, in);
         const double t = state.RollParam();
         const int count = state.TraceCount();
-        renderer.Paint(state, in);
+        const FrameRecord record = Step(state, in);
+        const QImage fresh = PaintFrameImage(record);
+        renderer.Paint(record);
         ++passes;
         partial += renderer.Damage() != QRect(QPoint(0, 0), renderer.Frame().size());
         wraps += count > 0 && state.TraceCount() == 0 && state.RollParam() == t;
         runoffs += state.RollParam() == 0.0 && t != 0.0;
         ASSERT_TRUE(SameImage(renderer.Frame(), fresh))
             << "step " << step << ", event " << event << ", scale " << in.scale;
-        ASSERT_TRUE(SameState(state, fresh_state)) << "step " << step;
-        ASSERT_TRUE(SameState(traced, state)) << "a pass without pixels, step " << step;
     }
     // The sequence really went through the cases it is meant to cover.
     EXPECT_GT(partial, passes / 2);
@@ -114,41 +105,42 @@ TEST(FrameRendererTest, AFrameHandedOutStaysAsItWas) {
     state.StartRoll(1006);
     QtFrameRenderer renderer;
     const PassInputs in{"100", "70", "50", true, true, false, 1006, 497};
-    renderer.Paint(state, in);
+    renderer.Paint(Step(state, in));
     const QImage kept = renderer.Frame();
     const QImage copy = kept.copy();
     for (int i = 0; i < 5; ++i) {
         state.TickRoll();
-        renderer.Paint(state, in);
+        renderer.Paint(Step(state, in));
     }
     EXPECT_TRUE(SameImage(kept, copy));
     EXPECT_FALSE(SameImage(renderer.Frame(), copy));
 }
 
-// A pass that cannot get its image changes nothing: neither the state nor the kept frame, and
-// the next pass continues as if it had not been tried.
-TEST(FrameRendererTest, AFailedPassChangesNothing) {
+// A frame that cannot be had changes nothing: the kept frame stays, and the next record goes on
+// in it as if nothing had been tried.
+TEST(FrameRendererTest, AFrameThatCannotBeHadChangesNothing) {
     RollState state;
     state.StartRoll(1006);
     QtFrameRenderer renderer;
     PassInputs in{"100", "70", "50", true, true, false, 1006, 497};
     for (int i = 0; i < 20; ++i) {
         state.TickRoll();
-        renderer.Paint(state, in);
+        renderer.Paint(Step(state, in));
     }
     const QImage before = renderer.Frame().copy();
-    const RollState state_before = state;
     for (const double scale : {0.0, -1.0, 1e9}) {
-        in.scale = scale;
-        EXPECT_THROW(renderer.Paint(state, in), FrameError);
+        EXPECT_THROW(renderer.Prepare({1006, 497, scale}), FrameError);
         EXPECT_TRUE(SameImage(renderer.Frame(), before));
-        EXPECT_TRUE(SameState(state, state_before));
+        RollState elsewhere = state;
+        FrameRecord record = Step(elsewhere, in);
+        record.size.scale = scale;
+        EXPECT_THROW(renderer.Paint(record), FrameError);
+        EXPECT_TRUE(SameImage(renderer.Frame(), before));
     }
-    in.scale = 1.0;
     state.TickRoll();
-    RollState fresh_state = state;
-    renderer.Paint(state, in);
-    EXPECT_TRUE(SameImage(renderer.Frame(), PaintFrameImage(fresh_state, in)));
+    const FrameRecord record = Step(state, in);
+    renderer.Paint(record);
+    EXPECT_TRUE(SameImage(renderer.Frame(), PaintFrameImage(record)));
     EXPECT_NE(renderer.Damage(), QRect(0, 0, 1006, 497));
 }
 

@@ -9,6 +9,8 @@
 #include "draw/canvas.h"
 #include "geometry/roll_pose.h"
 #include "render/qt_frame.h"
+#include "session/session.h"
+#include "tests/support/pass_inputs.h"
 
 namespace kurvolant {
 namespace {
@@ -39,7 +41,7 @@ protected:
         }
     }
 
-    QImage Pass() { return frame = PaintFrameImage(state, in); }
+    QImage Pass() { return frame = PaintFrameImage(Step(state, in)); }
 
     QImage Ticks(int n) {
         for (int i = 0; i < n; ++i) {
@@ -231,12 +233,24 @@ TEST_F(PaintPassTest, CircleDrawsItsFocusOverItsCentre) {
     EXPECT_EQ(At(p.markers[kMarkerM]), kYellow);
 }
 
-// Sizes no image can have, from absurdly large to empty: the pass refuses before it touches t,
-// the trace or the stored points, and the next pass at a real size carries on from there.
-TEST_F(PaintPassTest, NoImageMeansAnErrorAndNoChange) {
-    in.timer_enabled = true;  // a run-off would change t and the trace
-    in.text_a = in.text_b = "160";
-    Ticks(228);  // one tick short of running off the start width
+// Sizes no image can have, from absurdly large to empty: the window's pass refuses before it
+// touches t, the trace or the stored points, and the next pass at a real size carries on from
+// there.
+TEST(PaintPassErrorTest, NoImageMeansAnErrorAndNoChange) {
+    // The desktop's renderer bound to a session, as the window binds it.
+    struct View : SessionView {
+        PassSize NextPassSize() const override { return size; }
+        void PrepareFrame(const PassSize& next) override { renderer.Prepare(next); }
+        void ShowFrame(const FrameRecord& record) override { renderer.Paint(record); }
+        PassSize size{kW, kH, 1.0};
+        QtFrameRenderer renderer;
+    } view;
+    Session session({160, 160, 50});
+    session.SetView(&view);
+    session.Create(kW);
+    session.SetRunning(true, 0);  // a run-off would change t and the trace
+    for (int i = 0; i < 228; ++i) session.Tick();  // one tick short of running off
+    const RollState& state = session.Roll();
     const double t = state.RollParam();
     const std::vector<TracePoint> stored(state.TracePoints().begin(), state.TracePoints().end());
     const TracePoint* const storage = state.TracePoints().data();
@@ -252,10 +266,8 @@ TEST_F(PaintPassTest, NoImageMeansAnErrorAndNoChange) {
                               {INT_MIN, INT_MIN}};
     for (const QSize size : no_image) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
-        in.width = size.width();
-        in.height = size.height();
-        frame = QImage();
-        EXPECT_THROW(Pass(), FrameError);
+        view.size = {size.width(), size.height(), 1.0};
+        EXPECT_THROW(session.Repaint(), FrameError);
         EXPECT_EQ(state.TraceCount(), 228);
         EXPECT_EQ(state.RollParam(), t);
         EXPECT_EQ(state.TracePoints().data(), storage);
@@ -263,13 +275,12 @@ TEST_F(PaintPassTest, NoImageMeansAnErrorAndNoChange) {
                                state.TracePoints().end()));
     }
 
-    in.width = kW;
-    in.height = kH;
-    Pass();
-    EXPECT_EQ(frame.size(), QSize(kW, kH));
+    view.size = {kW, kH, 1.0};
+    session.Repaint();
+    EXPECT_EQ(view.renderer.Frame().size(), QSize(kW, kH));
     EXPECT_EQ(state.TraceCount(), 229);
     EXPECT_TRUE(std::equal(stored.begin(), stored.begin() + 228, state.Trace().begin()));
-    EXPECT_EQ(state.Trace().back(), Points(160, 160).tracer);
+    EXPECT_EQ(state.Trace().back(), ComputeFramePoints(160, 160, 50, t, kH).tracer);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "geometry/roll_pose.h"
 #include "render/qt_frame.h"
+#include "tests/support/pass_inputs.h"
 
 namespace kurvolant {
 namespace {
@@ -53,17 +54,17 @@ protected:
         state.StartRoll(kW);
         PassInputs one = in;
         one.scale = 1.0;
-        PaintFrameImage(state, one);
+        PaintFrameImage(Step(state, one));
         for (int i = 0; i < n; ++i) {
             state.TickRoll();
-            PaintFrameImage(state, one);
+            PaintFrameImage(Step(state, one));
         }
         state.TickRoll();
     }
 
     QImage Pass() {
         in.scale = GetParam().s;
-        frame = PaintFrameImage(state, in);
+        frame = PaintFrameImage(Step(state, in));
         return frame;
     }
 
@@ -89,7 +90,7 @@ TEST_P(ScaledPassTest, DeviceSizeRatioAndTheSameStateAsAt1x) {
     RollState at_1x = state;
     PassInputs one = in;
     one.scale = 1.0;
-    PaintFrameImage(at_1x, one);
+    PaintFrameImage(Step(at_1x, one));
     Pass();
     EXPECT_EQ(frame.size(), QSize(c.width, c.height));
     EXPECT_EQ(frame.devicePixelRatio(), c.s);

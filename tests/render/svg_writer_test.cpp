@@ -14,6 +14,7 @@
 #include "render/qt_frame.h"
 #include "render/svg_document.h"
 #include "tests/support/svg_doc.h"
+#include "tests/support/pass_inputs.h"
 
 namespace kurvolant {
 namespace {
@@ -36,12 +37,13 @@ struct RunFromStart {
     void Go(int ticks) {
         state.StartRoll(in.width);
         for (int i = 0; i < ticks; ++i) {
-            PaintFrameImage(state, in);
+            PaintFrameImage(Step(state, in));
             in.timer_enabled = true;
             state.TickRoll();
         }
-        scene = BuildScene(state, in);
-        frame = PaintFrameImage(state, in);
+        const FrameRecord record = Step(state, in);
+        scene = BuildScene(record);
+        frame = PaintFrameImage(record);
     }
 };
 

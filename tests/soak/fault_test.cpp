@@ -9,6 +9,7 @@
 
 #include "geometry/roll_pose.h"
 #include "render/qt_frame.h"
+#include "tests/support/pass_inputs.h"
 
 namespace kurvolant {
 namespace {
@@ -61,7 +62,7 @@ TEST(DeadPasses, AppendsWithoutWrapAmongWholePassesKeepTheTraceInBounds) {
             state.TickRoll();
             full_before_append += state.TraceCount() > limit;
             keep(ComputeFramePoints(40, 30, 20, state.RollParam(), in.height).tracer);
-            PaintFrameImage(state, in);
+            PaintFrameImage(Step(state, in));
             if (static_cast<std::int32_t>(kept.size()) > limit) kept.clear();  // its own wrap
             ASSERT_TRUE(holds());
         }

@@ -31,6 +31,7 @@
 #include "geometry/extended_sum.h"
 #include "geometry/roll_pose.h"
 #include "render/qt_frame.h"
+#include "tests/support/pass_inputs.h"
 
 namespace kurvolant {
 namespace {
@@ -305,7 +306,7 @@ private:
     testing::AssertionResult PassAndCheck(const PassInputs& in) {
         // The pass works from the state as the event left it.
         const double t_before = state_.RollParam();
-        const QImage image = PaintFrameImage(state_, in);
+        const QImage image = PaintFrameImage(kurvolant::Step(state_, in));
 
         const int a = ReadParam(in.text_a, 25, 160);
         const int b = ReadParam(in.text_b, 25, 160);

@@ -2,9 +2,9 @@
 // Scripts of the user's events, the same for the session's own tests and for each face's: one
 // event a line, run in order.
 //
-//   script NAME           begins a script; the area is 1006 x 480 at scale 1, the start values
-//   size W H [SCALE]      the drawing area for the passes to come
-//   values A B D [curve|no-curve] [ellipse|no-ellipse]   the start (before create)
+//   script NAME           begins a script: the start values, the area 1006 x 497 at scale 1
+//                         (the window's drawing area as designed)
+//   values A B D [no-curve] [no-ellipse]   the start, before create
 //   create                the window's creation: the store sized from the width
 //   repaint               the drawing area repainted
 //   edit a|b|d [TEXT]     the field's whole text becomes TEXT (nothing: empty)
@@ -34,8 +34,20 @@
 namespace kurvolant::test {
 
 struct ScriptEvent {
-    enum class Kind { kSize, kValues, kCreate, kRepaint, kEdit, kSpin, kToggle, kReset, kStart,
-                      kStop, kTick, kDue, kResume };
+    enum class Kind {
+        kValues,
+        kCreate,
+        kRepaint,
+        kEdit,
+        kSpin,
+        kToggle,
+        kReset,
+        kStart,
+        kStop,
+        kTick,
+        kDue,
+        kResume
+    };
     Kind kind = Kind::kRepaint;
     int line = 0;            // in the scripts' text, for messages
     Field field = Field::kA;  // edit, spin
@@ -44,7 +56,6 @@ struct ScriptEvent {
     std::string text;         // edit
     int count = 1;            // spin (signed), tick
     std::int64_t ms = 0;      // start, stop, due, resume
-    PassSize size;            // size
     FrameValues values;       // values
     std::optional<Outcome> expect;  // => WORDS
 };
@@ -53,6 +64,9 @@ struct Script {
     std::string name;
     std::vector<ScriptEvent> events;
 };
+
+// The drawing area every script's passes draw for.
+inline constexpr PassSize kScriptArea{1006, 497, 1.0};
 
 // The scripts of a text; a line it cannot read throws std::invalid_argument naming the line.
 std::vector<Script> ParseScripts(std::string_view text);
@@ -69,17 +83,24 @@ struct EventReport {
     double roll_param = 0.0;
     std::int32_t trace_count = 0;
     bool running = false;
-    std::uint64_t frame_digest = 0;  // FNV-1a of the shown frame's pixels; 0 before the first
+    // FNV-1a (64-bit) of the shown frame: row by row, each pixel 0xFFRRGGBB as its four bytes
+    // B, G, R, 0xFF; 0 before the first frame.
+    std::uint64_t frame_digest = 0;
     std::string description;         // DescribeScene of the facts, German
     std::string announcement;        // AnnouncementFor(outcome), German; empty when none
 };
 
 // Runs a script on a session whose frames the drawing core paints (kept frame, baked letters),
-// one report per event (spin and tick with counts: one report for all of them).
+// one report per line (a spin or tick with a count: one report after all of them; their
+// outcomes together).
 std::vector<EventReport> RunScript(const Script& script);
 
-// One line per report, for the kept record and for comparing faces with the session: line,
-// outcome words, t as hex bits, count, running, digest, announcement, description.
+// One line per report, for the kept record and for comparing faces with the session, its fields
+// apart by tabs: line, outcome words, t as the hex digits of its bits, trace count, running (1
+// or 0), digest in hex, announcement, description.
 std::string ReportLine(const EventReport& report);
+
+// FNV-1a of a frame's pixels as described for EventReport::frame_digest.
+std::uint64_t FrameDigest(const std::uint32_t* pixels, int width, int height, int stride);
 
 }  // namespace kurvolant::test
