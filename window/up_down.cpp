@@ -57,9 +57,10 @@ void UpDown::SetPosition(int pos) {
 }
 
 void UpDown::StepBy(int steps) {
-    const QByteArray text = buddy_ ? buddy_->text().toUtf8() : QByteArray();
-    position_ = SpinTarget(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                           position_, steps, FieldRange{minimum_, maximum_});
+    const QByteArray typed = buddy_ ? buddy_->text().toUtf8() : QByteArray();
+    position_ =
+        SpinTarget(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())),
+                   position_, steps, FieldRange{minimum_, maximum_});
     if (!buddy_) return;
     const QString text = QString::number(position_);
     if (buddy_->text() != text) buddy_->setText(text);

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTest>
 #include <QToolButton>
 #include <cstdint>
@@ -38,22 +37,13 @@ const std::vector<Script>& Scripts() {
     return scripts;
 }
 
-// As the core's scripts digest a frame: FNV-1a over its pixels, row by row, each pixel's
-// 32-bit value from its lowest byte up.
+// The shown frame's digest, as the core's scripts take it of theirs.
 std::uint64_t Digest(const QImage& frame) {
     if (frame.isNull()) return 0;
-    const QImage pixels = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    std::uint64_t hash = 14695981039346656037ull;
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            for (int shift = 0; shift < 32; shift += 8) {
-                hash ^= (row[x] >> shift) & 0xFFu;
-                hash *= 1099511628211ull;
-            }
-        }
-    }
-    return hash;
+    const QImage pixels = frame.convertToFormat(QImage::Format_RGB32);
+    return test::FrameDigest(reinterpret_cast<const std::uint32_t*>(pixels.constBits()),
+                             pixels.width(), pixels.height(),
+                             static_cast<int>(pixels.bytesPerLine() / 4));
 }
 
 QLineEdit* EditOf(TForm1& form, Field field) {
@@ -81,30 +71,14 @@ class SessionScriptsTest : public QObject {
 private:
     std::unique_ptr<TForm1> form;
     QStringList reports;
-    QSize scene;  // the drawing area the window was made with
 
     Application* App() { return static_cast<Application*>(QCoreApplication::instance()); }
 
-    // The window made as the script's start says, its drawing area of the given size.
-    void Create(const FrameValues& values, const PassSize& size) {
+    // The window made as the script's start says; its creation (FormCreate) is part of it.
+    void Create(const FrameValues& values) {
         form = std::make_unique<TForm1>(nullptr, TForm1::Placement::Design, values);
-        form->setMinimumSize(0, 0);
-        Resize(size);
-        // The store sized from the area's width, as when the window is made at that size.
-        form->FormCreate();
-        scene = form->PaintBox1->size();
         // The clock the timer's wake-ups ask stands until the script moves it.
         form->Timer1->PinClock(0);
-    }
-
-    // A hidden window gets no resize event of its own: it is handed one, as showing would.
-    void Resize(const PassSize& size) {
-        for (int i = 0; i < 2; ++i) {  // the strip's height may change with the width
-            const QSize old = form->size();
-            form->resize(size.width, size.height + form->Panel1->height());
-            QResizeEvent event(form->size(), old);
-            QApplication::sendEvent(form.get(), &event);
-        }
     }
 
     // What the window shows and said, against the core's report of the same event.
@@ -124,16 +98,26 @@ private:
     // Runs one event through the window's controls and handlers.
     void Run(const ScriptEvent& e) {
         switch (e.kind) {
-            case ScriptEvent::Kind::kSize:
             case ScriptEvent::Kind::kValues:
             case ScriptEvent::Kind::kCreate:
                 break;  // before the window is made (see runsAsTheSessionDoes)
             case ScriptEvent::Kind::kRepaint:
                 form->PaintBox1Paint();
                 break;
-            case ScriptEvent::Kind::kEdit:
-                EditOf(*form, e.field)->setText(QString::fromStdString(e.text));
+            case ScriptEvent::Kind::kEdit: {
+                QLineEdit* edit = EditOf(*form, e.field);
+                const QString text = QString::fromStdString(e.text);
+                if (edit->text() != text) {
+                    edit->setText(text);
+                    break;
+                }
+                // Set to the text it holds, a field reports no change: the user types it anew
+                // over the selection, an edit a keystroke, the last one's frame as the session's.
+                QVERIFY(!text.isEmpty());
+                edit->selectAll();
+                QTest::keyClicks(edit, text);
                 break;
+            }
             case ScriptEvent::Kind::kSpin: {
                 QToolButton* arrow = Arrow(UpDownOf(*form, e.field), e.count > 0);
                 QVERIFY(arrow);
@@ -164,7 +148,7 @@ private:
                 form->Timer1->WakeUpNow();
                 break;
             case ScriptEvent::Kind::kResume:
-                QFAIL("the window is never hidden to the session");
+                break;  // not reached: skipped above
         }
     }
 
@@ -191,35 +175,29 @@ private slots:
         QCOMPARE(expected.size(), script.events.size());
 
         FrameValues values;
-        PassSize size{1006, 480, 1.0};
-        for (const ScriptEvent& e : script.events) {
-            if (e.kind == ScriptEvent::Kind::kResume)
-                QSKIP("the script hides the page: the window has no such event");
-            if (e.kind == ScriptEvent::Kind::kSize && e.size.scale != 1.0)
-                QSKIP("the window draws at the offscreen platform's scale 1 only");
-        }
         for (std::size_t i = 0; i < script.events.size(); ++i) {
             const ScriptEvent& e = script.events[i];
             if (!form) {
-                // The start: values and size, until the window is made.
-                if (e.kind == ScriptEvent::Kind::kValues) values = e.values;
-                if (e.kind == ScriptEvent::Kind::kSize) size = e.size;
-                if (e.kind == ScriptEvent::Kind::kValues || e.kind == ScriptEvent::Kind::kSize)
+                // The start values, until the window is made.
+                if (e.kind == ScriptEvent::Kind::kValues) {
+                    values = e.values;
                     continue;
-                Create(values, size);
+                }
+                Create(values);
+                // The script's drawing area is the window's as designed.
+                QCOMPARE(form->PaintBox1->NextPassSize(), test::kScriptArea);
                 if (e.kind == ScriptEvent::Kind::kCreate) {
                     Compare(e, expected[i]);
                     if (QTest::currentTestFailed()) return;
                     continue;
                 }
             }
-            if (e.kind == ScriptEvent::Kind::kSize) {
-                // Beyond the size the window was made at, it shows that scene scaled instead.
-                if (e.size.width > scene.width() + 1 || e.size.height > scene.height() + 1)
-                    QSKIP("the script enlarges the drawing area, where the window scales");
-                Resize(e.size);
-                QCOMPARE(form->PaintBox1->size(), QSize(e.size.width, e.size.height));
-            }
+            // A minimised window keeps rolling: it has no time hidden to go on after. The events
+            // up to here have been compared.
+            if (e.kind == ScriptEvent::Kind::kResume)
+                QSKIP(qPrintable(QStringLiteral("line %1 hides the page; the window has no such "
+                                                "event")
+                                     .arg(e.line)));
             form->Announcer1->Announce(QString());  // what this event says, or nothing
             Run(e);
             if (QTest::currentTestFailed()) return;
