@@ -592,8 +592,8 @@ void TForm1::PaintBox1Paint() {
 
 void TForm1::Edit3Change(Field field, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    Told(session_.Edit(field, std::string_view(utf8.constData(),
-                                               static_cast<std::size_t>(utf8.size()))));
+    Told(session_.Edit(field,
+                       std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
 void TForm1::Toggled(Box box, bool on) {

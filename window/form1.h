@@ -126,7 +126,7 @@ private:
     void DropQuitQuestion();
 
     Session session_;
-    bool in_tick_ = false;  // the pass under way is a tick's
+    bool in_tick_ = false;        // the pass under way is a tick's
     QPointer<QWindow> watched_;   // the platform window whose exposures reach the drawing area
     bool built_ = false;          // the controls exist
     bool close_unasked_ = false;  // the next close cancels a save without asking

@@ -383,8 +383,7 @@ void FrameMenu::SaveAnimation() {
             ShowSaveError(area_->window(), file, reason);
         } else if (result.status == AnimationFileResult::Status::kDone) {
             last_folder_ = QFileInfo(file).absolutePath();
-            Announce(
-                Said(Saying::kAnimationSaved).arg(name));
+            Announce(Said(Saying::kAnimationSaved).arg(name));
         }
         if (saving_ended) saving_ended();
     };
