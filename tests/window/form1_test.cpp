@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "export/export_run.h"
 #include "geometry/angles.h"
@@ -317,6 +318,39 @@ private slots:
         QVERIFY(form->State().TracePoints().empty());
         QCOMPARE(form->PaintBox1->Frame().cacheKey(), frame);
         QCOMPARE(reports, QStringList{});
+    }
+
+    // A wake-up runs the ticks the session says are due by the timer's clock, each told whether
+    // more follow; a tick that stops the roll ends the wake-up there.
+    void aWakeUpRunsTheDueTicks() {
+        form->Timer1->PinClock(0);
+        form->Button1Click();
+        std::vector<bool> more;
+        form->Timer1->OnTimer = [this, &more] {
+            QVERIFY(form->Timer1->InWakeUp());
+            more.push_back(form->Timer1->MoreDue());
+            form->Timer1Timer();
+        };
+        const int count = Count();
+        form->Timer1->PinClock(45'000'000);  // ticks 1 to 4 due
+        form->Timer1->WakeUpNow();
+        QCOMPARE(more, (std::vector<bool>{true, true, true, false}));
+        QCOMPARE(Count(), count + 4);
+        form->Timer1->WakeUpNow();  // nothing more due at the same time
+        QCOMPARE(Count(), count + 4);
+
+        more.clear();
+        form->Timer1->OnTimer = [this, &more] {
+            more.push_back(form->Timer1->MoreDue());
+            form->Timer1Timer();
+            if (more.size() == 2) form->Button1Click();
+        };
+        form->Timer1->PinClock(95'000'000);  // ticks 5 to 9
+        form->Timer1->WakeUpNow();
+        QCOMPARE(more, (std::vector<bool>{true, true}));
+        QCOMPARE(Count(), count + 6);
+        QVERIFY(!form->Timer1->Enabled());
+        QVERIFY(!form->Timer1->InWakeUp());
     }
 
     void refusedTimerIsReportedAndStaysMarkedEnabled() {
