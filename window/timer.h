@@ -12,6 +12,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "session/session.h"
+
 namespace kurvolant {
 
 // Raised when the system refuses a timer.
@@ -60,7 +62,7 @@ private:
     QTimer timer_;
     QElapsedTimer clock_;
     std::optional<std::int64_t> pinned_;
-    int interval_ms_ = 10;
+    int interval_ms_ = kTickMs;
     int refresh_ms_ = 17;  // the display's refresh period
     std::int64_t more_due_ = 0;
     std::uint64_t starts_ = 0;  // enablings and disablings, to tell a wake-up's own run
