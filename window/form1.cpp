@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
@@ -619,14 +620,9 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Timer1Timer() {
-    struct InTick {
-        bool& flag;
-        explicit InTick(bool& f) : flag(f) { flag = true; }
-        ~InTick() { flag = false; }
-    };
     Outcome outcome;
     {
-        const InTick in_tick(in_tick_);
+        const QScopedValueRollback<bool> in_tick(in_tick_, true);
         outcome = session_.Tick();
     }
     Told(outcome, true);
