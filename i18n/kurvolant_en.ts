@@ -89,10 +89,6 @@ Frame %1 of %2</translation>
         <translation>The browser does not let the link be copied; it stands selected in the field “Link”: Ctrl+C copies it.</translation>
     </message>
     <message>
-        <source>Neue Werte: die Kurve beginnt neu.</source>
-        <translation>New values: the curve starts again.</translation>
-    </message>
-    <message>
         <source>Simulation läuft.</source>
         <translation>Running.</translation>
     </message>
@@ -119,6 +115,22 @@ Frame %1 of %2</translation>
     <message>
         <source>Animation %1 gespeichert.</source>
         <translation>Animation %1 saved.</translation>
+    </message>
+    <message>
+        <source>Zurückgesetzt. Die Ellipse steht am Anfang, die Kurve ist gelöscht.</source>
+        <translation>Reset. The ellipse is back at the start, the curve is cleared.</translation>
+    </message>
+    <message>
+        <source>Neue Werte. Die Kurve beginnt neu.</source>
+        <translation>New values. The curve starts again.</translation>
+    </message>
+    <message>
+        <source>Dieser Browser lässt kein Bild kopieren. Im Menü geht „Bild speichern“.</source>
+        <translation>This browser cannot copy a picture. “Save picture” in the menu works.</translation>
+    </message>
+    <message>
+        <source>Der Browser lässt den Link nicht kopieren. Er steht markiert im Feld Link, und Strg+C kopiert ihn.</source>
+        <translation>The browser does not let the link be copied. It stands selected in the field Link, and Ctrl+C copies it.</translation>
     </message>
 </context>
 <context>

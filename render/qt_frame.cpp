@@ -1,5 +1,6 @@
 #include "render/qt_frame.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -38,12 +39,12 @@ void QtFrameRenderer::Wrap() {
     image_ = std::move(image);
 }
 
-void QtFrameRenderer::Prepare(const PassSize& size) {
-    if (!image_.isNull() && renderer_.FitsFrame(size)) return;
+void QtFrameRenderer::Redraw(const std::function<void()>& draw) {
     Release(true);
-    // A new wrap also when it fails: the kept frame stays shown as it was.
+    // A new wrap also when draw fails: new pixels get a new cacheKey(), as a drawn-into QImage
+    // does, and a frame that stays shows as it was.
     try {
-        renderer_.Prepare(size);
+        draw();
     } catch (...) {
         Wrap();
         throw;
@@ -51,17 +52,13 @@ void QtFrameRenderer::Prepare(const PassSize& size) {
     Wrap();
 }
 
+void QtFrameRenderer::Prepare(const PassSize& size) {
+    if (!image_.isNull() && renderer_.FitsFrame(size)) return;
+    Redraw([&] { renderer_.Prepare(size); });
+}
+
 void QtFrameRenderer::Paint(const FrameRecord& record) {
-    Release(true);
-    // A new wrap for every pass, also a failed one: new pixels get a new cacheKey(), as a
-    // drawn-into QImage does.
-    try {
-        renderer_.Paint(record);
-    } catch (...) {
-        Wrap();
-        throw;
-    }
-    Wrap();
+    Redraw([&] { renderer_.Paint(record); });
 }
 
 void QtFrameRenderer::Advance(const FrameRecord& record) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 
 #include "draw/baked_letters.h"
 #include "draw/paint_pass.h"
@@ -49,6 +50,8 @@ private:
     void Release(bool detach);
     // image_ over the renderer's frame.
     void Wrap();
+    // Lets kept copies go (Release), runs draw on the renderer, and wraps its frame again.
+    void Redraw(const std::function<void()>& draw);
 
     DesktopLetters letters_;
     FrameRenderer renderer_{letters_};

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <exception>
+#include <string_view>
 #include <utility>
 
+#include "session/error_text.h"
 #include "session/translate_noop.h"
 
 namespace kurvolant {
@@ -34,8 +36,9 @@ QString CaughtMessage() {
 }  // namespace
 
 QString ErrorReportText(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
-    return message;
+    const QByteArray utf8 = message.toUtf8();
+    return QString::fromStdString(kurvolant::ErrorReportText(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
 }
 
 QMessageBox* MakeErrorBox(const QString& message, QWidget* parent) {

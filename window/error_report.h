@@ -11,8 +11,8 @@ class QWidget;
 
 namespace kurvolant {
 
-// The message with a full stop appended when its last character sorts above '.'; an empty
-// message stays empty. Applying it twice changes nothing more.
+// The core's rule (session/error_text.h) for a Qt text: a full stop appended when its last
+// character sorts above '.'; an empty message stays empty.
 QString ErrorReportText(const QString& message);
 
 // The error box (not shown): the application display name as title, the stop icon, one OK

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
@@ -20,10 +21,10 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "draw/paint_pass.h"
-#include "session/scene_description.h"
 #include "i18n/language.h"
 #include "icon/star_icon.h"
+#include "session/announcements.h"
+#include "session/scene_description.h"
 #include "window/accessibility.h"
 #include "window/enter_clicks.h"
 #include "window/error_report.h"
@@ -42,7 +43,6 @@ namespace {
 
 constexpr int kClientWidth = 1006;
 constexpr int kClientHeight = 560;
-constexpr int kTickMs = 10;
 // The least drawing area on any screen: the ground band (80) and the start pose above it.
 constexpr int kMinPaintHeight = 80 + 2 * 70;
 // Until the window manager tells: about what common themes put around a titled window.
@@ -69,7 +69,7 @@ void SetBackground(QWidget* w, QColor colour) {
 }
 
 // A field with its label on the left and its spinner on the right.
-struct Field {
+struct FieldControls {
     QLabel* label;
     QLineEdit* edit;
     UpDown* updown;
@@ -114,9 +114,9 @@ SceneWords TranslatedSceneWords() {
 }
 
 // Placed by LayOutControls, its texts set by NameField.
-Field MakeField(QWidget* panel, const char* name, int lo, int hi, int position) {
+FieldControls MakeField(QWidget* panel, const char* name, FieldRange range, int position) {
     auto* edit = new SpinField(panel);
-    Field f{new QLabel(panel), edit, new UpDown(panel)};
+    FieldControls f{new QLabel(panel), edit, new UpDown(panel)};
     f.label->setObjectName(QStringLiteral("Label%1").arg(name));
     f.label->setBuddy(f.edit);
 
@@ -124,7 +124,7 @@ Field MakeField(QWidget* panel, const char* name, int lo, int hi, int position) 
     f.edit->setText(QString::number(position));
 
     f.updown->setObjectName(QStringLiteral("UpDown%1").arg(name));
-    f.updown->SetRange(lo, hi);
+    f.updown->SetRange(range.lo, range.hi);
     f.updown->SetPosition(position);
     f.updown->Attach(f.edit);
     MakeSpinButton(edit, f.updown);
@@ -149,7 +149,8 @@ void NameField(QLabel* label, QLineEdit* edit, UpDown* updown, const FieldTexts&
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start)
+    : QWidget(parent), session_(start) {
     setObjectName("Form1");
     setWindowTitle("Kurvolant");
     setWindowIcon(AppIcon());
@@ -165,6 +166,7 @@ TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start) :
     InstallAccessibility();
 
     BuildControls(start);
+    session_.SetView(this);
     // The drawing area has its final width before the trace store is sized from it.
     if (placement == Placement::FitScreen) FitToScreen();
     FormCreate();
@@ -173,7 +175,7 @@ TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start) :
 void TForm1::BuildControls(const FrameValues& start) {
     PaintBox1 = new PaintBox(this);
     PaintBox1->setObjectName("PaintBox1");
-    FrameMenu1 = new FrameMenu(PaintBox1);
+    FrameMenu1 = new FrameMenu(PaintBox1, session_);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
@@ -191,9 +193,9 @@ void TForm1::BuildControls(const FrameValues& start) {
     own.setColor(QPalette::HighlightedText, Qt::white);
     setPalette(own);
 
-    const Field a = MakeField(Panel1, "1", kAxisMin, kParamMax, start.a);
-    const Field b = MakeField(Panel1, "2", kAxisMin, kParamMax, start.b);
-    const Field d = MakeField(Panel1, "3", kOffsetMin, kParamMax, start.d);
+    const FieldControls a = MakeField(Panel1, "1", RangeOf(Field::kA), start.a);
+    const FieldControls b = MakeField(Panel1, "2", RangeOf(Field::kB), start.b);
+    const FieldControls d = MakeField(Panel1, "3", RangeOf(Field::kD), start.d);
     Label1 = a.label, Edit1 = a.edit, UpDown1 = a.updown;
     Label2 = b.label, Edit2 = b.edit, UpDown2 = b.updown;
     Label3 = d.label, Edit3 = d.edit, UpDown3 = d.updown;
@@ -214,6 +216,7 @@ void TForm1::BuildControls(const FrameValues& start) {
     Timer1 = new Timer(this);
     Timer1->setObjectName("Timer1");
     Timer1->SetInterval(kTickMs);
+    Timer1->take_due = [this](std::int64_t now_ns) { return session_.TakeDueTicks(now_ns); };
     Retranslate();
 
     setTabOrder(Edit1, Edit2);
@@ -248,17 +251,21 @@ void TForm1::BuildControls(const FrameValues& start) {
         return [handler] { Application::RunReported(handler); };
     };
     PaintBox1->OnPaint = reported([this] { PaintBox1Paint(); });
-    const std::array<QLineEdit*, 3> edits{Edit1, Edit2, Edit3};
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        texts_[i] = edits[i]->text().toUtf8();
-        // Before the pass below, which reads it.
-        connect(edits[i], &QLineEdit::textChanged, this,
-                [this, i](const QString& text) { texts_[i] = text.toUtf8(); });
-        connect(edits[i], &QLineEdit::textChanged, this, reported([this] { Edit3Change(); }));
+    const std::pair<QLineEdit*, Field> edits[] = {
+        {Edit1, Field::kA}, {Edit2, Field::kB}, {Edit3, Field::kD}};
+    for (const auto& [edit, field] : edits) {
+        connect(edit, &QLineEdit::textChanged, this, [this, field = field](const QString& text) {
+            Application::RunReported([&] { Edit3Change(field, text); });
+        });
     }
-    for (QCheckBox* box : {CheckBox1, CheckBox3})
+    const std::pair<QCheckBox*, Box> boxes[] = {{CheckBox1, Box::kCurve},
+                                                {CheckBox3, Box::kEllipse}};
+    for (const auto& [check_box, box] : boxes) {
         // The state change, not the click: assistive technology toggles without clicking.
-        connect(box, &QCheckBox::toggled, this, reported([this] { PaintBox1Paint(); }));
+        connect(check_box, &QCheckBox::toggled, this, [this, box = box](bool on) {
+            Application::RunReported([&] { Toggled(box, on); });
+        });
+    }
     connect(Button1, &QPushButton::clicked, this, reported([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, reported([this] { Button2Click(); }));
     Timer1->OnTimer = reported([this] { Timer1Timer(); });
@@ -433,7 +440,7 @@ void TForm1::Retranslate() {
     NameField(Label3, Edit3, UpDown3, kFieldTexts[2]);
     CheckBox1->setText(StripText(kCurveText));
     CheckBox3->setText(StripText(kEllipseText));
-    Button1->setText(StartStopText(Timer1->Enabled()));
+    Button1->setText(StartStopText(session_.Running()));
     Button2->setText(StripText(kResetText));
 }
 
@@ -448,9 +455,7 @@ void TForm1::Relanguage() {
     LayOutControls();
     // The frame stays as drawn (no pass); the description follows the language at once.
     // Before the first pass there is nothing described yet.
-    described_.valid = false;
-    if (!closed_ && !PaintBox1->Description().isEmpty())
-        Describe(FrameMenu1->ShownInputs(), FrameMenu1->ShownRollParam());
+    if (!PaintBox1->Description().isEmpty()) Describe();
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -543,115 +548,84 @@ void TForm1::DropQuitQuestion() {
 
 void TForm1::FormCreate() {
     scene_ = PaintBox1->size();
-    state_.StartRoll(PaintBox1->width());
+    session_.Create(PaintBox1->width());
 }
 
 void TForm1::FormClose() {
-    closed_ = true;
+    session_.Close();
     Timer1->SetEnabled(false);
-    state_.ReleaseTrace();
 }
 
-void TForm1::PaintBox1Paint() {
-    Pass(false);
+PassSize TForm1::NextPassSize() const {
+    return PaintBox1->NextPassSize();
 }
 
-void TForm1::Pass(bool tick) {
-    if (closed_) return;
-    const QByteArray& a = texts_[0];
-    const QByteArray& b = texts_[1];
-    const QByteArray& d = texts_[2];
-    const auto view = [](const QByteArray& bytes) {
-        return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    };
-    const PaintBox::PassSize size = PaintBox1->NextPassSize();
-    const PassInputs in{view(a),
-                        view(b),
-                        view(d),
-                        CheckBox1->isChecked(),
-                        CheckBox3->isChecked(),
-                        Timer1->Enabled(),
-                        size.width,
-                        size.height,
-                        size.scale};
-    const double t = state_.RollParam();
+void TForm1::PrepareFrame(const PassSize& size) {
+    PaintBox1->Prepare(size);
+}
+
+void TForm1::ShowFrame(const FrameRecord& record) {
     // The ticks of one wake-up (one per display refresh) show together, with the last of them;
     // a tick run by hand may wait for the next one.
-    const PaintBox::Wait wait = !tick                ? PaintBox::Wait::NextRefresh
+    const PaintBox::Wait wait = !in_tick_            ? PaintBox::Wait::NextRefresh
                                 : Timer1->MoreDue()  ? PaintBox::Wait::Later
                                 : Timer1->InWakeUp() ? PaintBox::Wait::None
                                                      : PaintBox::Wait::NextPass;
-    PaintBox1->ShowPass(state_, in, wait);
-    FrameMenu1->NotePass(state_, t, in);
-    Describe(in, t);
+    PaintBox1->ShowPass(record, wait);
 }
 
-void TForm1::Describe(const PassInputs& in, double t) {
-    // Made anew only when something it names has changed: not every tick.
-    const double named_t = in.timer_enabled ? 0.0 : t;
-    Described& d = described_;
-    const auto same = [](const QByteArray& kept, std::string_view text) {
-        return std::string_view(kept.constData(), static_cast<std::size_t>(kept.size())) == text;
-    };
-    if (d.valid && same(d.texts[0], in.text_a) && same(d.texts[1], in.text_b) &&
-        same(d.texts[2], in.text_d) && d.curve == in.draw_curve && d.ellipse == in.draw_ellipse &&
-        d.running == in.timer_enabled && d.t == named_t && d.width == in.width)
-        return;
-    d = {true,
-         {QByteArray(in.text_a.data(), static_cast<qsizetype>(in.text_a.size())),
-          QByteArray(in.text_b.data(), static_cast<qsizetype>(in.text_b.size())),
-          QByteArray(in.text_d.data(), static_cast<qsizetype>(in.text_d.size()))},
-         in.draw_curve,
-         in.draw_ellipse,
-         in.timer_enabled,
-         named_t,
-         in.width};
-    const SceneFacts facts{in.text_a,       in.text_b,        in.text_d, in.draw_curve,
-                           in.draw_ellipse, in.timer_enabled, t,         in.width};
-    PaintBox1->SetDescription(QString::fromStdString(DescribeScene(facts, TranslatedSceneWords())));
+void TForm1::Told(const Outcome& outcome, bool tick) {
+    // While the roll runs its description does not name t: a tick changes nothing it says.
+    if (!(tick && session_.Running())) Describe();
+    if (const char* sentence = AnnouncementFor(outcome))
+        Announcer1->Announce(QCoreApplication::translate(kAnnounceContext, sentence));
 }
 
-void TForm1::Edit3Change() {
-    // Said only when a curve was there to lose: a stopped roll's trace is its one point.
-    const bool curve_lost = state_.TraceCount() > 1;
-    state_.ClearTrace();
-    PaintBox1Paint();
-    if (curve_lost)
-        Announcer1->Announce(
-            QCoreApplication::translate("Announce", "Neue Werte: die Kurve beginnt neu."));
+void TForm1::Describe() {
+    if (session_.Closed() || !session_.Shown().valid) return;
+    PaintBox1->SetDescription(
+        QString::fromStdString(DescribeScene(session_.Facts(), TranslatedSceneWords())));
+}
+
+void TForm1::PaintBox1Paint() {
+    Told(session_.Repaint());
+}
+
+void TForm1::Edit3Change(Field field, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    Told(session_.Edit(field,
+                       std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+}
+
+void TForm1::Toggled(Box box, bool on) {
+    Told(session_.Toggle(box, on));
 }
 
 void TForm1::Button1Click() {
     const QScreen* display = screen();
     Timer1->SetRefreshRate(display ? display->refreshRate() : 0.0);
-    Timer1->SetEnabled(!Timer1->Enabled());
-    Button1->setText(StartStopText(Timer1->Enabled()));
+    const Outcome outcome = session_.SetRunning(!session_.Running(), Timer1->Now());
+    // A refused timer throws here: it stays marked enabled, and the next click stops it.
+    Timer1->SetEnabled(session_.Running());
+    Button1->setText(StartStopText(session_.Running()));
     // A stop shows the last tick's frame at the next refresh; no tick will.
-    if (!Timer1->Enabled()) PaintBox1->ShowWaitingFrame();
+    if (!session_.Running()) PaintBox1->ShowWaitingFrame();
     // No pass runs here: the description follows the state at once, the frame with the next
     // tick or refresh.
-    PassInputs shown = FrameMenu1->ShownInputs();
-    shown.timer_enabled = Timer1->Enabled();
-    Describe(shown, FrameMenu1->ShownRollParam());
-    Announcer1->Announce(Timer1->Enabled()
-                             ? QCoreApplication::translate("Announce", "Simulation läuft.")
-                             : QCoreApplication::translate("Announce", "Simulation angehalten."));
+    Told(outcome);
 }
 
 void TForm1::Button2Click() {
-    state_.ResetRoll();
-    PaintBox1Paint();
-    Announcer1->Announce(QCoreApplication::translate(
-        "Announce", "Zurückgesetzt: die Ellipse steht am Anfang, die Kurve ist gelöscht."));
+    Told(session_.Reset());
 }
 
 void TForm1::Timer1Timer() {
-    state_.TickRoll();
-    Pass(true);
-    // The run-off check restarts the roll at t = 0; a tick never leaves it there otherwise.
-    if (state_.RollParam() == 0.0 && Timer1->Enabled())
-        Announcer1->Announce(QCoreApplication::translate(
-            "Announce", "Die Ellipse ist rechts hinausgerollt und beginnt von vorn."));
+    Outcome outcome;
+    {
+        const QScopedValueRollback<bool> in_tick(in_tick_, true);
+        outcome = session_.Tick();
+    }
+    Told(outcome, true);
 }
 
 }  // namespace kurvolant

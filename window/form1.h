@@ -1,15 +1,11 @@
 #pragma once
 // The main window: drawing area, control strip, the animation timer and their handlers.
 
-#include <QByteArray>
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
-#include <array>
 
-#include "draw/frame_style.h"
-#include "draw/paint_pass.h"
-#include "sim/roll_state.h"
+#include "session/session.h"
 
 class QCheckBox;
 class QLabel;
@@ -27,7 +23,9 @@ class PaintBox;
 class Timer;
 class UpDown;
 
-class TForm1 : public QWidget {
+// The window is a face of the session: its controls' events go to the session, and the drawing
+// area shows the frames of the session's passes.
+class TForm1 : public QWidget, private SessionView {
 public:
     // Design: the designed client size (1006 x 560) whatever the screen. FitScreen: the largest
     // client size up to that which fits the screen's available area with the window's frame.
@@ -59,16 +57,19 @@ public:
     FrameMenu* FrameMenu1;  // the drawing area's context menu
     Announcer* Announcer1;  // says state changes to screen readers, keeping the focus where it is
 
-    // Handlers; each event ends in exactly one drawing pass.
+    // Handlers, each one of the session's events; the events that show a frame run exactly one
+    // drawing pass.
     void PaintBox1Paint();
     void FormClose();
     void Button1Click();
     void Timer1Timer();
     void FormCreate();
-    void Edit3Change();
+    // A field's text changed (any of the three).
+    void Edit3Change(Field field, const QString& text);
     void Button2Click();
 
-    const RollState& State() const { return state_; }
+    const RollState& State() const { return session_.Roll(); }
+    const Session& Model() const { return session_; }
 
     // Full screen: the strip across the bottom of the screen and the scene (the drawing area's
     // logical size when the window was made) scaled to fit the rest, the roll and trace going on
@@ -96,10 +97,17 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The drawing pass behind every handler; a tick's frame may wait for the next tick.
-    void Pass(bool tick);
-    // The drawing area's description for the pass just run on in, t its roll parameter.
-    void Describe(const PassInputs& in, double t);
+    // SessionView: the drawing area draws the session's passes; a tick's frame may wait for
+    // the next tick.
+    PassSize NextPassSize() const override;
+    void PrepareFrame(const PassSize& size) override;
+    void ShowFrame(const FrameRecord& record) override;
+    // What an event did, told: the description made anew (not for a running roll's tick, which
+    // changes nothing it names), the event's sentence said.
+    void Told(const Outcome& outcome, bool tick = false);
+    // The drawing area's description, from the session's facts of the frame shown.
+    void Describe();
+    void Toggled(Box box, bool on);
     void BuildControls(const FrameValues& start);
     // Every text of the strip in the current language.
     void Retranslate();
@@ -117,20 +125,9 @@ private:
     void AskToCancelSaving();
     void DropQuitQuestion();
 
-    RollState state_;
-    // The fields' texts in UTF-8, kept as they change rather than converted every pass.
-    std::array<QByteArray, 3> texts_;
-    // What the description was last made from; t only when stopped, as a running roll's text
-    // does not name it.
-    struct Described {
-        bool valid = false;
-        std::array<QByteArray, 3> texts;
-        bool curve = false, ellipse = false, running = false;
-        double t = 0.0;
-        int width = 0;
-    } described_;
+    Session session_;
+    bool in_tick_ = false;        // the pass under way is a tick's
     QPointer<QWindow> watched_;   // the platform window whose exposures reach the drawing area
-    bool closed_ = false;         // no pass after the trace storage is released
     bool built_ = false;          // the controls exist
     bool close_unasked_ = false;  // the next close cancels a save without asking
     QPointer<QMessageBox> quit_question_;

@@ -25,6 +25,9 @@
 #include "export/picture_file.h"
 #include "i18n/language.h"
 #include "render/svg_document.h"
+#include "session/announcements.h"
+#include "session/session.h"
+#include "session/suggested_name.h"
 #include "window/animation_saving.h"
 #include "window/error_report.h"
 #include "window/paint_box.h"
@@ -57,6 +60,11 @@ QString AskWithDialog(QWidget* parent, const QString& caption, const QString& su
     return dialog.selectedFiles().constFirst();
 }
 
+// The core's sentence for one of the menu's actions, in the current language.
+QString Said(Saying saying) {
+    return QCoreApplication::translate(kAnnounceContext, SentenceFor(saying));
+}
+
 void ShowSaveError(QWidget* parent, const QString& path, const QString& reason) {
     QMessageBox box(
         QMessageBox::Critical, QStringLiteral("Kurvolant"),
@@ -68,9 +76,10 @@ void ShowSaveError(QWidget* parent, const QString& path, const QString& reason) 
 
 }  // namespace
 
-FrameMenu::FrameMenu(PaintBox* area)
+FrameMenu::FrameMenu(PaintBox* area, const Session& session)
     : QObject(area),
       area_(area),
+      session_(session),
       menu_(new QMenu(area)),
       save_image_(menu_->addAction(
           QIcon::fromTheme(QStringLiteral("document-save-as"),
@@ -198,26 +207,8 @@ void FrameMenu::Retranslate() {
     for (QAction* choice : language_choices_) choice->setChecked(choice->data() == Language());
 }
 
-void FrameMenu::NotePass(const RollState& state, double t, const PassInputs& in) {
-    state_ = &state;
-    t_ = t;
-    text_a_.assign(in.text_a);
-    text_b_.assign(in.text_b);
-    text_d_.assign(in.text_d);
-    inputs_ = in;
-    inputs_.text_a = text_a_;
-    inputs_.text_b = text_b_;
-    inputs_.text_d = text_d_;
-}
-
 Scene FrameMenu::ShownScene() const {
-    // The drawn points stay in the store until the next pass; a released store holds none.
-    std::span<const TracePoint> drawn;
-    if (state_) {
-        drawn = state_->TracePoints();
-        drawn = drawn.first(std::min<std::size_t>(drawn.size(), area_->TraceDrawn()));
-    }
-    return BuildScene(inputs_, t_, drawn);
+    return BuildScene(session_.Shown());
 }
 
 void FrameMenu::Popup(QPoint global) {
@@ -245,16 +236,12 @@ QString FrameMenu::UsableFolder(const QStringList& folders) {
     return existing.isEmpty() ? QDir::rootPath() : existing;
 }
 
-QString FrameMenu::SuggestedPath(const Scene& scene, const QString& suffix) const {
+QString FrameMenu::SuggestedPath(const QString& suffix) const {
     const QString folder = UsableFolder(
         {last_folder_, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
          QDir::homePath(), QDir::currentPath()});
-    const QString name = QStringLiteral("kurvolant-a%1-b%2-d%3.%4")
-                             .arg(scene.a)
-                             .arg(scene.b)
-                             .arg(scene.d)
-                             .arg(suffix);
-    return QDir(folder).filePath(name);
+    const std::string name = SuggestedFileName(session_.Shown().values, suffix.toStdString());
+    return QDir(folder).filePath(QString::fromStdString(name));
 }
 
 QString FrameMenu::AskTypedName(const QString& caption, QString suggested, const QString& filter,
@@ -279,19 +266,19 @@ void FrameMenu::Save(const QString& caption, const QString& filter, const QStrin
     const QByteArray data = bytes();
     const QString name = QFileInfo(path).fileName();
     if (data.isEmpty()) {
-        Announce(QCoreApplication::translate("Announce", "%1 nicht gespeichert.").arg(name));
+        Announce(Said(Saying::kNotSaved).arg(name));
         ShowSaveError(
             area_->window(), path,
             QCoreApplication::translate("FrameMenu", "Das Bild ließ sich nicht kodieren."));
         return;
     }
     if (const WriteError error = WritePictureFile(path, data)) {
-        Announce(QCoreApplication::translate("Announce", "%1 nicht gespeichert.").arg(name));
+        Announce(Said(Saying::kNotSaved).arg(name));
         ShowSaveError(area_->window(), path, SaveErrorText(error));
         return;
     }
     last_folder_ = QFileInfo(path).absolutePath();
-    Announce(QCoreApplication::translate("Announce", "%1 gespeichert.").arg(name));
+    Announce(Said(Saying::kSaved).arg(name));
 }
 
 void FrameMenu::SaveImage() {
@@ -301,7 +288,7 @@ void FrameMenu::SaveImage() {
          QCoreApplication::translate("FrameMenu", "PNG-Bilder (*.png)"), QStringLiteral("png"),
          QCoreApplication::translate(
              "FrameMenu", "Ein Bild wird als PNG gespeichert; sein Name endet auf .png."),
-         SuggestedPath(ShownScene(), QStringLiteral("png")), [frame] { return EncodePng(frame); });
+         SuggestedPath(QStringLiteral("png")), [frame] { return EncodePng(frame); });
 }
 
 void FrameMenu::SaveSvg() {
@@ -310,11 +297,12 @@ void FrameMenu::SaveSvg() {
          QCoreApplication::translate("FrameMenu", "SVG-Zeichnungen (*.svg)"), QStringLiteral("svg"),
          QCoreApplication::translate(
              "FrameMenu", "Eine Kurve wird als SVG gespeichert; ihr Name endet auf .svg."),
-         SuggestedPath(scene, QStringLiteral("svg")), [scene] { return WriteSvg(scene); });
+         SuggestedPath(QStringLiteral("svg")), [scene] { return WriteSvg(scene); });
 }
 
 void FrameMenu::CopyImage() {
     QGuiApplication::clipboard()->setImage(area_->Frame());
+    Announce(Said(Saying::kImageCopied));
 }
 
 void FrameMenu::ShowAbout() {
@@ -358,21 +346,21 @@ namespace kurvolant {
 void FrameMenu::SaveAnimation() {
     if (saving_) return;  // one at a time; its dialog is open
     // What the window shows now, replayed from the start on a state of its own.
-    const Scene scene = ShownScene();
+    const FrameRecord& shown = session_.Shown();
     AnimationSettings settings;
-    settings.a = scene.a;
-    settings.b = scene.b;
-    settings.d = scene.d;
-    settings.draw_curve = inputs_.draw_curve;
-    settings.draw_ellipse = inputs_.draw_ellipse;
-    settings.width = inputs_.width;
-    settings.height = inputs_.height;
-    settings.scale = inputs_.scale;
-    settings.trace_width = state_ ? state_->StartWidth() : 0;
+    settings.a = shown.values.a;
+    settings.b = shown.values.b;
+    settings.d = shown.values.d;
+    settings.draw_curve = shown.values.draw_curve;
+    settings.draw_ellipse = shown.values.draw_ellipse;
+    settings.width = shown.size.width;
+    settings.height = shown.size.height;
+    settings.scale = shown.size.scale;
+    settings.trace_width = session_.Roll().StartWidth();
 
     const QString path = AskTypedName(
         QCoreApplication::translate("FrameMenu", "Animation speichern"),
-        SuggestedPath(scene, QStringLiteral("gif")),
+        SuggestedPath(QStringLiteral("gif")),
         QCoreApplication::translate(
             "FrameMenu", "GIF-Animationen (*.gif);;MP4-Videos (*.mp4);;WebM-Videos (*.webm)"),
         {QStringLiteral("gif"), QStringLiteral("mp4"), QStringLiteral("webm")},
@@ -391,13 +379,11 @@ void FrameMenu::SaveAnimation() {
         const QString reason = AnimationFailureText(result);
         const QString name = QFileInfo(file).fileName();
         if (!reason.isEmpty()) {
-            Announce(QCoreApplication::translate("Announce", "Animation %1 nicht gespeichert.")
-                         .arg(name));
+            Announce(Said(Saying::kAnimationNotSaved).arg(name));
             ShowSaveError(area_->window(), file, reason);
         } else if (result.status == AnimationFileResult::Status::kDone) {
             last_folder_ = QFileInfo(file).absolutePath();
-            Announce(
-                QCoreApplication::translate("Announce", "Animation %1 gespeichert.").arg(name));
+            Announce(Said(Saying::kAnimationSaved).arg(name));
         }
         if (saving_ended) saving_ended();
     };

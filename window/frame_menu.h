@@ -11,11 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <string>
 
-#include "draw/paint_pass.h"
 #include "draw/scene.h"
-#include "sim/roll_state.h"
 #include "window/animation_saving.h"
 
 class QAction;
@@ -24,16 +21,13 @@ class QMenu;
 namespace kurvolant {
 
 class PaintBox;
+class Session;
 
 class FrameMenu : public QObject {
 public:
-    // area must already sit in its window; the menu lives as long as the area.
-    explicit FrameMenu(PaintBox* area);
-
-    // To be called after every pass with the state it ran on, its roll parameter and its
-    // inputs, so that the vector drawing is that of the frame shown. Keeps the inputs and t; the
-    // trace points the frame drew are read from the state (which outlives the menu) when needed.
-    void NotePass(const RollState& state, double t, const PassInputs& in);
+    // area must already sit in its window; the menu lives as long as the area. What the frame
+    // shows it reads from the session's record of the last pass; the session outlives the menu.
+    FrameMenu(PaintBox* area, const Session& session);
 
     // Asks where to save: (caption, suggested path, name filter, suffix) -> chosen path, empty
     // when cancelled. The standard save dialog unless a test replaces it.
@@ -70,18 +64,16 @@ public:
     // Shows the menu at a global position.
     void Popup(QPoint global);
 
-    // The scene of the frame shown (the last noted pass).
+    // The scene of the frame shown (the session's last pass).
     Scene ShownScene() const;
-    // The last noted pass's inputs (valid until the next) and roll parameter.
-    const PassInputs& ShownInputs() const { return inputs_; }
-    double ShownRollParam() const { return t_; }
 
     // Says a finished or failed save to screen readers; unset, nothing is said.
     std::function<void(const QString&)> announce;
 
-    // e.g. <folder>/kurvolant-a100-b70-d50.png, the folder the first usable of: the one last
-    // saved to during this run, the pictures folder, the home folder, the working folder.
-    QString SuggestedPath(const Scene& scene, const QString& suffix) const;
+    // e.g. <folder>/kurvolant-a100-b70-d50.png for the frame shown, the folder the first usable
+    // of: the one last saved to during this run, the pictures folder, the home folder, the
+    // working folder.
+    QString SuggestedPath(const QString& suffix) const;
 
     // The first folder that exists and is writable, else the first that exists, else the root.
     static QString UsableFolder(const QStringList& folders);
@@ -106,6 +98,7 @@ private:
     void Announce(const QString& text) const;
 
     PaintBox* area_;
+    const Session& session_;
     QMenu* menu_;
     QAction* save_image_;
     QAction* save_svg_;
@@ -118,12 +111,6 @@ private:
     QAction* about_;
     QAction* quit_;
     QString last_folder_;  // of the last file saved, empty before
-
-    // The last pass.
-    const RollState* state_ = nullptr;
-    double t_ = 0.0;
-    std::string text_a_, text_b_, text_d_;
-    PassInputs inputs_;
 };
 
 }  // namespace kurvolant

@@ -45,7 +45,7 @@ void PaintBox::ShowScene(QSize scene) {
     update();
 }
 
-PaintBox::PassSize PaintBox::NextPassSize() const {
+PassSize PaintBox::NextPassSize() const {
     if (scene_.isEmpty()) return {width(), height(), devicePixelRatioF()};
     return {scene_.width(), scene_.height(),
             FitSceneScale(width(), height(), devicePixelRatioF(), scene_.width(), scene_.height())};
@@ -61,14 +61,18 @@ QPoint PaintBox::FrameOffset() const {
     return {std::max(0, w - frame.width()) / 2, std::max(0, h - frame.height()) / 2};
 }
 
-void PaintBox::ShowPass(RollState& state, const PassInputs& in, Wait wait) {
+void PaintBox::Prepare(const PassSize& size) {
+    renderer_.Prepare(size);
+}
+
+void PaintBox::ShowPass(const FrameRecord& record, Wait wait) {
     if (wait == Wait::Later && !painting_) {
         // Its frame is never shown: the pass that follows at once paints this one's changes
         // with its own.
-        renderer_.Advance(state, in);
+        renderer_.Advance(record);
         return;
     }
-    renderer_.Paint(state, in);
+    renderer_.Paint(record);
     // The scene's frame lies in the area at an offset, one device pixel to one; the area's own
     // frame at the offset 0 and its own ratio, the frame's.
     const double ratio =

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "render/qt_frame.h"
+#include "session/frame_record.h"
 #include "window/refresh_pacer.h"
 
 namespace kurvolant {
@@ -25,17 +26,12 @@ public:
     // Called when the system asks for a repaint; it is expected to call ShowPass.
     std::function<void()> OnPaint;
 
-    // Size and scale the next pass is to draw at.
-    struct PassSize {
-        int width = 0;  // logical pixels
-        int height = 0;
-        double scale = 1.0;  // device pixels per logical pixel
-    };
     // Empty (the default): frames of the area's own logical size at its device pixel ratio.
     // Else frames of the scene, scene's logical size at FitSceneScale of the area, centred on
     // whole device pixels, the rest of the area white. Repaints the area.
     void ShowScene(QSize scene);
     QSize Scene() const { return scene_; }
+    // Size and scale the next pass is to draw at.
     PassSize NextPassSize() const;
     // Where the frame's top-left device pixel lies in the area's device pixels.
     QPoint FrameOffset() const;
@@ -48,11 +44,14 @@ public:
     // caller runs once per display refresh already (the animation's wake-up): shown at once.
     enum class Wait { NextRefresh, NextPass, Later, None };
 
-    // Runs the pass into the kept frame, synchronously. The frame goes to the screen at once
-    // when this display refresh has had none yet, else it waits as told; what the screen gets is
-    // always the latest frame, repainted where any pass since the last shown one changed it.
-    // Inside a system repaint the frame is simply used. On FrameError nothing has changed.
-    void ShowPass(RollState& state, const PassInputs& in, Wait wait = Wait::NextRefresh);
+    // Before a pass: a frame of that size and scale ready to draw into. Throws FrameError when it
+    // cannot be had; nothing has changed then.
+    void Prepare(const PassSize& size);
+    // Draws the pass's record into the kept frame, synchronously. The frame goes to the screen
+    // at once when this display refresh has had none yet, else it waits as told; what the screen
+    // gets is always the latest frame, repainted where any pass since the last shown one changed
+    // it. Inside a system repaint the frame is simply used.
+    void ShowPass(const FrameRecord& record, Wait wait = Wait::NextRefresh);
     // A frame still waiting is shown at the next refresh: the passes that would have shown it
     // have stopped.
     void ShowWaitingFrame();
@@ -64,8 +63,6 @@ public:
     static constexpr int kExposureMs = 300;
     // The complete current frame, the last pass's, with its device pixel ratio.
     const QImage& Frame() const { return renderer_.Frame(); }
-    // How many of the trace store's first points the current frame draws.
-    std::int32_t TraceDrawn() const { return renderer_.TraceDrawn(); }
     // Whether a frame waits for its refresh.
     bool FrameWaiting() const { return !waiting_.isEmpty(); }
 

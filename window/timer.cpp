@@ -7,7 +7,6 @@
 namespace kurvolant {
 
 namespace {
-constexpr std::int64_t kNsPerMs = 1'000'000;
 constexpr double kDefaultHz = 60.0;
 }  // namespace
 
@@ -15,6 +14,7 @@ Timer::Timer(QObject* parent) : QObject(parent) {
     // A coarse timer may slip by 5 %; the wake-ups are meant to come at each refresh.
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { WakeUp(); });
+    clock_.start();
 }
 
 void Timer::SetEnabled(bool enabled) {
@@ -39,9 +39,6 @@ void Timer::Update() {
     more_due_ = 0;
     in_wake_up_ = false;
     if (!enabled_) return;
-    ticks_.SetTick(std::int64_t{interval_ms_} * kNsPerMs);
-    clock_.start();
-    ticks_.Start(0);
     // An interval the system cannot take goes to it as it is, and is refused below.
     timer_.start(interval_ms_ > 0 ? std::max(interval_ms_, refresh_ms_) : interval_ms_);
     // QTimer stays "active" with id 0 when the system refused; valid ids are positive.
@@ -53,7 +50,7 @@ void Timer::Update() {
 }
 
 void Timer::WakeUp() {
-    std::int64_t due = ticks_.TakeDue(clock_.nsecsElapsed());
+    std::int64_t due = take_due ? take_due(Now()) : 0;
     // A tick may stop or restart the timer (a stop, a close) or end its owner: the rest of the
     // wake-up's ticks do not run then.
     const QPointer<Timer> alive(this);

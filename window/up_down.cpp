@@ -3,34 +3,12 @@
 #include <QKeyEvent>
 #include <QToolButton>
 #include <algorithm>
-#include <cstdint>
-#include <optional>
+#include <string_view>
+
+#include "session/spinner.h"
 
 namespace kurvolant {
 namespace {
-
-constexpr int kRepeatDelayMs = 400;
-constexpr int kRepeatIntervalMs = 50;
-
-// The value of a plain decimal integer (optional sign, ASCII digits only), saturated far outside
-// the int range so that huge numbers still clamp to the right end; nothing for any other text.
-std::optional<std::int64_t> ParseDecimal(const QString& text) {
-    constexpr std::int64_t kSaturation = std::int64_t{1} << 40;
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i == text.size()) return std::nullopt;
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') return std::nullopt;
-        value = std::min(value * 10 + (c - u'0'), kSaturation);
-    }
-    return negative ? -value : value;
-}
 
 QToolButton* MakeArrowButton(Qt::ArrowType arrow, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -38,8 +16,8 @@ QToolButton* MakeArrowButton(Qt::ArrowType arrow, QWidget* parent) {
     button->setFocusPolicy(Qt::NoFocus);
     // Held down it repeats at one steady rate; QAbstractButton never accelerates.
     button->setAutoRepeat(true);
-    button->setAutoRepeatDelay(kRepeatDelayMs);
-    button->setAutoRepeatInterval(kRepeatIntervalMs);
+    button->setAutoRepeatDelay(kSpinRepeatDelayMs);
+    button->setAutoRepeatInterval(kSpinRepeatIntervalMs);
     return button;
 }
 
@@ -79,12 +57,10 @@ void UpDown::SetPosition(int pos) {
 }
 
 void UpDown::StepBy(int steps) {
-    std::int64_t start = position_;
-    if (buddy_) {
-        if (const auto typed = ParseDecimal(buddy_->text())) start = *typed;
-    }
-    start = std::clamp<std::int64_t>(start, minimum_, maximum_);
-    position_ = static_cast<int>(std::clamp<std::int64_t>(start + steps, minimum_, maximum_));
+    const QByteArray typed = buddy_ ? buddy_->text().toUtf8() : QByteArray();
+    position_ =
+        SpinTarget(std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())),
+                   position_, steps, FieldRange{minimum_, maximum_});
     if (!buddy_) return;
     const QString text = QString::number(position_);
     if (buddy_->text() != text) buddy_->setText(text);

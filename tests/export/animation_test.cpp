@@ -22,6 +22,7 @@
 #include "export/animation_file.h"
 #include "export/animation_recorder.h"
 #include "geometry/roll_pose.h"
+#include "sim/roll_state.h"
 
 namespace kurvolant {
 namespace {

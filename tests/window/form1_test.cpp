@@ -13,12 +13,14 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "export/export_run.h"
 #include "geometry/angles.h"
 #include "geometry/roll_pose.h"
 #include "layout/scene_fit.h"
 #include "render/qt_frame.h"
+#include "session/pass_step.h"
 #include "tests/support/due_timers.h"
 #include "window/error_report.h"
 #include "window/frame_menu.h"
@@ -318,6 +320,39 @@ private slots:
         QCOMPARE(reports, QStringList{});
     }
 
+    // A wake-up runs the ticks the session says are due by the timer's clock, each told whether
+    // more follow; a tick that stops the roll ends the wake-up there.
+    void aWakeUpRunsTheDueTicks() {
+        form->Timer1->PinClock(0);
+        form->Button1Click();
+        std::vector<bool> more;
+        form->Timer1->OnTimer = [this, &more] {
+            QVERIFY(form->Timer1->InWakeUp());
+            more.push_back(form->Timer1->MoreDue());
+            form->Timer1Timer();
+        };
+        const int count = Count();
+        form->Timer1->PinClock(45'000'000);  // ticks 1 to 4 due
+        form->Timer1->WakeUpNow();
+        QCOMPARE(more, (std::vector<bool>{true, true, true, false}));
+        QCOMPARE(Count(), count + 4);
+        form->Timer1->WakeUpNow();  // nothing more due at the same time
+        QCOMPARE(Count(), count + 4);
+
+        more.clear();
+        form->Timer1->OnTimer = [this, &more] {
+            more.push_back(form->Timer1->MoreDue());
+            form->Timer1Timer();
+            if (more.size() == 2) form->Button1Click();
+        };
+        form->Timer1->PinClock(95'000'000);  // ticks 5 to 9
+        form->Timer1->WakeUpNow();
+        QCOMPARE(more, (std::vector<bool>{true, true}));
+        QCOMPARE(Count(), count + 6);
+        QVERIFY(!form->Timer1->Enabled());
+        QVERIFY(!form->Timer1->InWakeUp());
+    }
+
     void refusedTimerIsReportedAndStaysMarkedEnabled() {
         form->Timer1->SetInterval(-1);  // the system refuses such a timer
         QTest::mouseClick(form->Button1, Qt::LeftButton);
@@ -495,11 +530,10 @@ private slots:
         QCOMPARE(frame.devicePixelRatio(), s);
         QCOMPARE(frame.size(),
                  QSize(DeviceExtent(scene.width(), s), DeviceExtent(scene.height(), s)));
-        PassInputs in;
-        in.text_a = "100", in.text_b = "70", in.text_d = "50";
-        in.width = scene.width(), in.height = scene.height(), in.scale = s;
+        const FrameRecord expected =
+            PassStep(copy, FrameValues{}, {scene.width(), scene.height(), s}, false).record;
         QCOMPARE(frame.convertToFormat(QImage::Format_RGB32),
-                 PaintFrameImage(copy, in).convertToFormat(QImage::Format_RGB32));
+                 PaintFrameImage(expected).convertToFormat(QImage::Format_RGB32));
 
         QTest::keyClick(form->Edit1, Qt::Key_Escape);
         QVERIFY(!form->isFullScreen());
@@ -526,11 +560,9 @@ private slots:
         RollState copy = form->State();
         form->PaintBox1Paint();
         QCOMPARE(form->PaintBox1->Frame().devicePixelRatio(), s);
-        PassInputs in;
-        in.text_a = "100", in.text_b = "70", in.text_d = "50";
-        in.width = 1006, in.height = 497, in.scale = s;
+        const FrameRecord expected = PassStep(copy, FrameValues{}, {1006, 497, s}, false).record;
         QCOMPARE(form->PaintBox1->Frame().convertToFormat(QImage::Format_RGB32),
-                 PaintFrameImage(copy, in).convertToFormat(QImage::Format_RGB32));
+                 PaintFrameImage(expected).convertToFormat(QImage::Format_RGB32));
         QCOMPARE(T(), t);
 
         form->resize(1006, 560);

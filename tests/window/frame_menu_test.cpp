@@ -371,10 +371,14 @@ private slots:
         QVERIFY(doc.One("#ellipse")->Num("cx") > 1006);  // beyond the right edge
     }
 
+    // Said as the page says it, from the same sentence.
     void copyPutsTheFrameOnTheClipboard() {
         Ticks(10);
+        QStringList said;
+        Frames()->announce = [&said](const QString& text) { said << text; };
         Frames()->CopyImageAction()->trigger();
         QCOMPARE(Pixels(QGuiApplication::clipboard()->image()), Pixels(Frame()));
+        QCOMPARE(said, QStringList{"Bild kopiert."});
     }
 
     void cancelledDialogWritesNothing() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "render/qt_frame.h"
+#include "session/pass_step.h"
 #include "sim/roll_state.h"
 #include "tests/support/due_timers.h"
 #include "window/error_report.h"
@@ -152,12 +153,16 @@ private slots:
     // gives. A wake-up here runs one to four passes, its last one shown at once.
     void passesThatWaitForTheNextPaintWithIt() {
         PaintBox& box = *form->PaintBox1;
-        const PaintBox::PassSize size = box.NextPassSize();
-        const PassInputs in{"60", "35",       "50",        true,      true,
-                            true, size.width, size.height, size.scale};
+        const PassSize size = box.NextPassSize();
+        const FrameValues values{60, 35, 50, true, true};
+        // As the session runs a running roll's passes: the run-off rule applies.
+        const auto pass = [&](RollState& state, PaintBox::Wait wait) {
+            box.Prepare(size);
+            box.ShowPass(PassStep(state, values, size, true).record, wait);
+        };
         RollState state;
         state.StartRoll(size.width);
-        box.ShowPass(state, in, PaintBox::Wait::None);
+        pass(state, PaintBox::Wait::None);
         QTRY_VERIFY_WITH_TIMEOUT(!box.FrameWaiting(), 30000);
         for (int wake_up = 0; wake_up < 12; ++wake_up) {
             const int passes = 1 + wake_up % 4;
@@ -167,10 +172,11 @@ private slots:
                 before_last = state;
                 const QImage frame = Pixels(box.Frame());
                 const bool last = i + 1 == passes;
-                box.ShowPass(state, in, last ? PaintBox::Wait::None : PaintBox::Wait::Later);
+                pass(state, last ? PaintBox::Wait::None : PaintBox::Wait::Later);
                 if (!last) QCOMPARE(Pixels(box.Frame()), frame);
             }
-            QCOMPARE(Pixels(box.Frame()), Pixels(PaintFrameImage(before_last, in)));
+            QCOMPARE(Pixels(box.Frame()),
+                     Pixels(PaintFrameImage(PassStep(before_last, values, size, true).record)));
         }
         const QImage last = Pixels(box.Frame());
         QTRY_VERIFY_WITH_TIMEOUT(!box.FrameWaiting(), 30000);
