@@ -41,34 +41,6 @@ Frame %1 of %2</translation>
 <context>
     <name>Announce</name>
     <message>
-        <source>Kurve gelöscht.</source>
-        <translation>Curve cleared.</translation>
-    </message>
-    <message>
-        <source>Die Ellipse ist aus dem Bild gerollt und rollt von vorn.</source>
-        <translation>The ellipse rolled out of the picture and starts again.</translation>
-    </message>
-    <message>
-        <source>Simulation läuft; die Schaltfläche heißt jetzt Abbruch.</source>
-        <translation>Running; the button is now called Stop.</translation>
-    </message>
-    <message>
-        <source>Simulation angehalten; die Schaltfläche heißt wieder Simulation.</source>
-        <translation>Stopped; the button is called Start again.</translation>
-    </message>
-    <message>
-        <source>Bild gespeichert: %1</source>
-        <translation>Picture saved: %1</translation>
-    </message>
-    <message>
-        <source>Kurve gespeichert: %1</source>
-        <translation>Curve saved: %1</translation>
-    </message>
-    <message>
-        <source>Dieser Browser lässt kein Bild kopieren; „Bild speichern“ im Menü geht.</source>
-        <translation>This browser cannot copy a picture; use “Save picture” in the menu.</translation>
-    </message>
-    <message>
         <source>Bild kopiert.</source>
         <translation>Picture copied.</translation>
     </message>
@@ -77,16 +49,8 @@ Frame %1 of %2</translation>
         <translation>The picture could not be copied.</translation>
     </message>
     <message>
-        <source>Zurückgesetzt: die Ellipse steht am Anfang, die Kurve ist gelöscht.</source>
-        <translation>Reset: the ellipse is back at the start, the curve is cleared.</translation>
-    </message>
-    <message>
         <source>Link kopiert.</source>
         <translation>Link copied.</translation>
-    </message>
-    <message>
-        <source>Der Browser lässt den Link nicht kopieren; er steht markiert im Feld „Link“: Strg+C kopiert ihn.</source>
-        <translation>The browser does not let the link be copied; it stands selected in the field “Link”: Ctrl+C copies it.</translation>
     </message>
     <message>
         <source>Simulation läuft.</source>
