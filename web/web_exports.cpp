@@ -9,12 +9,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "layout/scene_fit.h"
 #include "session/announcements.h"
 #include "session/spinner.h"
-#include "session/suggested_name.h"
 #include "web/web_face.h"
 
 using kurvolant::Box;
@@ -103,8 +101,6 @@ const char* SayingSource(const char* name) {
         if (std::strcmp(name, s.name) == 0) return kurvolant::SentenceFor(s.saying);
     return "";
 }
-
-std::string text_out;  // the last string handed out that lives nowhere else
 
 }  // namespace
 
@@ -211,8 +207,7 @@ EMSCRIPTEN_KEEPALIVE int kv_running(WebFace* face) {
 }
 // The field's text (after a spin, the spinner's number).
 EMSCRIPTEN_KEEPALIVE const char* kv_text(WebFace* face, int field) {
-    text_out = face->Model().Text(FieldOf(field));
-    return text_out.c_str();
+    return face->Text(FieldOf(field)).c_str();
 }
 // The value the shown frame was drawn with.
 EMSCRIPTEN_KEEPALIVE int kv_shown_value(WebFace* face, int field) {
@@ -222,10 +217,7 @@ EMSCRIPTEN_KEEPALIVE int kv_shown_value(WebFace* face, int field) {
 }
 // The name a saved picture of the shown frame is offered under, for the suffix (png, svg).
 EMSCRIPTEN_KEEPALIVE const char* kv_suggested_name(WebFace* face, const char* suffix) {
-    const kurvolant::FrameRecord& shown = face->Model().Shown();
-    text_out =
-        kurvolant::SuggestedFileName(shown.valid ? shown.values : face->Model().Values(), suffix);
-    return text_out.c_str();
+    return face->SuggestedName(suffix).c_str();
 }
 // A held spinner arrow: the delay before it repeats, and the interval of its steps.
 EMSCRIPTEN_KEEPALIVE int kv_spin_repeat_delay_ms() {

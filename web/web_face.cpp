@@ -6,6 +6,7 @@
 #include "draw/scene.h"
 #include "draw/svg_writer.h"
 #include "session/error_text.h"
+#include "session/suggested_name.h"
 
 namespace kurvolant {
 
@@ -77,6 +78,17 @@ const std::string& WebFace::Svg() {
 const std::string& WebFace::Description() {
     description_ = DescribeScene(session_.Facts(), scene_words_);
     return description_;
+}
+
+const std::string& WebFace::Text(Field field) {
+    text_ = session_.Text(field);
+    return text_;
+}
+
+const std::string& WebFace::SuggestedName(std::string_view suffix) {
+    const FrameRecord& shown = session_.Shown();
+    name_ = SuggestedFileName(shown.valid ? shown.values : session_.Values(), suffix);
+    return name_;
 }
 
 void WebFace::SetSceneWord(std::size_t index, std::string_view text) {

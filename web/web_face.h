@@ -71,6 +71,11 @@ public:
     const std::string& Description();
     // Replaces one sentence of the description by its translation (UTF-8).
     void SetSceneWord(std::size_t index, std::string_view text);
+    // The field's text (after a spin, the spinner's number), valid until the next call.
+    const std::string& Text(Field field);
+    // The name a saved picture of the shown frame is offered under, for the suffix (png, svg),
+    // valid until the next call.
+    const std::string& SuggestedName(std::string_view suffix);
 
     // Why the last failed pass failed, as the user reads it (ErrorReportText).
     const std::string& ErrorText() const { return error_; }
@@ -96,6 +101,8 @@ private:
     std::vector<std::uint32_t> rgba_;
     std::string svg_;
     std::string description_;
+    std::string text_;
+    std::string name_;
     SceneWords scene_words_ = GermanSceneWords();
     std::string error_;
     std::uint32_t passes_ = 0;
