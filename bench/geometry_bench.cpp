@@ -56,7 +56,7 @@ BENCHMARK(BM_LibmSinSqrtFloor);
 // The floor of a full-width arc length: 12,500 of its own sines and square roots over an array,
 // vectorised as the quadrature's loop is, without the node arithmetic and the sums.
 // Rounded up to whole vectors of eight: -O2 vectorises a loop only where no scalar remainder is
-// left, so at 12,500 the AVX-512 build would fall back to four doubles a lane.
+// left, so at 12,500 the AVX-512 build would fall back to four doubles a register.
 constexpr std::size_t kFloorEvaluations = 12504;
 
 [[gnu::always_inline]] inline void FloorLoop(const double* __restrict x, double* __restrict y) {

@@ -10,8 +10,8 @@ namespace kurvolant {
 
 enum class ArcPath {
     kBaseline,  // the build's own target: SSE2 on x86-64, NEON on aarch64, SIMD128 on the page
-    kAvx2,      // four doubles a lane, without FMA
-    kAvx512,    // eight doubles a lane, without FMA
+    kAvx2,      // four doubles a register, without FMA
+    kAvx512,    // eight doubles a register, without FMA
 };
 
 // Panels per call of the node loop, and nodes per panel.
