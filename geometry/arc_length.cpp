@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "geometry/angles.h"
+#include "geometry/arc_paths.h"
 #include "geometry/arc_quadrature.h"
-#include "geometry/trig.h"
 #include "geometry/vector_state.h"
 
 namespace kurvolant {
@@ -14,22 +14,27 @@ namespace kurvolant {
 namespace {
 constexpr int kPanelCount = 2500;
 constexpr double kMinPanelWidth = 0.001;
-constexpr int kNodesPerPanel = 5;
-constexpr int kChunkPanels = 32;
-constexpr std::size_t kChunkNodes = kChunkPanels * kNodesPerPanel;
+constexpr std::size_t kNodesPerPanel = kArcPanelNodes;
+constexpr std::size_t kChunkPanels = kArcChunkPanels;
 }  // namespace
 
-ArcQuadrature IntegrateArc(int a, int b, double t) {
+ArcQuadrature IntegrateArc(ArcPath path, int a, int b, double t) {
     if (t == 0.0) return {};
-    ClearUpperVectorState();  // the loop below is SSE; whatever ran before may have left AVX state
+    const ArcNodeLoop node_loop = ArcNodeLoopOf(path);
+    // The arguments and the sums below are SSE in the x86-64 build; whatever ran before may have
+    // left AVX state (the wider paths' own loops clear it on leaving).
+    ClearUpperVectorState();
 
     // Negative when b > a; the radicand below is then >= 1, so no case is special.
     const double e2 = static_cast<double>(a * a - b * b) / static_cast<double>(a * a);
 
-    // Nodes of the five-point equal-weight Chebyshev rule on [-1, 1]; the fifth is 0.
+    // Nodes of the five-point equal-weight Chebyshev rule on [-1, 1]; the fifth is 0. Their
+    // offsets z h/2 from the panel's middle come out as they did when computed once here: -z
+    // gives -(z h/2) and mid + 0 is mid.
     const double r = std::sqrt(11.0) / 12.0;
     const double z1 = std::sqrt(5.0 / 12.0 - r);
     const double z2 = std::sqrt(5.0 / 12.0 + r);
+    const double rule[kNodesPerPanel] = {z1, -z1, z2, -z2, 0.0};
 
     const double upper = kHalfPi + t;
     const double start = kHalfPi;
@@ -38,47 +43,43 @@ ArcQuadrature IntegrateArc(int a, int b, double t) {
 
     const double half = h / 2;
     const double weight = h / 5;
-    const double o1 = z1 * h / 2;
-    const double o2 = z2 * h / 2;
 
-    // Panels go in chunks: their node arguments first (g is a serial recurrence), then the
-    // integrand over the whole chunk in one loop the compiler vectorises, then the sums in the
-    // panels' order. A short last chunk evaluates stale arguments too; they are not added.
-    std::array<double, kChunkNodes> nodes{};
-    std::array<double, kChunkNodes> values{};
+    // Panels go in chunks: their middles first (g is a serial recurrence), then the integrand
+    // at every node of the chunk in vectorised loops, then the sums in the panels' order. A short
+    // last chunk evaluates stale middles too; they are not added.
+    std::array<double, kChunkPanels> mids{};
+    std::array<double, kChunkPanels * kNodesPerPanel> values{};
     ArcQuadrature out;
     double g = start;
     double sum = 0.0;
     bool more = true;
     while (more) {
-        int filled = 0;
+        std::size_t filled = 0;
         while (more && filled < kChunkPanels) {
-            const double mid = half + g;
-            double* node = &nodes[static_cast<std::size_t>(filled) * kNodesPerPanel];
-            node[0] = mid + o1;
-            node[1] = mid - o1;
-            node[2] = mid + o2;
-            node[3] = mid - o2;
-            node[4] = mid;
+            mids[filled] = half + g;
             g = g + h;
             ++filled;
             more = upper - half >= g;
         }
-        // The integrand in the shifted variable v = u + pi/2: a*sqrt(1 - e2 sin^2 v) is the speed.
-        for (std::size_t i = 0; i < kChunkNodes; ++i) {
-            const double s = Sin(nodes[i]);
-            values[i] = std::sqrt(1.0 - s * s * e2);
-        }
-        for (int p = 0; p < filled; ++p) {
-            const double* f = &values[static_cast<std::size_t>(p) * kNodesPerPanel];
-            const double v = f[0] + f[1] + f[2] + f[3] + f[4];
+        node_loop(mids.data(), rule, h, e2, values.data());
+        for (std::size_t p = 0; p < filled; ++p) {
+            const double v = values[p] + values[kChunkPanels + p] + values[2 * kChunkPanels + p] +
+                             values[3 * kChunkPanels + p] + values[4 * kChunkPanels + p];
             sum = v * weight + sum;
         }
-        out.panels += filled;
+        out.panels += static_cast<int>(filled);
     }
 
     out.length = a * sum;
     return out;
+}
+
+ArcQuadrature IntegrateArc(int a, int b, double t) {
+    return IntegrateArc(ChosenArcPath(), a, b, t);
+}
+
+double ArcLength(ArcPath path, int a, int b, double t) {
+    return IntegrateArc(path, a, b, t).length;
 }
 
 double ArcLength(int a, int b, double t) {

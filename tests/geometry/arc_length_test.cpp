@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
+#include "geometry/arc_paths.h"
 #include "geometry/arc_quadrature.h"
+#include "geometry/bit_cast.h"
 
 namespace kurvolant {
 namespace {
@@ -29,6 +32,7 @@ const ArcCase kArcCases[] = {
     {100, 70, 0.0005, 0.07, 1},
 };
 
+// On every path of the node loop this CPU has (geometry/arc_paths.h), to the bit.
 TEST(ArcLength, ReferenceTableWithPanelCounts) {
     for (const ArcCase& c : kArcCases) {
         SCOPED_TRACE(testing::Message() << "a=" << c.a << " b=" << c.b << " t=" << c.t);
@@ -36,6 +40,12 @@ TEST(ArcLength, ReferenceTableWithPanelCounts) {
         EXPECT_NEAR(q.length, c.length, 5e-5);
         EXPECT_EQ(q.panels, c.panels);
         EXPECT_EQ(ArcLength(c.a, c.b, c.t), q.length);
+        for (ArcPath path : AvailableArcPaths()) {
+            const ArcQuadrature on_path = IntegrateArc(path, c.a, c.b, c.t);
+            EXPECT_EQ(BitCast<std::uint64_t>(on_path.length), BitCast<std::uint64_t>(q.length))
+                << ArcPathName(path);
+            EXPECT_EQ(on_path.panels, c.panels) << ArcPathName(path);
+        }
     }
 }
 

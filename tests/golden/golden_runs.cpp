@@ -2,9 +2,18 @@
 // the kept record: the first pass at the start pose, then ticks until two run-offs have fired.
 // Designed drawing area (1006 x 497); each pass in the drawing pass's order: pose, append, wrap,
 // run-off check (the timer is on).
+//   kurvolant_golden [--every-arc-path]
+// --every-arc-path: also computes each pass's rolled distance on every other path of the arc
+// length's node loop this CPU has (geometry/arc_paths.h); the record is printed as ever, and the
+// exit status is 1 if any differs from the pass's own by a bit.
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
+#include "geometry/arc_length.h"
+#include "geometry/arc_paths.h"
+#include "geometry/bit_cast.h"
 #include "geometry/roll_pose.h"
 #include "sim/roll_state.h"
 #include "tests/golden/golden_shapes.h"
@@ -26,7 +35,22 @@ void PrintPass(int pass, double t, const FramePoints& f, int count, bool ran_off
     std::printf("\n");
 }
 
-void PlayShape(const GoldenShape& s) {
+// Passes whose distance differed on another path, by path.
+int differing[3] = {};
+
+void CheckOtherPaths(const GoldenShape& s, double t, double L) {
+    for (ArcPath path : AvailableArcPaths()) {
+        if (path == ChosenArcPath()) continue;
+        const double other = ArcLength(path, s.a, s.b, t);
+        if (BitCast<std::uint64_t>(other) == BitCast<std::uint64_t>(L)) continue;
+        if (differing[static_cast<int>(path)]++ < 5) {
+            std::fprintf(stderr, "a=%d b=%d t=%a: %s gives L=%a, %s L=%a\n", s.a, s.b, t,
+                         ArcPathName(path), other, ArcPathName(ChosenArcPath()), L);
+        }
+    }
+}
+
+void PlayShape(const GoldenShape& s, bool every_arc_path) {
     std::printf("shape a=%d b=%d d=%d\n", s.a, s.b, s.d);
     RollState state;
     state.StartRoll(kWidth);
@@ -41,13 +65,26 @@ void PlayShape(const GoldenShape& s) {
         const bool ran_off = state.RunOffCheck(s.a, s.b, kWidth, f.pose.L);
         run_offs += ran_off ? 1 : 0;
         PrintPass(pass, t, f, count, ran_off);
+        if (every_arc_path) CheckOtherPaths(s, t, f.pose.L);
     }
 }
 
 }  // namespace
 }  // namespace kurvolant
 
-int main() {
-    for (const kurvolant::GoldenShape& s : kurvolant::kGoldenShapes) kurvolant::PlayShape(s);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+int main(int argc, char** argv) {
+    using namespace kurvolant;
+    const bool every_arc_path = argc == 2 && std::strcmp(argv[1], "--every-arc-path") == 0;
+    if (argc > 2 || (argc == 2 && !every_arc_path)) {
+        std::fprintf(stderr, "usage: %s [--every-arc-path]\n", argv[0]);
+        return 2;
+    }
+    for (const GoldenShape& s : kGoldenShapes) PlayShape(s, every_arc_path);
+    bool same = true;
+    for (ArcPath path : AvailableArcPaths()) {
+        const int n = differing[static_cast<int>(path)];
+        if (n > 0) std::fprintf(stderr, "%d passes differ on %s\n", n, ArcPathName(path));
+        same = same && n == 0;
+    }
+    return std::fflush(stdout) == 0 && same ? 0 : 1;
 }
