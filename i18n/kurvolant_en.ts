@@ -96,6 +96,34 @@ Frame %1 of %2</translation>
         <source>Der Browser lässt den Link nicht kopieren. Er steht markiert im Feld Link, und Strg+C kopiert ihn.</source>
         <translation>The browser does not let the link be copied. It stands selected in the field Link, and Ctrl+C copies it.</translation>
     </message>
+    <message>
+        <source>Tempo normal.</source>
+        <translation>Normal speed.</translation>
+    </message>
+    <message>
+        <source>Tempo halb so schnell.</source>
+        <translation>Half speed.</translation>
+    </message>
+    <message>
+        <source>Tempo ein Viertel so schnell.</source>
+        <translation>Quarter speed.</translation>
+    </message>
+    <message>
+        <source>Schritt vor.</source>
+        <translation>Step forward.</translation>
+    </message>
+    <message>
+        <source>Schritt zurück.</source>
+        <translation>Step back.</translation>
+    </message>
+    <message>
+        <source>Moment %1.</source>
+        <translation>Moment %1.</translation>
+    </message>
+    <message>
+        <source>Link kopiert. Er öffnet am Anfang, der Moment ist nicht darin.</source>
+        <translation>Link copied. It opens at the start, without the moment.</translation>
+    </message>
 </context>
 <context>
     <name>ErrorReport</name>

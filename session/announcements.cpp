@@ -4,6 +4,34 @@
 
 namespace kurvolant {
 
+namespace {
+
+const char* PaceSentence(Pace pace) {
+    switch (pace) {
+        case Pace::kFull:
+            return KV_TRANSLATE_NOOP("Announce", "Tempo normal.");
+        case Pace::kHalf:
+            return KV_TRANSLATE_NOOP("Announce", "Tempo halb so schnell.");
+        case Pace::kQuarter:
+            return KV_TRANSLATE_NOOP("Announce", "Tempo ein Viertel so schnell.");
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Announcement AnnouncementOf(const Outcome& o) {
+    const char* sentence = AnnouncementFor(o);
+    if (!sentence) return {};
+    const bool numbered = std::string_view(sentence).find("%1") != std::string_view::npos;
+    return {sentence, numbered ? o.moment : -1};
+}
+
+std::string FilledAnnouncement(std::string_view sentence, int number) {
+    if (number < 0) return std::string(sentence);
+    return FillSentence(sentence, {std::to_string(number)});
+}
+
 const char* AnnouncementFor(const Outcome& o) {
     if (o.reset)
         return KV_TRANSLATE_NOOP("Announce",
@@ -15,6 +43,10 @@ const char* AnnouncementFor(const Outcome& o) {
     if (o.restarted)
         return KV_TRANSLATE_NOOP("Announce",
                                  "Die Ellipse ist rechts hinausgerollt und beginnt von vorn.");
+    if (o.stepped) return KV_TRANSLATE_NOOP("Announce", "Schritt vor.");
+    if (o.stepped_back) return KV_TRANSLATE_NOOP("Announce", "Schritt zurück.");
+    if (o.reached) return KV_TRANSLATE_NOOP("Announce", "Moment %1.");
+    if (o.paced) return PaceSentence(o.pace);
     return nullptr;
 }
 
@@ -42,6 +74,10 @@ const char* SentenceFor(Saying saying) {
             return KV_TRANSLATE_NOOP("Announce",
                                      "Der Browser lässt den Link nicht kopieren. Er steht markiert "
                                      "im Feld Link, und Strg+C kopiert ihn.");
+        case Saying::kLinkWithoutMoment:
+            return KV_TRANSLATE_NOOP("Announce",
+                                     "Link kopiert. Er öffnet am Anfang, der Moment ist nicht "
+                                     "darin.");
     }
     return "";
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What one of the user's events did to the demonstration, for the faces to show and say.
 
+#include "session/pace.h"
+
 namespace kurvolant {
 
 struct Outcome {
@@ -11,11 +13,19 @@ struct Outcome {
     bool started = false;        // the roll runs now
     bool stopped = false;        // the roll stands now
     bool failed = false;         // the pass could not get its frame; nothing has changed
+    bool stepped = false;        // one tick forward by hand, while stopped
+    bool stepped_back = false;   // one moment back, while stopped
+    bool reached = false;        // a go-to showed a moment of the roll
+    bool paced = false;          // the pace changed (to pace)
+    Pace pace = Pace::kFull;
+    // The moment of the roll the event left the state at (Session::Moment), -1 when it is none;
+    // for the sentences that name it.
+    int moment = -1;
 
     // Nothing a user would notice.
     bool Nothing() const {
         return !passed && !curve_cleared && !restarted && !reset && !started && !stopped &&
-               !failed;
+               !failed && !stepped && !stepped_back && !reached && !paced;
     }
     Outcome& operator|=(const Outcome& o) {
         passed |= o.passed;
@@ -25,6 +35,13 @@ struct Outcome {
         started |= o.started;
         stopped |= o.stopped;
         failed |= o.failed;
+        stepped |= o.stepped;
+        stepped_back |= o.stepped_back;
+        reached |= o.reached;
+        if (o.paced) pace = o.pace;
+        paced |= o.paced;
+        // The later event's moment: where the state is now.
+        if (!o.Nothing()) moment = o.moment;
         return *this;
     }
 };

@@ -1,5 +1,8 @@
 #include "session/session.h"
 
+#include <algorithm>
+
+#include "geometry/angles.h"
 #include "session/pass_step.h"
 #include "session/read_param.h"
 #include "session/spinner.h"
@@ -13,8 +16,34 @@ Session::Session(const FrameValues& start) : values_(start) {
     }
 }
 
+namespace {
+
+// Whether the run-off rule would have restarted the roll at the pass that made record.
+bool WouldRunOff(const FrameRecord& record) {
+    RollState scratch;
+    return scratch.RunOffCheck(record.values.a, record.values.b, record.size.width,
+                               record.points.pose.L);
+}
+
+// Where t stands from the nearest multiple of pi/2.
+double FromAxisEnd(double t) {
+    return t - std::nearbyint(t / kHalfPi) * kHalfPi;
+}
+
+// Moment k of log shows the ellipse on an end of an axis: of the ticks around it, 0.025 apart,
+// its t is the nearest to the multiple of pi/2, the earlier one on a tie.
+bool AxisEnd(const MomentLog& log, int k) {
+    const double e = FromAxisEnd(log.DrawnT(k));
+    return e >= -0.0125 && e < 0.0125;
+}
+
+}  // namespace
+
 void Session::Create(int width) {
     state_.StartRoll(width);
+    log_.Clear();
+    moment_.reset();
+    fresh_ = true;
 }
 
 void Session::Close() {
@@ -22,20 +51,53 @@ void Session::Close() {
     running_ = false;
     state_.ReleaseTrace();
     shown_.trace = {};
+    log_.Clear();
+    moment_.reset();
 }
 
-Outcome Session::Pass() {
+Outcome Session::Pass(bool run_off, int back_to) {
     if (closed_) return {};
     const PassSize size = view_ ? view_->NextPassSize() : size_;
     // The frame first: one that cannot be had leaves the state as it was.
     if (view_) view_->PrepareFrame(size);
-    // The run-off rule applies while the roll runs, to every pass.
-    StepResult step = PassStep(state_, values_, size, running_);
+    if (back_to >= 0) {
+        log_.StateBefore(back_to, state_);
+        run_off = log_.RunOff(back_to);
+    }
+    StepResult step = PassStep(state_, values_, size, run_off);
     shown_ = step.record;
     Outcome out;
     out.passed = true;
     out.restarted = step.restarted;
     if (view_) view_->ShowFrame(shown_);
+    return out;
+}
+
+void Session::BeginCount(bool counted, bool run_off) {
+    log_.Begin(shown_, state_.RollParam(), run_off);
+    moment_ = counted ? std::optional<int>(0) : std::nullopt;
+    fresh_ = false;
+}
+
+void Session::CountTick(Outcome& out, bool run_off) {
+    if (!out.passed) return;
+    if (out.restarted) {
+        BeginCount(true, true);
+        return;
+    }
+    // A tick by hand that the rule would have restarted leaves the roll's moments behind.
+    if (!run_off && WouldRunOff(shown_)) {
+        BeginCount(false, false);
+        return;
+    }
+    const int k = moment_.value_or(0) + 1;
+    // Further moments may be known already (worked out ahead, or gone back from): the same.
+    if (log_.Count() == k) log_.Add(shown_);
+    moment_ = k;
+}
+
+Outcome Session::Told(Outcome out) const {
+    out.moment = moment_.value_or(-1);
     return out;
 }
 
@@ -51,9 +113,10 @@ Outcome Session::Edit(Field field, std::string_view text) {
     // A stopped roll's trace is its one point: only a curve is a loss worth saying.
     const bool curve_lost = state_.TraceCount() > 1;
     state_.ClearTrace();
-    Outcome out = Pass();
+    Outcome out = Pass(running_);
     out.curve_cleared = curve_lost;
-    return out;
+    if (out.passed) BeginCount(true, running_);
+    return Told(out);
 }
 
 Outcome Session::Spin(Field field, int steps) {
@@ -69,19 +132,24 @@ Outcome Session::Spin(Field field, int steps) {
 Outcome Session::Toggle(Box box, bool on) {
     if (closed_) return {};
     (box == Box::kCurve ? values_.draw_curve : values_.draw_ellipse) = on;
-    return Pass();
+    Outcome out = Pass(running_);
+    if (out.passed) BeginCount(fresh_ || out.restarted, running_);
+    return Told(out);
 }
 
 Outcome Session::Repaint() {
-    return Pass();
+    Outcome out = Pass(running_);
+    if (out.passed) BeginCount(fresh_ || out.restarted, running_);
+    return Told(out);
 }
 
 Outcome Session::Reset() {
     if (closed_) return {};
     state_.ResetRoll();
-    Outcome out = Pass();
+    Outcome out = Pass(running_);
     out.reset = true;
-    return out;
+    if (out.passed) BeginCount(true, running_);
+    return Told(out);
 }
 
 Outcome Session::SetRunning(bool running, std::int64_t now_ns) {
@@ -92,13 +160,83 @@ Outcome Session::SetRunning(bool running, std::int64_t now_ns) {
     running_ = running;
     out.started = running;
     out.stopped = !running;
-    return out;
+    return Told(out);
 }
 
 Outcome Session::Tick() {
     if (closed_) return {};
     state_.TickRoll();
-    return Pass();
+    const bool run_off = running_;
+    Outcome out = Pass(run_off);
+    CountTick(out, run_off);
+    return Told(out);
+}
+
+Outcome Session::StepForward() {
+    if (closed_ || running_) return {};
+    state_.TickRoll();
+    Outcome out = Pass(true);
+    CountTick(out, true);
+    out.stepped = out.passed;
+    return Told(out);
+}
+
+Outcome Session::StepBack() {
+    if (closed_ || running_ || moment_.value_or(0) == 0) return {};
+    const int k = *moment_ - 1;
+    Outcome out = Pass(true, k);
+    // Moment 0 of a roll begun by a run-off is that run-off's frame again: no new roll.
+    out.restarted = false;
+    moment_ = k;
+    out.stepped_back = true;
+    return Told(out);
+}
+
+Outcome Session::GoToMoment(int k) {
+    if (closed_ || running_) return {};
+    const int moments = RollMoments();
+    if (moments == 0) return {};
+    k = std::clamp(k, 0, moments - 1);
+    if (moment_ == k) return {};
+    Outcome out = Pass(true, k);
+    out.restarted = false;
+    moment_ = k;
+    out.reached = true;
+    return Told(out);
+}
+
+Outcome Session::SetPace(Pace pace, std::int64_t now_ns) {
+    if (closed_ || pace == pace_) return {};
+    pace_ = pace;
+    if (running_) {
+        clock_.ChangeTick(PaceTickNs(pace), now_ns);
+    } else {
+        clock_.SetTick(PaceTickNs(pace));
+    }
+    Outcome out;
+    out.paced = true;
+    out.pace = pace;
+    return Told(out);
+}
+
+int Session::RollMoments() const {
+    if (closed_) return 0;
+    log_.Extend(kMomentsAhead, state_.StartWidth());
+    return log_.Count();
+}
+
+std::optional<int> Session::NextAxisEnd() const {
+    const int moments = RollMoments();
+    for (int k = moment_.value_or(0) + 1; k < moments; ++k)
+        if (AxisEnd(log_, k)) return k;
+    return std::nullopt;
+}
+
+std::optional<int> Session::PreviousAxisEnd() const {
+    RollMoments();
+    for (int k = moment_.value_or(0) - 1; k >= 0; --k)
+        if (AxisEnd(log_, k)) return k;
+    return std::nullopt;
 }
 
 std::int64_t Session::TakeDueTicks(std::int64_t now_ns) {
@@ -120,8 +258,8 @@ void Session::Resume(std::int64_t now_ns) {
 SceneFacts Session::Facts() const {
     const FrameRecord& r = shown_;
     const FrameValues& v = r.valid ? r.values : values_;
-    return {texts_[0], texts_[1],  texts_[2], v.a,  v.b, v.d, v.draw_curve, v.draw_ellipse,
-            running_,  r.roll_param, r.size.width};
+    return {texts_[0],    texts_[1],      texts_[2], v.a,          v.b,         v.d,
+            v.draw_curve, v.draw_ellipse, running_,  r.roll_param, r.size.width};
 }
 
 }  // namespace kurvolant

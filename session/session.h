@@ -7,19 +7,22 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "session/frame_record.h"
 #include "session/frame_values.h"
+#include "session/moment_log.h"
 #include "session/outcome.h"
+#include "session/pace.h"
 #include "session/scene_description.h"
 #include "session/tick_clock.h"
 #include "sim/roll_state.h"
 
 namespace kurvolant {
 
-// The animation's pace: one tick every 10 ms, t advancing by 0.025 each.
+// The animation's normal pace: one tick every 10 ms, t advancing by 0.025 each (see pace.h).
 inline constexpr int kTickMs = 10;
 inline constexpr std::int64_t kTickNs = std::int64_t{kTickMs} * 1'000'000;
 
@@ -71,6 +74,42 @@ public:
     // One timer tick: t advances by 0.025, a pass; while running the run-off rule applies.
     Outcome Tick();
 
+    // ---- time in the user's hands ----
+    // A roll begins at the start (the first pass after Create), at a reset, at a run-off and at
+    // an edit; its moment k is the state after k ticks from its beginning with no other pass
+    // between. A repaint or a toggle runs its pass as ever, and the state it leaves is then no
+    // moment of the roll (Moment() is none): the next step or tick goes on from it, counting
+    // again from it as moment 0 of a roll of its own.
+    //
+    // While stopped: one tick forward, exactly as a running tick (the run-off rule included);
+    // stepped, a pass. Nothing while running.
+    Outcome StepForward();
+    // While stopped at moment k > 0: back to moment k - 1 exactly (t, trace, frame), across a
+    // wrap of the trace too; stepped_back, one pass. Nothing at moment 0 or while running.
+    Outcome StepBack();
+    // While stopped: moment k of the current roll (held to 0 .. RollMoments() - 1), exactly;
+    // reached, one pass once the roll is worked out ahead (RollMoments). Nothing while running
+    // or when the state is moment k already.
+    Outcome GoToMoment(int k);
+    // The pace from now on: the ticks already due stay due, the next one falls one new period
+    // after the last of them (not before now); t and the frame stay, no pass. paced.
+    Outcome SetPace(Pace pace, std::int64_t now_ns);
+    Pace CurrentPace() const { return pace_; }
+    // k when the state is moment k of the current roll; none after a repaint or a toggle (and
+    // after a tick by hand, stopped, that the run-off rule would have restarted).
+    std::optional<int> Moment() const { return moment_; }
+    // The roll began at the start pose with an empty trace (the start, a reset, or an edit made
+    // there) and the state is one of its moments: moment k is then what `--ticks k` shows.
+    bool RollFromStart() const { return moment_.has_value() && log_.FromStart(); }
+    // How many moments the current roll has: worked out ahead (once per roll) up to its run-off
+    // or moment kMomentsAhead, or as far as it has gone. 0 before the first pass.
+    int RollMoments() const;
+    // The next (later) and the previous moment of the roll where the ellipse stands on an end of
+    // an axis: the moment whose t is nearest a multiple of pi/2, the earlier one on a tie. From
+    // moment 0 when the state is none. None when the roll has no such moment that way.
+    std::optional<int> NextAxisEnd() const;
+    std::optional<int> PreviousAxisEnd() const;
+
     // ---- the clock ----
     // The ticks due by now that have not run yet, counted as run: up to TickClock::kMaxCatchUp
     // at once, after a longer stall one. Zero while stopped.
@@ -102,8 +141,15 @@ public:
 
 private:
     static std::size_t Index(Field f) { return static_cast<std::size_t>(f); }
-    // The pass behind every event that shows a frame.
-    Outcome Pass();
+    // The pass behind every event that shows a frame; run_off: whether the run-off rule
+    // applies. With back_to >= 0 the state is first put back to just before that moment's pass.
+    Outcome Pass(bool run_off, int back_to = -1);
+    // After a pass that begins a roll (counted: its state is moment 0) or a count of its own.
+    void BeginCount(bool counted, bool run_off);
+    // After a tick's pass (run_off: whether the rule applied): the next moment, or a new roll.
+    void CountTick(Outcome& out, bool run_off);
+    // The outcome, told where the state now is.
+    Outcome Told(Outcome out) const;
 
     RollState state_;
     FrameValues values_;
@@ -111,7 +157,12 @@ private:
     std::array<int, kFieldCount> positions_{};
     bool running_ = false;
     bool closed_ = false;
+    Pace pace_ = Pace::kFull;
     TickClock clock_{kTickNs};
+    // The current roll's moments (worked out ahead on demand), and which of them the state is.
+    mutable MomentLog log_;
+    std::optional<int> moment_;
+    bool fresh_ = false;  // created, no pass yet: the next pass begins the start's roll
     SessionView* view_ = nullptr;
     PassSize size_;
     FrameRecord shown_;

@@ -1,6 +1,19 @@
 #include "session/tick_clock.h"
 
+#include <algorithm>
+
 namespace kurvolant {
+
+void TickClock::ChangeTick(std::int64_t tick_ns, std::int64_t now) {
+    tick_ns = tick_ns > 0 ? tick_ns : 1;
+    const std::int64_t passed = (now - start_) / tick_ns_;
+    const std::int64_t owed = std::clamp(passed - run_, std::int64_t{0}, kMaxCatchUp - 1);
+    // When the last tick of the old period fell due; the new period counts from there.
+    const std::int64_t last = start_ + std::max(passed, run_) * tick_ns_;
+    tick_ns_ = tick_ns;
+    start_ = std::max(last, now - tick_ns);
+    run_ = -owed;
+}
 
 void TickClock::Start(std::int64_t now) {
     start_ = now;

@@ -55,6 +55,13 @@ bool RollState::RunOffCheck(int a, int b, int w, double L) {
     return true;
 }
 
+void RollState::Restore(double roll_param, std::span<const TracePoint> trace) {
+    roll_param_ = roll_param;
+    const std::size_t n = std::min(trace.size(), trace_points_.size());
+    std::copy_n(trace.begin(), n, trace_points_.begin());
+    trace_count_ = static_cast<std::int32_t>(n);
+}
+
 void RollState::ReleaseTrace() {
     trace_points_.clear();
     trace_points_.shrink_to_fit();

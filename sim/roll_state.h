@@ -28,6 +28,9 @@ public:
     // When the ellipse has rolled beyond the right edge (max(a, b) + w < L): t = 0, trace empty.
     // Returns whether it fired.
     bool RunOffCheck(int a, int b, int w, double L);
+    // Puts the state back as it was at some earlier pass: t and the trace's points (no more than
+    // the storage holds; the rest are dropped). Nothing is written after ReleaseTrace.
+    void Restore(double roll_param, std::span<const TracePoint> trace);
     // Frees the storage; later appends are ignored.
     void ReleaseTrace();
 

@@ -27,8 +27,8 @@ TEST(SessionScripts, EveryEventDoesWhatItsLineSays) {
     }
 }
 
-// What each kind of script is about must happen in it: a restart only while running, a wrap
-// only of a full trace, a stall caught up by at most 50 ticks.
+// What each kind of script is about must happen in it: a restart only while running or by a
+// step, a wrap only of a full trace, a stall caught up by at most 50 ticks.
 TEST(SessionScripts, ReachWhatTheyAreAbout) {
     bool restarted = false, wrapped = false, stalled = false;
     for (const Script& script : KeptScripts()) {
@@ -38,7 +38,8 @@ TEST(SessionScripts, ReachWhatTheyAreAbout) {
             const EventReport& r = reports[i];
             if (r.outcome.restarted) {
                 restarted = true;
-                EXPECT_TRUE(before.running) << script.name << " line " << r.line;
+                EXPECT_TRUE(before.running || r.outcome.stepped)
+                    << script.name << " line " << r.line;
                 EXPECT_LT(r.roll_param, before.roll_param) << script.name << " line " << r.line;
             }
             if (script.events[i].kind == ScriptEvent::Kind::kTick && r.trace_count == 0 &&
@@ -58,6 +59,32 @@ TEST(SessionScripts, ReachWhatTheyAreAbout) {
     EXPECT_TRUE(stalled);
 }
 
+// Wherever a script leaves the state at moment k of a roll from the start, its frame is the frame
+// of `--ticks k` with the script's values, run as the export runs it; and the scripts reach
+// such moments by steps, backs and go-tos, at moments past 60 too.
+TEST(SessionScripts, MomentsFromTheStartAreTheFramesOfThatManyTicks) {
+    int compared = 0, far = 0;
+    bool by[3] = {};
+    for (const Script& script : KeptScripts()) {
+        const std::vector<EventReport> reports = RunScript(script);
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            const EventReport& r = reports[i];
+            if (!r.from_start || !r.outcome.passed) continue;
+            ASSERT_TRUE(r.moment.has_value());
+            EXPECT_EQ(r.frame_digest, TicksFrameDigest(r.values, *r.moment))
+                << script.name << " line " << r.line << " moment " << *r.moment;
+            ++compared;
+            far += *r.moment > 60;
+            by[0] |= r.outcome.stepped;
+            by[1] |= r.outcome.stepped_back;
+            by[2] |= r.outcome.reached;
+        }
+    }
+    EXPECT_GT(far, 0);
+    EXPECT_TRUE(by[0] && by[1] && by[2]);
+    EXPECT_GT(compared, 10);
+}
+
 TEST(SessionScripts, MalformedLinesAreRefusedWithTheirNumber) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the WebAssembly build catches no exceptions";
@@ -70,6 +97,10 @@ TEST(SessionScripts, MalformedLinesAreRefusedWithTheirNumber) {
         "script s\ndue soon",            // not a number
         "script s\nrepaint => flew",     // no such outcome
         "script s\nwobble",              // no such event
+        "script s\nstep 0",              // no steps
+        "script s\ngoto",                // which moment
+        "script s\npace 2 0",            // no such pace
+        "script s\npace 0.5",            // when
         "script\nrepaint",               // a script without a name
     };
     for (const char* text : bad) {

@@ -50,6 +50,10 @@ Outcome OutcomeOf(std::istringstream& words, int line) {
                      : w == "reset"     ? &o.reset
                      : w == "started"   ? &o.started
                      : w == "stopped"   ? &o.stopped
+                     : w == "stepped"   ? &o.stepped
+                     : w == "back"      ? &o.stepped_back
+                     : w == "reached"   ? &o.reached
+                     : w == "paced"     ? &o.paced
                                         : nullptr;
         if (!flag) Fail(line, "no outcome " + w);
         *flag = true;
@@ -74,13 +78,18 @@ ScriptEvent ParseEvent(const std::string& body, int line) {
         e.kind = Kind::kValues;
         e.values = {Number(args[0], line), Number(args[1], line), Number(args[2], line)};
         for (std::size_t i = 3; i < args.size(); ++i) {
-            if (args[i] == "no-curve") e.values.draw_curve = false;
-            else if (args[i] == "no-ellipse") e.values.draw_ellipse = false;
-            else Fail(line, "no option " + args[i]);
+            if (args[i] == "no-curve")
+                e.values.draw_curve = false;
+            else if (args[i] == "no-ellipse")
+                e.values.draw_ellipse = false;
+            else
+                Fail(line, "no option " + args[i]);
         }
     } else if (verb == "create" || verb == "repaint" || verb == "reset") {
         need(0, 0);
-        e.kind = verb == "create" ? Kind::kCreate : verb == "repaint" ? Kind::kRepaint : Kind::kReset;
+        e.kind = verb == "create"    ? Kind::kCreate
+                 : verb == "repaint" ? Kind::kRepaint
+                                     : Kind::kReset;
     } else if (verb == "edit") {
         need(1, 2);
         e.kind = Kind::kEdit;
@@ -104,6 +113,25 @@ ScriptEvent ParseEvent(const std::string& body, int line) {
         e.kind = Kind::kTick;
         if (!args.empty()) e.count = Number(args[0], line);
         if (e.count < 1) Fail(line, "at least one tick");
+    } else if (verb == "step" || verb == "back") {
+        need(0, 1);
+        e.kind = verb == "step" ? Kind::kStep : Kind::kBack;
+        if (!args.empty()) e.count = Number(args[0], line);
+        if (e.count < 1) Fail(line, "at least one " + verb);
+    } else if (verb == "goto") {
+        need(1, 1);
+        e.kind = Kind::kGoTo;
+        e.count = Number(args[0], line);
+    } else if (verb == "next-axis-end" || verb == "previous-axis-end") {
+        need(0, 0);
+        e.kind = verb == "next-axis-end" ? Kind::kNextAxisEnd : Kind::kPreviousAxisEnd;
+    } else if (verb == "pace") {
+        need(2, 2);
+        e.kind = Kind::kPace;
+        const std::optional<Pace> pace = PaceNamed(args[0]);
+        if (!pace) Fail(line, "no pace " + args[0]);
+        e.pace = *pace;
+        e.ms = Number(args[1], line);
     } else if (verb == "start" || verb == "stop" || verb == "due" || verb == "resume") {
         need(1, 1);
         e.kind = verb == "start"  ? Kind::kStart
@@ -193,6 +221,10 @@ std::string OutcomeWords(const Outcome& o) {
     add(o.reset, "reset");
     add(o.started, "started");
     add(o.stopped, "stopped");
+    add(o.stepped, "stepped");
+    add(o.stepped_back, "back");
+    add(o.reached, "reached");
+    add(o.paced, "paced");
     return words.empty() ? "nothing" : words;
 }
 
@@ -213,6 +245,21 @@ std::uint64_t FrameDigest(const std::uint32_t* pixels, int width, int height, in
         }
     }
     return h;
+}
+
+std::uint64_t TicksFrameDigest(const FrameValues& values, int ticks) {
+    Session session(values);
+    session.Create(kScriptArea.width);
+    session.SetSize(kScriptArea);
+    session.Repaint();
+    session.SetRunning(true, 0);
+    for (int i = 0; i < ticks; ++i) session.Tick();
+    BakedLetters letters;
+    FrameRenderer renderer(letters);
+    renderer.Prepare(kScriptArea);
+    renderer.Paint(session.Shown());
+    const PixelImage& frame = renderer.Frame();
+    return FrameDigest(frame.Bits(), frame.Width(), frame.Height(), frame.Stride());
 }
 
 std::vector<EventReport> RunScript(const Script& script) {
@@ -262,6 +309,26 @@ std::vector<EventReport> RunScript(const Script& script) {
             case Kind::kResume:
                 session.Resume(e.ms * kNsPerMs);
                 break;
+            case Kind::kStep:
+                for (int i = 0; i < e.count; ++i) o |= session.StepForward();
+                break;
+            case Kind::kBack:
+                for (int i = 0; i < e.count; ++i) o |= session.StepBack();
+                break;
+            case Kind::kGoTo:
+                o = session.GoToMoment(e.count);
+                break;
+            case Kind::kNextAxisEnd:
+            case Kind::kPreviousAxisEnd: {
+                const std::optional<int> k = e.kind == Kind::kNextAxisEnd
+                                                 ? session.NextAxisEnd()
+                                                 : session.PreviousAxisEnd();
+                if (k) o = session.GoToMoment(*k);
+                break;
+            }
+            case Kind::kPace:
+                o = session.SetPace(e.pace, e.ms * kNsPerMs);
+                break;
         }
         EventReport r;
         r.line = e.line;
@@ -271,9 +338,14 @@ std::vector<EventReport> RunScript(const Script& script) {
         r.running = session.Running();
         const PixelImage& frame = view.Frame();
         if (!frame.IsNull())
-            r.frame_digest = FrameDigest(frame.Bits(), frame.Width(), frame.Height(), frame.Stride());
+            r.frame_digest =
+                FrameDigest(frame.Bits(), frame.Width(), frame.Height(), frame.Stride());
         if (session.Shown().valid) r.description = DescribeScene(session.Facts());
-        if (const char* said = AnnouncementFor(o)) r.announcement = said;
+        if (const Announcement said = AnnouncementOf(o))
+            r.announcement = FilledAnnouncement(said.source, said.number);
+        r.moment = session.Moment();
+        r.from_start = session.RollFromStart();
+        r.values = session.Values();
         reports.push_back(std::move(r));
     }
     return reports;
@@ -281,9 +353,9 @@ std::vector<EventReport> RunScript(const Script& script) {
 
 std::string ReportLine(const EventReport& r) {
     return std::to_string(r.line) + '\t' + OutcomeWords(r.outcome) + '\t' +
-           Hex(BitCast<std::uint64_t>(r.roll_param)) + '\t' + std::to_string(r.trace_count) +
-           '\t' + (r.running ? "1" : "0") + '\t' + Hex(r.frame_digest) + '\t' + r.announcement +
-           '\t' + r.description;
+           Hex(BitCast<std::uint64_t>(r.roll_param)) + '\t' + std::to_string(r.trace_count) + '\t' +
+           (r.running ? "1" : "0") + '\t' + Hex(r.frame_digest) + '\t' + r.announcement + '\t' +
+           r.description;
 }
 
 }  // namespace kurvolant::test

@@ -149,6 +149,15 @@ private:
                 break;
             case ScriptEvent::Kind::kResume:
                 break;  // not reached: skipped above
+            case ScriptEvent::Kind::kStep:
+            case ScriptEvent::Kind::kBack:
+            case ScriptEvent::Kind::kGoTo:
+            case ScriptEvent::Kind::kNextAxisEnd:
+            case ScriptEvent::Kind::kPreviousAxisEnd:
+            case ScriptEvent::Kind::kPace:
+                // The window's step, pace and moment controls are bound on their own branch.
+                QSKIP(
+                    qPrintable(QStringLiteral("line %1: not bound in the window yet").arg(e.line)));
         }
     }
 
