@@ -163,6 +163,25 @@ TEST(MomentsTest, WorkedOutAheadAsTheStepsGo) {
     EXPECT_EQ(ahead.Roll().TraceCount(), 0);
 }
 
+// A roll longer than `ticks` takes is looked ahead only to moment 10,000; steps go on past it,
+// and back again.
+TEST(MomentsTest, TheLookAheadStopsAtMomentTenThousand) {
+    CountingView view;
+    view.size = {12000, 497, 1.0};
+    Session s({25, 25, 25, true, true});
+    s.SetView(&view);
+    s.Create(12000);
+    s.Repaint();
+    EXPECT_EQ(s.RollMoments(), kMomentsAhead + 1);
+    EXPECT_EQ(s.GoToMoment(kMomentsAhead + 7).moment, kMomentsAhead);
+    const Shot last = StateOf(s);
+    EXPECT_TRUE(s.StepForward().stepped);
+    EXPECT_EQ(s.Moment(), kMomentsAhead + 1);
+    EXPECT_EQ(s.RollMoments(), kMomentsAhead + 2);
+    EXPECT_TRUE(s.StepBack().stepped_back);
+    EXPECT_EQ(StateOf(s), last);
+}
+
 // Which states are moments of which roll, and which rolls are `--ticks`.
 TEST(MomentsTest, WhatCountsAsAMoment) {
     Opened r;
