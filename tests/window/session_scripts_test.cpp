@@ -155,9 +155,7 @@ private:
             case ScriptEvent::Kind::kNextAxisEnd:
             case ScriptEvent::Kind::kPreviousAxisEnd:
             case ScriptEvent::Kind::kPace:
-                // The window's step, pace and moment controls are bound on their own branch.
-                QSKIP(
-                    qPrintable(QStringLiteral("line %1: not bound in the window yet").arg(e.line)));
+                break;  // not reached: skipped above
         }
     }
 
@@ -201,6 +199,13 @@ private slots:
                     continue;
                 }
             }
+            // The window's step, pace and moment controls are bound on their own branch; the
+            // events up to here have been compared.
+            using K = ScriptEvent::Kind;
+            if (e.kind == K::kStep || e.kind == K::kBack || e.kind == K::kGoTo ||
+                e.kind == K::kNextAxisEnd || e.kind == K::kPreviousAxisEnd || e.kind == K::kPace)
+                QSKIP(
+                    qPrintable(QStringLiteral("line %1: not bound in the window yet").arg(e.line)));
             // A minimised window keeps rolling: it has no time hidden to go on after. The events
             // up to here have been compared.
             if (e.kind == ScriptEvent::Kind::kResume)
