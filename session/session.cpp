@@ -219,6 +219,11 @@ Outcome Session::SetPace(Pace pace, std::int64_t now_ns) {
     return Told(out);
 }
 
+std::optional<int> Session::LinkTicks() const {
+    if (running_ || !RollFromStart() || *moment_ > kMomentsAhead) return std::nullopt;
+    return moment_;
+}
+
 int Session::RollMoments() const {
     if (closed_) return 0;
     return log_.Length();

@@ -101,6 +101,9 @@ public:
     // The roll began at the start pose with an empty trace (the start, a reset, or an edit made
     // there) and the state is one of its moments: moment k is then what `--ticks k` shows.
     bool RollFromStart() const { return moment_.has_value() && log_.FromStart(); }
+    // The `ticks` a link to the frame shown carries: k while stopped at moment k <= 10,000 of a
+    // roll from the start; none otherwise (running, or a frame `ticks` cannot reach).
+    std::optional<int> LinkTicks() const;
     // How many moments the current roll has: up to its run-off or moment kMomentsAhead, or as
     // far as it has gone; found once per roll from t alone, without passes. 0 before the first
     // pass.

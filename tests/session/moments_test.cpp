@@ -175,8 +175,10 @@ TEST(SessionMoments, TheLookAheadStopsAtMomentTenThousand) {
     EXPECT_EQ(s.RollMoments(), kMomentsAhead + 1);
     EXPECT_EQ(s.GoToMoment(kMomentsAhead + 7).moment, kMomentsAhead);
     const Shot last = StateOf(s);
+    EXPECT_EQ(s.LinkTicks(), kMomentsAhead);
     EXPECT_TRUE(s.StepForward().stepped);
     EXPECT_EQ(s.Moment(), kMomentsAhead + 1);
+    EXPECT_EQ(s.LinkTicks(), std::nullopt);  // past what `ticks` takes
     EXPECT_EQ(s.RollMoments(), kMomentsAhead + 2);
     EXPECT_TRUE(s.StepBack().stepped_back);
     EXPECT_EQ(StateOf(s), last);
@@ -190,9 +192,11 @@ TEST(SessionMoments, WhatCountsAsAMoment) {
     r.s.StepForward();
     r.s.StepForward();
     EXPECT_EQ(r.s.Moment(), 2);
+    EXPECT_EQ(r.s.LinkTicks(), 2);
     EXPECT_TRUE(r.s.Repaint().passed);
     EXPECT_EQ(r.s.Moment(), std::nullopt);  // a repaint's pass: no moment of the roll
     EXPECT_FALSE(r.s.RollFromStart());
+    EXPECT_EQ(r.s.LinkTicks(), std::nullopt);
     EXPECT_TRUE(r.s.StepBack().Nothing());
     const Shot repainted = StateOf(r.s);
     r.s.StepForward();
@@ -212,6 +216,7 @@ TEST(SessionMoments, WhatCountsAsAMoment) {
     r.s.Edit(Field::kA, "120");  // rolled on: a roll of its own
     EXPECT_EQ(r.s.Moment(), 0);
     EXPECT_FALSE(r.s.RollFromStart());
+    EXPECT_EQ(r.s.LinkTicks(), std::nullopt);
 
     // Running ticks are moments too, whatever the pace; a stop leaves one.
     r.s.Reset();
@@ -220,9 +225,11 @@ TEST(SessionMoments, WhatCountsAsAMoment) {
     EXPECT_TRUE(r.s.StepForward().Nothing());
     EXPECT_TRUE(r.s.GoToMoment(5).Nothing());
     r.s.RunDueTicks(7 * PaceTickNs(Pace::kQuarter));
+    EXPECT_EQ(r.s.LinkTicks(), std::nullopt);  // running: as ever
     r.s.SetRunning(false, 0);
     EXPECT_EQ(r.s.Moment(), 7);
     EXPECT_TRUE(r.s.RollFromStart());
+    EXPECT_EQ(r.s.LinkTicks(), 7);
 
     // A tick by hand past where the rule would have restarted is no moment of the roll.
     Opened far({160, 160, 160, true, true});
