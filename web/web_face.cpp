@@ -34,6 +34,7 @@ Outcome WebFace::RunDueTicks(std::int64_t now_ns) {
     Outcome out = Run([&](Session& s) { return s.RunDueTicks(now_ns); });
     // As a refused timer in the window: the roll stops, the error is shown.
     if (out.failed) out |= session_.SetRunning(false, now_ns);
+    last_ = out;
     return out;
 }
 
