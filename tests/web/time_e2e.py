@@ -274,6 +274,13 @@ def links(driver, site):
     browser.load(driver, link)
     browser.same_frame(driver, export(ticks=5, a=120), "the link opens moment 5")
     check(run(driver, "return kurvolantProbe.moment()") == 5, "opened at moment 5")
+    # "Abbruch" leaves a moment too: 10 ticks of a clock the test sets, then the address.
+    run(driver, "kurvolantProbe.setClock(0)")
+    driver.find_element(By.ID, "Button1").click()
+    run(driver, "kurvolantProbe.setClock(100); kurvolantProbe.wake()")
+    driver.find_element(By.ID, "Button1").click()
+    search = run(driver, "return location.search")
+    check(search == "?a=120&b=70&d=50&ticks=15", f"stopped after 10 ticks more: {search}")
 
 
 def main():
