@@ -459,8 +459,8 @@ Frame %1 of %2</translation>
         <translation>The ellipse is rolling.</translation>
     </message>
     <message>
-        <source>Moment %1 von %2</source>
-        <translation>Moment %1 of %2</translation>
+        <source>Moment %1 von 0 bis %2</source>
+        <translation>Moment %1 of 0 to %2</translation>
     </message>
     <message>
         <source>Kein Moment dieses Rollens. Der nächste Schritt zählt von hier.</source>
