@@ -209,7 +209,7 @@
     set('aria-valuemax', String(last));
     if (k >= 0) {
       set('aria-valuenow', String(k));
-      set('aria-valuetext', tr('Page', 'Moment %1 von %2').replace('%1', String(k))
+      set('aria-valuetext', tr('Page', 'Moment %1 von 0 bis %2').replace('%1', String(k))
           .replace('%2', String(last)));
     } else {
       set('aria-valuetext', tr('Page', 'Kein Moment dieses Rollens. Der nächste Schritt zählt von hier.'));
@@ -493,13 +493,15 @@
   // The keys: F8 starts and stops wherever the focus is; on the drawing Space does, Right and
   // Left (and a presenter remote's Page Down and Page Up) step, Home goes to moment 0.
   function wireKeys() {
+    const plain = (e) => !e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey;
     document.addEventListener('keydown', (e) => {
-      if (e.key !== 'F8' || e.ctrlKey || e.altKey || e.shiftKey || e.metaKey) return;
+      const keyed = { F8: toggleRunning }[e.key];
+      if (!keyed || !plain(e)) return;
       e.preventDefault();
-      toggleRunning();
+      keyed();
     });
     canvas.addEventListener('keydown', (e) => {
-      if (e.ctrlKey || e.altKey || e.shiftKey || e.metaKey) return;
+      if (!plain(e)) return;
       const keyed = {
         ' ': toggleRunning,
         ArrowRight: stepForward,
