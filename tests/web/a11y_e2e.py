@@ -84,7 +84,7 @@ def find(nodes, role, name):
 
 
 # role, name, then what else must hold: description (start of it), value (a spin button's:
-# aria-valuenow; the slider's words, the start of them), properties.
+# aria-valuenow), properties.
 TABLE = [
     ("spinbutton", "Halbachse a", {"description": "Halbachse a der Ellipse: 25 bis 160 Pixel", "value": 100,
                                    "valuemin": 25, "valuemax": 160, "focusable": True}),
@@ -104,7 +104,7 @@ TABLE = [
     ("slider", "Die rollende Ellipse und die Kurve ihres Punkts P",
      {"description": "Ellipse mit a = 100, b = 70 und d = 50. Gezeichnet: Kurve und Ellipse "
                      "mit M, F, P und der Speiche M\u2013P. Angehalten; die Ellipse berührt den "
-                     "Boden bei x = ", "focusable": True, "valuemin": 0, "value": "Moment 0 von ",
+                     "Boden bei x = ", "focusable": True, "value": 0, "valuemin": 0, "valuemax": 456,
       "keyshortcuts": "F8 Space ArrowRight ArrowLeft PageDown PageUp Home Shift+F10 ContextMenu "
                       "Control+C"}),
     ("button", "Menü", {"focusable": True, "hasPopup": "menu", "expanded": False}),
@@ -124,8 +124,6 @@ def ax_table(driver, what):
         for key, value in want.items():
             if key == "description":
                 got[key] = (n["description"] or "")[:len(value)]
-            elif key == "value" and isinstance(value, str):  # words: their start
-                got[key] = (n["value"] or "")[:len(value)]
             elif key == "value":
                 got[key] = n["value"]
             else:

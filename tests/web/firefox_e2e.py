@@ -200,7 +200,7 @@ def time_keys(ff, site):
         same_frame(ff, export(ticks=k), f"keys {name}: moment {k}")
         slider = ff.evaluate("""(() => { const c = document.getElementById('PaintBox1');
             return [c.getAttribute('aria-valuenow'), c.getAttribute('aria-valuetext')]; })()""")
-        check(slider[0] == str(k) and slider[1].startswith(f"Moment {k} von "),
+        check(slider[0] == str(k) and slider[1].startswith(f"Moment {k} von 0 bis "),
               f"the slider at moment {k}: {slider}")
 
 

@@ -132,7 +132,7 @@ def drawing_keys(driver, site):
         browser.same_frame(driver, export(ticks=k), f"keys {names}: moment {k}")
         slider = run(driver, SLIDER)
         check(slider[:4] == ["slider", k, 0, slider[6] - 1] and slider[5] == k and
-              slider[4] == f"Moment {k} von {slider[6] - 1}",
+              slider[4] == f"Moment {k} von 0 bis {slider[6] - 1}",
               f"the slider at moment {k}: {slider}")
     # Back from moment 0 there is nothing: no pass.
     n = passes(driver)
