@@ -55,11 +55,12 @@ void Session::Close() {
     moment_.reset();
 }
 
-Outcome Session::Pass(bool run_off, int back_to) {
+Outcome Session::Pass(bool run_off, int back_to, bool tick) {
     if (closed_) return {};
     const PassSize size = view_ ? view_->NextPassSize() : size_;
     // The frame first: one that cannot be had leaves the state as it was.
     if (view_) view_->PrepareFrame(size);
+    if (tick) state_.TickRoll();
     if (back_to >= 0) {
         log_.StateBefore(back_to, state_);
         run_off = log_.RunOff(back_to);
@@ -165,17 +166,15 @@ Outcome Session::SetRunning(bool running, std::int64_t now_ns) {
 
 Outcome Session::Tick() {
     if (closed_) return {};
-    state_.TickRoll();
     const bool run_off = running_;
-    Outcome out = Pass(run_off);
+    Outcome out = Pass(run_off, -1, true);
     CountTick(out, run_off);
     return Told(out);
 }
 
 Outcome Session::StepForward() {
     if (closed_ || running_) return {};
-    state_.TickRoll();
-    Outcome out = Pass(true);
+    Outcome out = Pass(true, -1, true);
     CountTick(out, true);
     out.stepped = out.passed;
     return Told(out);

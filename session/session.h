@@ -142,8 +142,9 @@ public:
 private:
     static std::size_t Index(Field f) { return static_cast<std::size_t>(f); }
     // The pass behind every event that shows a frame; run_off: whether the run-off rule
-    // applies. With back_to >= 0 the state is first put back to just before that moment's pass.
-    Outcome Pass(bool run_off, int back_to = -1);
+    // applies. Once the frame is ready, tick advances t first; with back_to >= 0 the state is
+    // first put back to just before that moment's pass.
+    Outcome Pass(bool run_off, int back_to = -1, bool tick = false);
     // After a pass that begins a roll (counted: its state is moment 0) or a count of its own.
     void BeginCount(bool counted, bool run_off);
     // After a tick's pass (run_off: whether the rule applied): the next moment, or a new roll.
