@@ -83,6 +83,7 @@
       pace: f('pace', n, [n]),
       moment: f('moment', n, [n]),
       rollFromStart: f('roll_from_start', n, [n]),
+      atStartPose: f('at_start_pose', n, [n]),
       rollMoments: f('roll_moments', n, [n]),
       nextAxisEnd: f('next_axis_end', n, [n]),
       previousAxisEnd: f('previous_axis_end', n, [n]),
@@ -542,10 +543,10 @@
     const k = kv.moment(face);
     return k > 0 && k <= kv.linkMomentLimit() ? k : null;
   }
-  // Whether the shown frame is one the link does not open: stopped, not at a moment it keeps.
+  // Whether the shown frame is one the link does not open: stopped, neither at a moment it
+  // keeps nor at the start pose (which a link without ticks opens, toggled or not).
   function momentLost() {
-    return !kv.running(face) && keptMoment() === null &&
-        !(kv.rollFromStart(face) && kv.moment(face) === 0);
+    return !kv.running(face) && keptMoment() === null && !kv.atStartPose(face);
   }
 
   // This page's address with the values the shown pass read (clamped, as the fields are read),

@@ -279,6 +279,10 @@ EMSCRIPTEN_KEEPALIVE int kv_next_axis_end(WebFace* face) {
 EMSCRIPTEN_KEEPALIVE int kv_previous_axis_end(WebFace* face) {
     return face->Model().PreviousAxisEnd().value_or(-1);
 }
+// Whether the state is the start pose with no curve: what a link without ticks opens.
+EMSCRIPTEN_KEEPALIVE int kv_at_start_pose(WebFace* face) {
+    return face->AtStartPose();
+}
 // The most ticks an address's ticks= runs, and so the last moment a link keeps.
 EMSCRIPTEN_KEEPALIVE int kv_link_moment_limit() {
     return kLinkMomentLimit;

@@ -52,6 +52,9 @@ public:
     void Resume(std::int64_t now_ns) { session_.Resume(now_ns); }
 
     const Session& Model() const { return session_; }
+    // Whether the state is the start pose with no curve drawn (every trace point the first):
+    // the frame a link without ticks opens, whatever passes ran since.
+    bool AtStartPose() const;
 
     // SessionView: the page's size; the frame drawn as the record says.
     PassSize NextPassSize() const override { return size_; }

@@ -271,6 +271,14 @@ def links(driver, site):
           f"a toggle between, the link copied: said {status(driver)!r}")
     check("ticks" not in clipboard() and "ticks" not in run(driver, "return location.search"),
           f"a toggle between: no ticks in the link {clipboard()}")
+    # At the start pose a toggle loses nothing: the link opens that frame.
+    driver.find_element(By.ID, "Button2").click()
+    driver.find_element(By.CSS_SELECTOR, "#CheckBox3 input").click()
+    driver.find_element(By.CSS_SELECTOR, "#CheckBox3 input").click()
+    run(driver, "document.getElementById('Status').textContent = ''")
+    choose(driver, "CopyLink")
+    check(browser.wait_for(lambda: status(driver) == "Link kopiert."),
+          f"a toggle at the start pose, the link copied: said {status(driver)!r}")
     browser.load(driver, link)
     browser.same_frame(driver, export(ticks=5, a=120), "the link opens moment 5")
     check(run(driver, "return kurvolantProbe.moment()") == 5, "opened at moment 5")
