@@ -197,6 +197,7 @@ Outcome Session::GoToMoment(int k) {
     if (moments == 0) return {};
     k = std::clamp(k, 0, moments - 1);
     if (moment_ == k) return {};
+    log_.Extend(k, state_.StartWidth());
     Outcome out = Pass(true, k);
     out.restarted = false;
     moment_ = k;
@@ -220,8 +221,7 @@ Outcome Session::SetPace(Pace pace, std::int64_t now_ns) {
 
 int Session::RollMoments() const {
     if (closed_) return 0;
-    log_.Extend(kMomentsAhead, state_.StartWidth());
-    return log_.Count();
+    return log_.Length();
 }
 
 std::optional<int> Session::NextAxisEnd() const {

@@ -60,7 +60,7 @@ struct Opened {
 // Forward by steps, then back one moment at a time and by go-tos in any order: every moment is
 // what it was, shown by exactly one pass each, down to moment 0 and across a wrap of the trace
 // (a store sized for a narrower area than the one drawn wraps within the roll).
-TEST(MomentsTest, BackAndGoToReturnToEachMomentExactly) {
+TEST(SessionMoments, BackAndGoToReturnToEachMomentExactly) {
     struct Case {
         const char* what;
         FrameValues values;
@@ -116,7 +116,7 @@ TEST(MomentsTest, BackAndGoToReturnToEachMomentExactly) {
 
 // Moments the roll never reached by hand are worked out ahead exactly as the steps would reach
 // them; beyond the roll the go-to holds to its last moment, and the step from there runs off.
-TEST(MomentsTest, WorkedOutAheadAsTheStepsGo) {
+TEST(SessionMoments, WorkedOutAheadAsTheStepsGo) {
     CountingView view;
     view.size = {300, 300, 1.0};
     Session ahead({120, 60, 60, true, true});
@@ -163,8 +163,27 @@ TEST(MomentsTest, WorkedOutAheadAsTheStepsGo) {
     EXPECT_EQ(ahead.Roll().TraceCount(), 0);
 }
 
+// A roll longer than `ticks` takes is looked ahead only to moment 10,000; steps go on past it,
+// and back again.
+TEST(SessionMoments, TheLookAheadStopsAtMomentTenThousand) {
+    CountingView view;
+    view.size = {12000, 497, 1.0};
+    Session s({25, 25, 25, true, true});
+    s.SetView(&view);
+    s.Create(12000);
+    s.Repaint();
+    EXPECT_EQ(s.RollMoments(), kMomentsAhead + 1);
+    EXPECT_EQ(s.GoToMoment(kMomentsAhead + 7).moment, kMomentsAhead);
+    const Shot last = StateOf(s);
+    EXPECT_TRUE(s.StepForward().stepped);
+    EXPECT_EQ(s.Moment(), kMomentsAhead + 1);
+    EXPECT_EQ(s.RollMoments(), kMomentsAhead + 2);
+    EXPECT_TRUE(s.StepBack().stepped_back);
+    EXPECT_EQ(StateOf(s), last);
+}
+
 // Which states are moments of which roll, and which rolls are `--ticks`.
-TEST(MomentsTest, WhatCountsAsAMoment) {
+TEST(SessionMoments, WhatCountsAsAMoment) {
     Opened r;
     EXPECT_EQ(r.s.Moment(), 0);  // the first paint: the start's roll
     EXPECT_TRUE(r.s.RollFromStart());
@@ -215,7 +234,7 @@ TEST(MomentsTest, WhatCountsAsAMoment) {
 }
 
 // The axis ends: the moments whose t is nearest a multiple of pi/2, in both directions.
-TEST(MomentsTest, AxisEndsAreTheMomentsNearestAQuarterTurn) {
+TEST(SessionMoments, AxisEndsAreTheMomentsNearestAQuarterTurn) {
     Opened r({160, 25, 160, true, true});
     EXPECT_EQ(r.s.NextAxisEnd(), 63);
     EXPECT_EQ(r.s.PreviousAxisEnd(), std::nullopt);  // moment 0 is one, but none before it
@@ -247,7 +266,7 @@ TEST(MomentsTest, AxisEndsAreTheMomentsNearestAQuarterTurn) {
 
 // A frame that cannot be had leaves the state and the moment as they were, for a back and a
 // go-to as for every pass.
-TEST(MomentsTest, AFrameThatCannotBeHadKeepsTheMoment) {
+TEST(SessionMoments, AFrameThatCannotBeHadKeepsTheMoment) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "the WebAssembly build catches no exceptions";
 #endif
@@ -267,7 +286,7 @@ TEST(MomentsTest, AFrameThatCannotBeHadKeepsTheMoment) {
 
 // The pace changes the clock, never t: the frame after N ticks is the same at every pace, a
 // change while running runs no pass and says so once.
-TEST(MomentsTest, ThePaceChangesTheClockOnly) {
+TEST(SessionMoments, ThePaceChangesTheClockOnly) {
     std::vector<Shot> after;
     for (const Pace pace : kPaces) {
         Opened r;
@@ -294,7 +313,7 @@ TEST(MomentsTest, ThePaceChangesTheClockOnly) {
     EXPECT_STREQ(AnnouncementFor(o), "Tempo halb so schnell.");
 }
 
-TEST(MomentsTest, SentencesForTheEar) {
+TEST(SessionMoments, SentencesForTheEar) {
     Outcome step;
     step.passed = step.stepped = true;
     Outcome back;
