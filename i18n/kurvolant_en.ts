@@ -247,6 +247,42 @@ Frame %1 of %2</translation>
         <source>Beenden</source>
         <translation>Quit</translation>
     </message>
+    <message>
+        <source>Schritt vor</source>
+        <translation>Step forward</translation>
+    </message>
+    <message>
+        <source>Schritt zurück</source>
+        <translation>Step back</translation>
+    </message>
+    <message>
+        <source>Zu Moment …</source>
+        <translation>Go to moment …</translation>
+    </message>
+    <message>
+        <source>Nächste Scheitellage</source>
+        <translation>Next vertex pose</translation>
+    </message>
+    <message>
+        <source>Vorige Scheitellage</source>
+        <translation>Previous vertex pose</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Normal (1×)</source>
+        <translation>Normal (1×)</translation>
+    </message>
+    <message>
+        <source>Halb so schnell (½×)</source>
+        <translation>Half speed (½×)</translation>
+    </message>
+    <message>
+        <source>Viertel so schnell (¼×)</source>
+        <translation>Quarter speed (¼×)</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>
@@ -373,6 +409,62 @@ Frame %1 of %2</translation>
     <message>
         <source>Kurvolant kann in diesem Rahmen nicht starten: Die einbettende Seite hat ihn abgeschottet (sandbox ohne allow-same-origin), und so darf die Seite ihr Rechenmodul (kurvolant.wasm) nicht laden. Die einbettende Seite kann allow-same-origin zum sandbox-Attribut hinzufügen oder kurvolant.html einbetten.</source>
         <translation>Kurvolant cannot start in this frame: the embedding page has sandboxed it (sandbox without allow-same-origin), so the page may not load its computing module (kurvolant.wasm). The embedding page can add allow-same-origin to the frame&apos;s sandbox attribute, or embed kurvolant.html instead.</translation>
+    </message>
+    <message>
+        <source>F8</source>
+        <translation>F8</translation>
+    </message>
+    <message>
+        <source>Simulation starten oder anhalten, überall</source>
+        <translation>start or stop the simulation, anywhere</translation>
+    </message>
+    <message>
+        <source>auf dem Bild: starten oder anhalten</source>
+        <translation>on the picture: start or stop</translation>
+    </message>
+    <message>
+        <source>Pfeil rechts, Bild runter</source>
+        <translation>Right arrow, Page Down</translation>
+    </message>
+    <message>
+        <source>auf dem Bild: einen Schritt vor</source>
+        <translation>on the picture: one step forward</translation>
+    </message>
+    <message>
+        <source>Pfeil links, Bild hoch</source>
+        <translation>Left arrow, Page Up</translation>
+    </message>
+    <message>
+        <source>auf dem Bild: einen Schritt zurück</source>
+        <translation>on the picture: one step back</translation>
+    </message>
+    <message>
+        <source>Pos1</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>auf dem Bild: zum Moment 0</source>
+        <translation>on the picture: to moment 0</translation>
+    </message>
+    <message>
+        <source>Moment</source>
+        <translation>Moment</translation>
+    </message>
+    <message>
+        <source>Anzeigen</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Die Ellipse rollt.</source>
+        <translation>The ellipse is rolling.</translation>
+    </message>
+    <message>
+        <source>Moment %1 von 0 bis %2</source>
+        <translation>Moment %1 of 0 to %2</translation>
+    </message>
+    <message>
+        <source>Kein Moment dieses Rollens. Der nächste Schritt zählt von hier.</source>
+        <translation>Not a moment of this roll. The next step counts from here.</translation>
     </message>
 </context>
 <context>

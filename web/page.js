@@ -3,8 +3,9 @@
 // every event into the session's (in the WebAssembly module, which says what to announce) and
 // puts the changed pixels on the canvas. Query parameters, as the command line: a, b, d (the
 // fields' start values), no-curve, no-ellipse; ticks=N runs N timer ticks after the first frame
-// (for tests); lang=en (or de, or qps for tests) the language, as index.html's first script set
-// it. The address follows the setting in use, so that it is a link to it.
+// (the moment a copied link keeps, and the tests'); lang=en (or de, or qps for tests) the
+// language, as index.html's first script set it. The address follows the setting in use, and the
+// moment stopped at, so that it is a link to it.
 'use strict';
 
 (function () {
@@ -31,6 +32,9 @@
   const status = byId('Status');
   const linkBox = byId('LinkBox');
   const linkField = byId('LinkField');
+  const momentBox = byId('MomentBox');
+  const momentField = byId('MomentField');
+  const paceItems = Array.from(document.querySelectorAll('[data-pace]'));
   const context = canvas.getContext('2d', { alpha: false });
   // The texts in the chosen language (index.html's inline script); German without one.
   const language = window.kurvolantLanguage ||
@@ -72,8 +76,21 @@
       runDue: f('run_due', n, [n, n]),
       resume: f('resume', null, [n, n]),
       tick: f('tick', n, [n]),
+      stepForward: f('step_forward', n, [n]),
+      stepBack: f('step_back', n, [n]),
+      goToMoment: f('go_to_moment', n, [n, n]),
+      setPace: f('set_pace', n, [n, n, n]),
+      pace: f('pace', n, [n]),
+      moment: f('moment', n, [n]),
+      rollFromStart: f('roll_from_start', n, [n]),
+      atStartPose: f('at_start_pose', n, [n]),
+      rollMoments: f('roll_moments', n, [n]),
+      nextAxisEnd: f('next_axis_end', n, [n]),
+      previousAxisEnd: f('previous_axis_end', n, [n]),
+      linkMomentLimit: f('link_moment_limit', n, []),
       failed: f('failed', n, [n]),
       announcement: f('announcement', s, [n]),
+      announcedNumber: f('announced_number', n, [n]),
       sentence: f('sentence', s, [s]),
       errorText: f('error_text', s, [n]),
       running: f('running', n, [n]),
@@ -115,7 +132,12 @@
     show();
     showRunning();
     const said = kv.announcement(outcome);
-    if (said) announce(tr('Announce', said));
+    // A sentence with a number (a moment reached) has it as %1.
+    if (said) {
+      const number = kv.announcedNumber(face);
+      const text = tr('Announce', said);
+      announce(number < 0 ? text : text.replace('%1', String(number)));
+    }
     if (kv.failed(outcome)) alert(kv.errorText(face));
     return outcome;
   }
@@ -170,7 +192,33 @@
     }
     const text = kv.description(face);
     if (sceneText.textContent !== text) sceneText.textContent = text;
+    showMoment();
   }
+
+  // The drawing as a slider: its value the moment of the roll, its maximum the roll's last.
+  // While it runs the value stands (a reader would read out every tick), its words say so.
+  function showMoment() {
+    const set = (name, value) => {
+      if (canvas.getAttribute(name) !== value) canvas.setAttribute(name, value);
+    };
+    if (kv.running(face)) {
+      set('aria-valuetext', tr('Page', 'Die Ellipse rollt.'));
+      return;
+    }
+    const last = lastMoment();
+    const k = kv.moment(face);
+    set('aria-valuemax', String(last));
+    if (k >= 0) {
+      set('aria-valuenow', String(k));
+      set('aria-valuetext', tr('Page', 'Moment %1 von 0 bis %2').replace('%1', String(k))
+          .replace('%2', String(last)));
+    } else {
+      set('aria-valuetext', tr('Page', 'Kein Moment dieses Rollens. Der nächste Schritt zählt von hier.'));
+    }
+    momentField.max = String(last);
+  }
+  // The roll's last moment (its moments are 0 to this).
+  function lastMoment() { return Math.max(0, kv.rollMoments(face) - 1); }
 
   // ---- layout ----
 
@@ -377,6 +425,96 @@
   function setRunning(on) {
     after(kv.setRunning(face, on ? 1 : 0, clockNow()));
     loop();
+    if (!on) followSetting();  // the moment stopped at, in the address
+  }
+
+  function toggleRunning() { setRunning(!kv.running(face)); }
+
+  // ---- time in the user's hands: steps, moments, the pace ----
+
+  // The events that stop at a moment of the roll; the address follows it.
+  function atMoment(outcome) {
+    after(outcome);
+    followSetting();
+  }
+  function stepForward() { atMoment(kv.stepForward(face)); }
+  function stepBack() { atMoment(kv.stepBack(face)); }
+  function goToMoment(k) { atMoment(kv.goToMoment(face, k)); }
+  // The next or previous pose on an end of an axis; none there: nothing happens.
+  function axisEnd(next) {
+    const k = next ? kv.nextAxisEnd(face) : kv.previousAxisEnd(face);
+    if (k >= 0) goToMoment(k);
+  }
+
+  function setPace(pace) {
+    after(kv.setPace(face, pace, clockNow()));
+    showPace();
+  }
+  function showPace() {
+    const pace = String(kv.pace(face));
+    for (const item of paceItems) {
+      item.setAttribute('aria-checked', item.dataset.pace === pace ? 'true' : 'false');
+    }
+  }
+
+  // "Zu Moment …": a number field; Enter or its button shows that moment, Escape closes it.
+  function openMomentBox(back) {
+    const k = kv.moment(face);
+    momentField.value = String(k >= 0 ? k : 0);
+    momentBox.hidden = false;
+    momentField.focus();
+    momentField.select();
+    momentBox.kvBack = back;
+  }
+  function closeMomentBox(refocus) {
+    if (momentBox.hidden) return;
+    momentBox.hidden = true;
+    const back = momentBox.kvBack;
+    if (refocus && back && back.focus) back.focus();
+  }
+  function wireMomentBox() {
+    const go = () => {
+      const k = Number(momentField.value);
+      if (!Number.isInteger(k) || k < 0) return;
+      goToMoment(Math.min(k, lastMoment()));
+      closeMomentBox(true);
+    };
+    byId('MomentGo').addEventListener('click', go);
+    momentBox.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') go();
+      else if (e.key === 'Escape') closeMomentBox(true);
+      else return;
+      e.preventDefault();
+    });
+    momentBox.addEventListener('focusout', (e) => {
+      if (!momentBox.contains(e.relatedTarget)) closeMomentBox(false);
+    });
+  }
+
+  // The keys: F8 starts and stops wherever the focus is; on the drawing Space does, Right and
+  // Left (and a presenter remote's Page Down and Page Up) step, Home goes to moment 0.
+  function wireKeys() {
+    const plain = (e) => !e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey;
+    document.addEventListener('keydown', (e) => {
+      const keyed = { F8: toggleRunning }[e.key];
+      if (!keyed || !plain(e)) return;
+      e.preventDefault();
+      keyed();
+    });
+    canvas.addEventListener('keydown', (e) => {
+      if (!plain(e)) return;
+      const keyed = {
+        ' ': toggleRunning,
+        ArrowRight: stepForward,
+        PageDown: stepForward,
+        ArrowLeft: stepBack,
+        PageUp: stepBack,
+        Home: () => goToMoment(0),
+      }[e.key];
+      if (!keyed) return;
+      e.preventDefault();  // no scrolling, no click
+      keyed();
+    });
   }
 
   function showRunning() {
@@ -398,8 +536,21 @@
   // The parameters the address carries for the setting; others (a language) stay as they are.
   const kSettingParams = ['a', 'b', 'd', 'no-curve', 'no-ellipse', 'ticks'];
 
-  // This page's address with the values the shown pass read (clamped, as the fields are read)
-  // and the check boxes, as the command line takes them; ticks (a test's) is dropped. The
+  // The moment the address keeps: stopped at moment k > 0 of a roll from the start or a reset,
+  // the values unchanged, k within what ticks= takes; else null (moment 0 needs none).
+  function keptMoment() {
+    if (kv.running(face) || !kv.rollFromStart(face)) return null;
+    const k = kv.moment(face);
+    return k > 0 && k <= kv.linkMomentLimit() ? k : null;
+  }
+  // Whether the shown frame is one the link does not open: stopped, neither at a moment it
+  // keeps nor at the start pose (which a link without ticks opens, toggled or not).
+  function momentLost() {
+    return !kv.running(face) && keptMoment() === null && !kv.atStartPose(face);
+  }
+
+  // This page's address with the values the shown pass read (clamped, as the fields are read),
+  // the check boxes, as the command line takes them, and the moment stopped at (keptMoment). The
   // parameters are read decoded (URLSearchParams, as startValues reads them), so a name written
   // another way (%61 for a) is replaced too, not left to win when the link is opened.
   function settingLink() {
@@ -409,6 +560,8 @@
     query.set('a', a);
     query.set('b', b);
     query.set('d', d);
+    const k = keptMoment();
+    if (k !== null) query.set('ticks', k);
     // The check boxes as bare names, as the command line writes them.
     const off = [];
     if (!checks[0].checked) off.push('no-curve');
@@ -438,7 +591,8 @@
       refused();
       return;
     }
-    navigator.clipboard.writeText(link).then(() => say('linkCopied'), refused);
+    const copied = momentLost() ? 'linkWithoutMoment' : 'linkCopied';
+    navigator.clipboard.writeText(link).then(() => say(copied), refused);
   }
 
   // Where the clipboard is refused (a frame without the permission, an old browser): the link
@@ -608,10 +762,8 @@
   }
 
   function wireMenu() {
-    // A mouse on the drawing leaves the focus where it is, as in the window; Tab reaches it.
-    canvas.addEventListener('pointerdown', (e) => {
-      if (e.pointerType === 'mouse') e.preventDefault();
-    });
+    // A click on the drawing gives it the keyboard, as Tab does; its ring shows for the
+    // keyboard's focus only (:focus-visible).
     canvas.addEventListener('contextmenu', (e) => {
       e.preventDefault();
       openMenu(e.clientX, e.clientY);
@@ -619,6 +771,18 @@
     byId('SaveImage').addEventListener('click', () => { closeMenu(); saveImage(); });
     byId('SaveSvg').addEventListener('click', () => { closeMenu(); saveSvg(); });
     byId('CopyLink').addEventListener('click', () => { closeMenu(); copyLink(); });
+    byId('StepForward').addEventListener('click', () => { closeMenu(); stepForward(); });
+    byId('StepBack').addEventListener('click', () => { closeMenu(); stepBack(); });
+    byId('NextAxisEnd').addEventListener('click', () => { closeMenu(); axisEnd(true); });
+    byId('PreviousAxisEnd').addEventListener('click', () => { closeMenu(); axisEnd(false); });
+    byId('GoToMoment').addEventListener('click', () => {
+      const back = menuReturn;
+      closeMenu();
+      openMomentBox(back);
+    });
+    for (const item of paceItems) {
+      item.addEventListener('click', () => { closeMenu(); setPace(Number(item.dataset.pace)); });
+    }
     menuButton.addEventListener('click', () => {
       if (!menu.hidden) {
         closeMenu();
@@ -798,6 +962,8 @@
     buttons[0].addEventListener('click', () => setRunning(!kv.running(face)));
     buttons[1].addEventListener('click', () => after(kv.reset(face)));
     wireMenu();
+    wireMomentBox();
+    wireKeys();
     wireLanguage();
     window.addEventListener('resize', relayout);
     coarse.addEventListener('change', relayout);
@@ -817,7 +983,7 @@
     };
     failed(kv.repaint(face));
     const ticks = Number(query.get('ticks') || 0);
-    if (Number.isInteger(ticks) && ticks > 0 && ticks <= 10000) {
+    if (Number.isInteger(ticks) && ticks > 0 && ticks <= kv.linkMomentLimit()) {
       kv.setRunning(face, 1, clockNow());
       for (let i = 0; i < ticks; ++i) failed(kv.tick(face));
       kv.setRunning(face, 0, clockNow());
@@ -850,6 +1016,8 @@
     tick: (count) => {
       for (let i = 0; i < count; ++i) after(kv.tick(face));
     },
+    moment: () => kv.moment(face),
+    rollMoments: () => kv.rollMoments(face),
     takeSaid: () => {
       const text = lastSaid;
       lastSaid = '';

@@ -2,7 +2,8 @@
 // arguments and results. The page owns one WebFace through the handle kv_create returns; every
 // call on it takes it first. Strings go both ways as UTF-8 (the page passes them with cwrap's
 // 'string'). An event returns its outcome as a number the page only hands back to kv_failed and
-// kv_announcement; 0 is an event that did nothing.
+// kv_announcement; 0 is an event that did nothing. A sentence that names a moment has it as %1,
+// kv_announced_number the event's.
 
 #include <emscripten/emscripten.h>
 
@@ -19,6 +20,7 @@ using kurvolant::Box;
 using kurvolant::Field;
 using kurvolant::kSceneWordCount;
 using kurvolant::Outcome;
+using kurvolant::Pace;
 using kurvolant::Saying;
 using kurvolant::Session;
 using kurvolant::StripBox;
@@ -29,6 +31,9 @@ namespace {
 
 // The page's fields are 0 (a), 1 (b), 2 (d); its boxes 0 ("Kurve zeichnen"), 1 ("Ellipse
 // zeichnen"). Anything else is the last one.
+// The ticks an address's ticks= runs at most (the command line's --ticks takes more).
+constexpr int kLinkMomentLimit = 10000;
+
 Field FieldOf(int field) {
     return field <= 0 ? Field::kA : field == 1 ? Field::kB : Field::kD;
 }
@@ -49,12 +54,28 @@ enum Bit : int {
     kReset = 8,
     kStarted = 16,
     kStopped = 32,
-    kFailed = 64
+    kFailed = 64,
+    kStepped = 128,
+    kSteppedBack = 256,
+    kReached = 512,
+    kPaced = 1024,
+    kPaceShift = 11  // two bits: the pace chosen, as PaceOf numbers it
 };
+
+// The page's paces are 0 (1x), 1 (0.5x), 2 (0.25x); anything else is the nearest.
+Pace PaceOf(int pace) {
+    return pace <= 0 ? Pace::kFull : pace == 1 ? Pace::kHalf : Pace::kQuarter;
+}
+int PaceNumber(Pace pace) {
+    return pace == Pace::kFull ? 0 : pace == Pace::kHalf ? 1 : 2;
+}
+
 int Code(const Outcome& o) {
     return (o.passed ? kPassed : 0) | (o.curve_cleared ? kCleared : 0) |
            (o.restarted ? kRestarted : 0) | (o.reset ? kReset : 0) | (o.started ? kStarted : 0) |
-           (o.stopped ? kStopped : 0) | (o.failed ? kFailed : 0);
+           (o.stopped ? kStopped : 0) | (o.failed ? kFailed : 0) | (o.stepped ? kStepped : 0) |
+           (o.stepped_back ? kSteppedBack : 0) | (o.reached ? kReached : 0) |
+           (o.paced ? kPaced | (PaceNumber(o.pace) << kPaceShift) : 0);
 }
 Outcome FromCode(int code) {
     Outcome o;
@@ -65,6 +86,11 @@ Outcome FromCode(int code) {
     o.started = (code & kStarted) != 0;
     o.stopped = (code & kStopped) != 0;
     o.failed = (code & kFailed) != 0;
+    o.stepped = (code & kStepped) != 0;
+    o.stepped_back = (code & kSteppedBack) != 0;
+    o.reached = (code & kReached) != 0;
+    o.paced = (code & kPaced) != 0;
+    o.pace = PaceOf((code >> kPaceShift) & 3);
     return o;
 }
 
@@ -96,7 +122,8 @@ const char* SayingSource(const char* name) {
                     {"imageNotCopied", Saying::kImageNotCopied},
                     {"noImageCopy", Saying::kNoImageCopy},
                     {"linkCopied", Saying::kLinkCopied},
-                    {"linkShown", Saying::kLinkShown}};
+                    {"linkShown", Saying::kLinkShown},
+                    {"linkWithoutMoment", Saying::kLinkWithoutMoment}};
     for (const auto& s : kSayings)
         if (std::strcmp(name, s.name) == 0) return kurvolant::SentenceFor(s.saying);
     return "";
@@ -175,9 +202,28 @@ EMSCRIPTEN_KEEPALIVE int kv_run_due(WebFace* face, double now_ms) {
 EMSCRIPTEN_KEEPALIVE void kv_resume(WebFace* face, double now_ms) {
     face->Resume(Ns(now_ms));
 }
-// One tick without the clock (the ticks= start of the tests, their scripts' ticks by hand).
+// One tick without the clock (the ticks= start of a link or a test, scripts' ticks by hand).
 EMSCRIPTEN_KEEPALIVE int kv_tick(WebFace* face) {
     return Code(face->Run([](Session& s) { return s.Tick(); }));
+}
+
+// ---- time in the user's hands; each only while stopped ----
+
+// "Schritt vor" (Right, Page Down): exactly one tick, the run-off rule included.
+EMSCRIPTEN_KEEPALIVE int kv_step_forward(WebFace* face) {
+    return Code(face->Run([](Session& s) { return s.StepForward(); }));
+}
+// "Schritt zurück" (Left, Page Up): the moment before, exactly, down to moment 0.
+EMSCRIPTEN_KEEPALIVE int kv_step_back(WebFace* face) {
+    return Code(face->Run([](Session& s) { return s.StepBack(); }));
+}
+// Moment k of the current roll (Home: 0; "Zu Moment …"; the poses on an axis's end).
+EMSCRIPTEN_KEEPALIVE int kv_go_to_moment(WebFace* face, int k) {
+    return Code(face->Run([&](Session& s) { return s.GoToMoment(k); }));
+}
+// "Tempo" at now_ms on the page's clock: pace 0 (1x), 1 (0.5x), 2 (0.25x).
+EMSCRIPTEN_KEEPALIVE int kv_set_pace(WebFace* face, int pace, double now_ms) {
+    return Code(face->Run([&](Session& s) { return s.SetPace(PaceOf(pace), Ns(now_ms)); }));
 }
 
 // ---- what an outcome means for the page ----
@@ -191,9 +237,13 @@ EMSCRIPTEN_KEEPALIVE const char* kv_announcement(int outcome) {
     return sentence ? sentence : "";
 }
 // The page's own sentences (German sources under "Announce"): saved, notSaved, imageCopied,
-// imageNotCopied, noImageCopy, linkCopied, linkShown; %1 is a file's name.
+// imageNotCopied, noImageCopy, linkCopied, linkShown, linkWithoutMoment; %1 is a file's name.
 EMSCRIPTEN_KEEPALIVE const char* kv_sentence(const char* name) {
     return SayingSource(name);
+}
+// The number a sentence of the event run last names (%1: the moment it reached).
+EMSCRIPTEN_KEEPALIVE int kv_announced_number(WebFace* face) {
+    return kurvolant::AnnouncementOf(face->Last()).number;
 }
 // Why the last failed event failed, as the user reads it.
 EMSCRIPTEN_KEEPALIVE const char* kv_error_text(WebFace* face) {
@@ -204,6 +254,38 @@ EMSCRIPTEN_KEEPALIVE const char* kv_error_text(WebFace* face) {
 
 EMSCRIPTEN_KEEPALIVE int kv_running(WebFace* face) {
     return face->Model().Running();
+}
+// The pace as kv_set_pace numbers it.
+EMSCRIPTEN_KEEPALIVE int kv_pace(WebFace* face) {
+    return PaceNumber(face->Model().CurrentPace());
+}
+// The moment of the current roll the state is at; -1 when a pass ran between (none).
+EMSCRIPTEN_KEEPALIVE int kv_moment(WebFace* face) {
+    return face->Model().Moment().value_or(-1);
+}
+// Whether the roll began at the start or a reset, the values unchanged: moment k is then the
+// frame of --ticks k, and a link can keep it.
+EMSCRIPTEN_KEEPALIVE int kv_roll_from_start(WebFace* face) {
+    return face->Model().RollFromStart();
+}
+// How many moments the current roll has (up to its run-off, at most the ticks a link takes).
+EMSCRIPTEN_KEEPALIVE int kv_roll_moments(WebFace* face) {
+    return face->Model().RollMoments();
+}
+// The next and previous moment where the ellipse stands on an end of an axis; -1 for none.
+EMSCRIPTEN_KEEPALIVE int kv_next_axis_end(WebFace* face) {
+    return face->Model().NextAxisEnd().value_or(-1);
+}
+EMSCRIPTEN_KEEPALIVE int kv_previous_axis_end(WebFace* face) {
+    return face->Model().PreviousAxisEnd().value_or(-1);
+}
+// Whether the state is the start pose with no curve: what a link without ticks opens.
+EMSCRIPTEN_KEEPALIVE int kv_at_start_pose(WebFace* face) {
+    return face->AtStartPose();
+}
+// The most ticks an address's ticks= runs, and so the last moment a link keeps.
+EMSCRIPTEN_KEEPALIVE int kv_link_moment_limit() {
+    return kLinkMomentLimit;
 }
 // The field's text (after a spin, the spinner's number).
 EMSCRIPTEN_KEEPALIVE const char* kv_text(WebFace* face, int field) {

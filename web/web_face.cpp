@@ -5,6 +5,7 @@
 #include "draw/baked_letter_table.h"
 #include "draw/scene.h"
 #include "draw/svg_writer.h"
+#include "geometry/angles.h"
 #include "session/error_text.h"
 #include "session/suggested_name.h"
 
@@ -34,7 +35,16 @@ Outcome WebFace::RunDueTicks(std::int64_t now_ns) {
     Outcome out = Run([&](Session& s) { return s.RunDueTicks(now_ns); });
     // As a refused timer in the window: the roll stops, the error is shown.
     if (out.failed) out |= session_.SetRunning(false, now_ns);
+    last_ = out;
     return out;
+}
+
+bool WebFace::AtStartPose() const {
+    const RollState& roll = session_.Roll();
+    const auto trace = roll.Trace();
+    return roll.RollParam() == kHalfPi &&
+           std::all_of(trace.begin(), trace.end(),
+                       [&](const TracePoint& p) { return p == trace[0]; });
 }
 
 void WebFace::ShowFrame(const FrameRecord& record) {

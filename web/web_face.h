@@ -38,17 +38,23 @@ public:
     template <typename Event>
     Outcome Run(Event event) {
         try {
-            return event(session_);
+            last_ = event(session_);
         } catch (const FrameError& e) {
-            return Failed(e);
+            last_ = Failed(e);
         }
+        return last_;
     }
+    // The outcome of the event run last, for the number its sentence may carry.
+    const Outcome& Last() const { return last_; }
     // The ticks due by now, run; a failed one stops the roll, as a refused timer does.
     Outcome RunDueTicks(std::int64_t now_ns);
     // Goes on after a time hidden, nothing caught up (no pass).
     void Resume(std::int64_t now_ns) { session_.Resume(now_ns); }
 
     const Session& Model() const { return session_; }
+    // Whether the state is the start pose with no curve drawn (every trace point the first):
+    // the frame a link without ticks opens, whatever passes ran since.
+    bool AtStartPose() const;
 
     // SessionView: the page's size; the frame drawn as the record says.
     PassSize NextPassSize() const override { return size_; }
@@ -107,6 +113,7 @@ private:
     std::string error_;
     std::uint32_t passes_ = 0;
     StripPlan strip_;
+    Outcome last_;
 };
 
 }  // namespace kurvolant

@@ -100,11 +100,13 @@ TABLE = [
     ("checkbox", "Ellipse zeichnen", {"checked": "true", "focusable": True}),
     ("button", "Simulation", {"focusable": True}),
     ("button", "Zurücksetzen", {"focusable": True}),
-    ("image", "Die rollende Ellipse und die Kurve ihres Punkts P",
+    # A slider, its value the moment: screen readers pass its arrow keys on to the page.
+    ("slider", "Die rollende Ellipse und die Kurve ihres Punkts P",
      {"description": "Ellipse mit a = 100, b = 70 und d = 50. Gezeichnet: Kurve und Ellipse "
                      "mit M, F, P und der Speiche M\u2013P. Angehalten; die Ellipse berührt den "
-                     "Boden bei x = ", "focusable": True,
-      "keyshortcuts": "Shift+F10 ContextMenu Control+C"}),
+                     "Boden bei x = ", "focusable": True, "value": 0, "valuemin": 0, "valuemax": 456,
+      "keyshortcuts": "F8 Space ArrowRight ArrowLeft PageDown PageUp Home Shift+F10 ContextMenu "
+                      "Control+C"}),
     ("button", "Menü", {"focusable": True, "hasPopup": "menu", "expanded": False}),
     ("DisclosureTriangle", "Tasten", {"focusable": True, "expanded": False}),
     ("status", "", {"live": "polite"}),

@@ -4,7 +4,8 @@ engine, driven through its WebDriver BiDi (tests/web/firefox_bidi.py), against t
 program PROGRAM's pictures: the first frames at device pixel ratios 1 and 2 for three sets of
 values and the frames after N ticks equal `kurvolant --export [--scale 2] [--ticks N]` pixel for
 pixel; the click-through of the strip (start, stop, the check boxes against the program's
-pictures, typing, reset, spinners); the address after the changes opens the same frame; in
+pictures, typing, reset, spinners); F8 from every control, a click giving the drawing the
+keyboard, its keys' steps against the program's pictures after as many ticks; the address after the changes opens the same frame; in
 frames of 560x315 and 320x240 far down a long host page, the host keeps its place and focus and
 nothing scrolls sideways. Logs and pictures go to OUT. Exits 1 on any failure."""
 import os
@@ -20,6 +21,8 @@ query = browser.query
 
 VALUES = [dict(), dict(a=120, b=40, d=160), dict(a=25, b=25, d=0)]
 UP, DOWN, CONTROL = "\ue013", "\ue015", "\ue009"
+RIGHT, LEFT, PAGE_UP, PAGE_DOWN, HOME, ESCAPE, F8 = (
+    "\ue014", "\ue012", "\ue00e", "\ue00f", "\ue011", "\ue00c", "\ue038")
 
 
 def load(ff, url):
@@ -138,6 +141,69 @@ def toggles(ff, site):
         same_frame(ff, export(ticks=137), f"{name} on again")
 
 
+# Every control the keyboard reaches, and the menu's entries (opened first).
+CONTROLS = ["#Edit1", "#Edit2", "#Edit3", "#CheckBox1 input", "#CheckBox3 input", "#Button1",
+            "#Button2", "#PaintBox1", "#MenuButton", "#Keys summary"]
+MENU_ENTRIES = ["#SaveImage", "#SaveSvg", "#CopyLink", "#FullScreen", "#StepForward", "#StepBack",
+                "#GoToMoment", "#NextAxisEnd", "#PreviousAxisEnd", "#Pace1", "#Pace2", "#Pace4",
+                "#LanguageDe", "#LanguageEn"]
+
+
+def running(ff):
+    return ff.evaluate("document.getElementById('Button1').textContent") == "Abbruch"
+
+
+def time_keys(ff, site):
+    """F8 starts and stops from every control; a click on the drawing gives it the keyboard
+    without a ring; its keys step (Right, Left, a presenter remote's Page Down and Page Up),
+    start and stop (Space) and go home, each frame the program's after as many ticks."""
+    ff.viewport(1006, 560, 1)
+    load(ff, site + "index.html")
+    for control in CONTROLS + MENU_ENTRIES + ["#MomentField"]:
+        if control in MENU_ENTRIES:
+            ff.evaluate("document.getElementById('MenuButton').click()")
+        elif control == "#MomentField":
+            ff.evaluate("document.getElementById('MenuButton').click(); "
+                        "document.getElementById('GoToMoment').click()")
+        ff.evaluate(f"document.querySelector('{control}').focus()")
+        fields = ff.evaluate("['Edit1', 'Edit2', 'Edit3'].map(i => document.getElementById(i).value)")
+        ff.keys(F8)
+        started = running(ff)
+        ff.keys(F8)
+        stopped = not running(ff)
+        state = ff.evaluate(f"""[document.activeElement === document.querySelector('{control}'),
+            ['Edit1', 'Edit2', 'Edit3'].map(i => document.getElementById(i).value)]""")
+        check(started and stopped and state == [True, fields],
+              f"F8 on {control}: starts {started}, stops {stopped}, focus and fields kept {state}")
+        ff.keys(ESCAPE)
+        ff.evaluate("document.getElementById('FrameMenu').hidden = true; "
+                    "document.getElementById('MomentBox').hidden = true")
+
+    load(ff, site + "index.html")
+    ff.click("#PaintBox1")
+    state = ff.evaluate("""[document.activeElement.id,
+        document.getElementById('PaintBox1').matches(':focus-visible')]""")
+    check(state == ["PaintBox1", False], f"a click on the drawing: focus, no ring {state}")
+    ff.keys(" ")
+    started = running(ff)
+    ff.keys(" ")
+    check(started and not running(ff), "Space on the drawing: starts, then stops")
+    ff.keys("7")
+    check(value(ff, "Edit1") == "100", f"a 7 typed on the drawing: a = {value(ff, 'Edit1')}")
+    load(ff, site + "index.html")
+    ff.evaluate("document.getElementById('PaintBox1').focus()")
+    for keys, name, k in ((RIGHT * 3, "Right x3", 3), (PAGE_DOWN, "Page Down", 4),
+                          (PAGE_UP, "Page Up", 3), (LEFT, "Left", 2), (HOME, "Home", 0)):
+        n = passes(ff)
+        ff.keys(keys)
+        check(passes(ff) == n + len(keys), f"{name}: a pass each")
+        same_frame(ff, export(ticks=k), f"keys {name}: moment {k}")
+        slider = ff.evaluate("""(() => { const c = document.getElementById('PaintBox1');
+            return [c.getAttribute('aria-valuenow'), c.getAttribute('aria-valuetext')]; })()""")
+        check(slider[0] == str(k) and slider[1].startswith(f"Moment {k} von 0 bis "),
+              f"the slider at moment {k}: {slider}")
+
+
 HOST = """<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Host</title><link rel="icon" href="data:,">
 </head><body style="margin: 0"><input id="HostField" value="host">
@@ -183,6 +249,7 @@ def main():
         pixel_matrix(ff, site)
         click_through(ff, site)
         toggles(ff, site)
+        time_keys(ff, site)
         embedded(ff, server, site, hosts)
     finally:
         if ff:

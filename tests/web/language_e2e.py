@@ -78,10 +78,14 @@ def english_texts(driver, what):
     """Every text and user attribute the catalogue's English (or a number, or allowed), and no
     German source that has another English text anywhere, the description included."""
     english = {t for c in ENGLISH.values() for t in c.values()}
+    # A text with numbers in its places (the slider's "Moment 3 of 0 to 456").
+    filled = [re.compile(re.sub(r"%\d", r"\\d+", re.escape(t).replace(r"\%", "%")))
+              for t in english if re.search(r"%\d", t)]
     got = driver.execute_script(_TEXTS, list(web_texts.USER_ATTRIBUTES))
     description = driver.execute_script("return document.getElementById('SceneText').textContent")
     other = [(where, t) for where, t in got if where != "SceneText" and t not in english and
-             t not in web_texts.ALLOWED and not re.fullmatch(r"[\d.,\s]+", t)]
+             t not in web_texts.ALLOWED and not re.fullmatch(r"[\d.,\s]+", t) and
+             not any(f.fullmatch(t) for f in filled)]
     check(not other, f"{what}: every text and attribute the catalogue's English "
           f"{other if other else ''}")
     everything = " | ".join(t for _, t in got)
@@ -193,12 +197,14 @@ def switch_keeps_roll(site):
               "the roll goes on after the switch")
         button1.click()
         ticks, trace, _ = driver.execute_script(_ROLL)
+        # Stopped at a moment of the roll from the start: the address keeps it.
+        moment = driver.execute_script("return kurvolantProbe.moment()")
         w, h, switched = browser.canvas(driver)
         choose(driver, "LanguageDe")
         w2, h2, back = browser.canvas(driver)
-        check(button1.text == "Simulation" and back == switched and
+        check(button1.text == "Simulation" and back == switched and moment > 0 and
               driver.execute_script("return [document.documentElement.lang, location.search]") ==
-              ["de", "?a=90&lang=de"],
+              ["de", f"?lang=de&a=90&b=70&d=50&ticks={moment}"],
               f"back to German: the button {button1.text!r}, the frame kept, {driver.current_url}")
         driver.save_screenshot(os.path.join(OUT, "language-switched.png"))
         browser.load(driver, site + f"index.html?a=90&ticks={ticks}")

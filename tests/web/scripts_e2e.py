@@ -5,7 +5,8 @@ session's own run of them (REPORT_TOOL: kurvolant_script_report, which prints ea
 ReportLine). The page is loaded with the script's start values (its create and first repaint);
 fields are typed into, check boxes, buttons and spinner arrows clicked; the clock's events (start,
 stop, due, resume) happen at the script's times through kurvolantProbe's clock of its own, ticks by
-hand through its tick. After each event: the frame's digest (FNV-1a of the canvas's pixels, as
+hand through its tick; steps by the drawing's Right and Left, paces, moments and the poses on an
+axis's end through the picture menu. After each event: the frame's digest (FNV-1a of the canvas's pixels, as
 event_script.h describes it), the drawing's description, the sentence said (and the status line),
 the trace's count, whether it runs (the button's caption) and whether a pass ran. Exits 1 on any
 failure."""
@@ -135,6 +136,28 @@ def run_event(driver, verb, args):
         run("kurvolantProbe.setClock(arguments[0]); kurvolantProbe.wake()", int(args[0]))
     elif verb == "resume":
         run("kurvolantProbe.setClock(arguments[0]); kurvolantProbe.resume()", int(args[0]))
+    elif verb in ("step", "back"):
+        # The drawing's keys: Right and Left.
+        canvas = driver.find_element(By.ID, "PaintBox1")
+        run("arguments[0].focus()", canvas)
+        for _ in range(int(args[0]) if args else 1):
+            canvas.send_keys(Keys.ARROW_RIGHT if verb == "step" else Keys.ARROW_LEFT)
+    elif verb == "pace":
+        # The menu's "Tempo" entry at the script's time.
+        run("kurvolantProbe.setClock(arguments[0])", int(args[1]))
+        entry = {"1": "Pace1", "0.5": "Pace2", "0.25": "Pace4"}[args[0]]
+        run("document.getElementById('MenuButton').click()")
+        driver.find_element(By.ID, entry).click()
+    elif verb == "goto":
+        # "Zu Moment …": its field, the number, Enter.
+        run("document.getElementById('MenuButton').click()")
+        driver.find_element(By.ID, "GoToMoment").click()
+        field = driver.find_element(By.ID, "MomentField")
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(args[0], Keys.ENTER)
+    elif verb in ("next-axis-end", "previous-axis-end"):
+        run("document.getElementById('MenuButton').click()")
+        driver.find_element(By.ID, "NextAxisEnd" if verb[0] == "n" else "PreviousAxisEnd").click()
     else:
         raise ValueError(f"no event {verb}")
 

@@ -351,7 +351,9 @@ def toggles_and_pictures(server, site, downloads):
         items = run(driver, """const m = document.getElementById('FrameMenu');
             return m.hidden ? [] : Array.from(m.querySelectorAll('[role^=menuitem]')).map(b => b.textContent);""")
         check(items == ["Bild speichern …", "Kurve als SVG speichern …", "Link kopieren",
-                        "Vollbild", "Deutsch", "English"],
+                        "Vollbild", "Schritt vor", "Schritt zurück", "Zu Moment …",
+                        "Nächste Scheitellage", "Vorige Scheitellage", "Normal (1×)",
+                        "Halb so schnell (½×)", "Viertel so schnell (¼×)", "Deutsch", "English"],
               f"menu: {items}")
         ActionChains(driver).send_keys(Keys.ESCAPE).perform()
         driver.find_element(By.ID, "Button2").send_keys(Keys.SHIFT, Keys.F10)
