@@ -224,6 +224,15 @@ std::optional<int> Session::LinkTicks() const {
     return moment_;
 }
 
+bool Session::LinkLosesFrame() const {
+    if (running_ || LinkTicks()) return false;
+    const auto trace = state_.Trace();
+    const bool at_start =
+        state_.RollParam() == kHalfPi &&
+        std::all_of(trace.begin(), trace.end(), [&](const TracePoint& p) { return p == trace[0]; });
+    return !at_start;
+}
+
 int Session::RollMoments() const {
     if (closed_) return 0;
     return log_.Length();

@@ -104,6 +104,10 @@ public:
     // The `ticks` a link to the frame shown carries: k while stopped at moment k <= 10,000 of a
     // roll from the start; none otherwise (running, or a frame `ticks` cannot reach).
     std::optional<int> LinkTicks() const;
+    // Whether a link to the setting would open another frame than the one shown: stopped,
+    // neither at a moment it keeps (LinkTicks) nor at the start pose with no curve (which a link
+    // without `ticks` opens, toggled or not).
+    bool LinkLosesFrame() const;
     // How many moments the current roll has: up to its run-off or moment kMomentsAhead, or as
     // far as it has gone; found once per roll from t alone, without passes. 0 before the first
     // pass.

@@ -82,8 +82,8 @@
       setPace: f('set_pace', n, [n, n, n]),
       pace: f('pace', n, [n]),
       moment: f('moment', n, [n]),
-      rollFromStart: f('roll_from_start', n, [n]),
-      atStartPose: f('at_start_pose', n, [n]),
+      linkTicks: f('link_ticks', n, [n]),
+      linkLosesFrame: f('link_loses_frame', n, [n]),
       rollMoments: f('roll_moments', n, [n]),
       nextAxisEnd: f('next_axis_end', n, [n]),
       previousAxisEnd: f('previous_axis_end', n, [n]),
@@ -536,17 +536,15 @@
   // The parameters the address carries for the setting; others (a language) stay as they are.
   const kSettingParams = ['a', 'b', 'd', 'no-curve', 'no-ellipse', 'ticks'];
 
-  // The moment the address keeps: stopped at moment k > 0 of a roll from the start or a reset,
-  // the values unchanged, k within what ticks= takes; else null (moment 0 needs none).
+  // The moment the address keeps (the module's rule); null for none, and for moment 0, which
+  // needs no ticks=.
   function keptMoment() {
-    if (kv.running(face) || !kv.rollFromStart(face)) return null;
-    const k = kv.moment(face);
-    return k > 0 && k <= kv.linkMomentLimit() ? k : null;
+    const k = kv.linkTicks(face);
+    return k > 0 ? k : null;
   }
-  // Whether the shown frame is one the link does not open: stopped, neither at a moment it
-  // keeps nor at the start pose (which a link without ticks opens, toggled or not).
+  // Whether the link would open another frame than the one shown (the module's rule).
   function momentLost() {
-    return !kv.running(face) && keptMoment() === null && !kv.atStartPose(face);
+    return kv.linkLosesFrame(face) !== 0;
   }
 
   // This page's address with the values the shown pass read (clamped, as the fields are read),

@@ -31,9 +31,6 @@ namespace {
 
 // The page's fields are 0 (a), 1 (b), 2 (d); its boxes 0 ("Kurve zeichnen"), 1 ("Ellipse
 // zeichnen"). Anything else is the last one.
-// The ticks an address's ticks= runs at most (the command line's --ticks takes more).
-constexpr int kLinkMomentLimit = 10000;
-
 Field FieldOf(int field) {
     return field <= 0 ? Field::kA : field == 1 ? Field::kB : Field::kD;
 }
@@ -263,10 +260,14 @@ EMSCRIPTEN_KEEPALIVE int kv_pace(WebFace* face) {
 EMSCRIPTEN_KEEPALIVE int kv_moment(WebFace* face) {
     return face->Model().Moment().value_or(-1);
 }
-// Whether the roll began at the start or a reset, the values unchanged: moment k is then the
-// frame of --ticks k, and a link can keep it.
-EMSCRIPTEN_KEEPALIVE int kv_roll_from_start(WebFace* face) {
-    return face->Model().RollFromStart();
+// The ticks= a link to the frame shown carries; -1 for none (running, or a frame ticks= cannot
+// reach).
+EMSCRIPTEN_KEEPALIVE int kv_link_ticks(WebFace* face) {
+    return face->Model().LinkTicks().value_or(-1);
+}
+// Whether a link to the setting would open another frame than the one shown.
+EMSCRIPTEN_KEEPALIVE int kv_link_loses_frame(WebFace* face) {
+    return face->Model().LinkLosesFrame();
 }
 // How many moments the current roll has (up to its run-off, at most the ticks a link takes).
 EMSCRIPTEN_KEEPALIVE int kv_roll_moments(WebFace* face) {
@@ -279,13 +280,9 @@ EMSCRIPTEN_KEEPALIVE int kv_next_axis_end(WebFace* face) {
 EMSCRIPTEN_KEEPALIVE int kv_previous_axis_end(WebFace* face) {
     return face->Model().PreviousAxisEnd().value_or(-1);
 }
-// Whether the state is the start pose with no curve: what a link without ticks opens.
-EMSCRIPTEN_KEEPALIVE int kv_at_start_pose(WebFace* face) {
-    return face->AtStartPose();
-}
 // The most ticks an address's ticks= runs, and so the last moment a link keeps.
 EMSCRIPTEN_KEEPALIVE int kv_link_moment_limit() {
-    return kLinkMomentLimit;
+    return kurvolant::kMomentsAhead;
 }
 // The field's text (after a spin, the spinner's number).
 EMSCRIPTEN_KEEPALIVE const char* kv_text(WebFace* face, int field) {

@@ -39,14 +39,6 @@ Outcome WebFace::RunDueTicks(std::int64_t now_ns) {
     return out;
 }
 
-bool WebFace::AtStartPose() const {
-    const RollState& roll = session_.Roll();
-    const auto trace = roll.Trace();
-    return roll.RollParam() == kHalfPi &&
-           std::all_of(trace.begin(), trace.end(),
-                       [&](const TracePoint& p) { return p == trace[0]; });
-}
-
 void WebFace::ShowFrame(const FrameRecord& record) {
     renderer_.Paint(record);
     ++passes_;

@@ -54,7 +54,6 @@ public:
     const Session& Model() const { return session_; }
     // Whether the state is the start pose with no curve drawn (every trace point the first):
     // the frame a link without ticks opens, whatever passes ran since.
-    bool AtStartPose() const;
 
     // SessionView: the page's size; the frame drawn as the record says.
     PassSize NextPassSize() const override { return size_; }

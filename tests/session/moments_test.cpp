@@ -184,6 +184,23 @@ TEST(SessionMoments, TheLookAheadStopsAtMomentTenThousand) {
     EXPECT_EQ(StateOf(s), last);
 }
 
+// A link keeps the frame shown when it carries its moment, or when the frame is the start pose
+// (toggled or not), which a link without `ticks` opens.
+TEST(SessionMoments, ALinkSaysWhenItLosesTheFrame) {
+    Opened r;
+    EXPECT_FALSE(r.s.LinkLosesFrame());  // the start
+    r.s.Toggle(Box::kEllipse, false);
+    EXPECT_EQ(r.s.LinkTicks(), std::nullopt);
+    EXPECT_FALSE(r.s.LinkLosesFrame());  // still the start pose
+    r.s.Reset();
+    r.s.StepForward();
+    EXPECT_FALSE(r.s.LinkLosesFrame());  // moment 1 goes into the link
+    r.s.Repaint();
+    EXPECT_TRUE(r.s.LinkLosesFrame());  // no moment, away from the start
+    r.s.SetRunning(true, 0);
+    EXPECT_FALSE(r.s.LinkLosesFrame());  // running: the link is the setting, as ever
+}
+
 // Which states are moments of which roll, and which rolls are `--ticks`.
 TEST(SessionMoments, WhatCountsAsAMoment) {
     Opened r;
