@@ -256,8 +256,8 @@ Frame %1 of %2</translation>
         <translation>Step back</translation>
     </message>
     <message>
-        <source>Zu Moment …</source>
-        <translation>Go to moment …</translation>
+        <source>Zu &amp;Moment …</source>
+        <translation>Go to &amp;moment …</translation>
     </message>
     <message>
         <source>Nächster Scheitel</source>
