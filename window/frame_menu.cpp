@@ -264,7 +264,7 @@ void FrameMenu::Retranslate() {
     save_animation_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Animation speichern …")));
     step_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Schritt vor")));
     back_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Schritt zurück")));
-    go_to_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Zu Moment …")));
+    go_to_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Zu &Moment …")));
     next_axis_end_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Nächster Scheitel")));
     previous_axis_end_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Voriger Scheitel")));
     pace_menu_->setTitle(menu_text(QT_TRANSLATE_NOOP("Menu", "Tempo")));

@@ -147,7 +147,7 @@ private slots:
                                    "\t",
                                    "Schritt vor\tRight",
                                    "Schritt zurück\tLeft",
-                                   "Zu Moment …\t",
+                                   "Zu &Moment …\t",
                                    "Nächster Scheitel\t",
                                    "Voriger Scheitel\t",
                                    "Tempo\t",

@@ -193,14 +193,20 @@ private slots:
         for (const Qt::Key key : {Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Home})
             QTest::keyClick(form->PaintBox1, key);
         QCOMPARE(form->State().RollParam(), t);
+        // Ticks run, then the stop: a moment of the roll, back from it enabled.
+        form->Timer1->PinClock(5 * kTickNs);
+        form->Timer1->WakeUpNow();
         QTest::keyClick(form->PaintBox1, Qt::Key_Space);
         QVERIFY(!form->Model().Running());
+        QCOMPARE(form->Model().Moment(), std::optional<int>(6));
         QVERIFY(form->FrameMenu1->StepAction()->isEnabled());
         QVERIFY(form->FrameMenu1->BackAction()->isEnabled());
+        AtMoment(6);
         // In a field the arrows stay the field's.
+        const double stopped = form->State().RollParam();
         form->Edit1->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form->Edit1, Qt::Key_Right);
-        QCOMPARE(form->State().RollParam(), t);
+        QCOMPARE(form->State().RollParam(), stopped);
     }
 
     // The picture menu: the axis-end poses, a moment by its number, a step each way.
