@@ -57,6 +57,8 @@ std::string Accepts(const OptionSpec& o) {
             return std::string(o.value_name);
         case ValueKind::kLanguage:
             return "de or en";
+        case ValueKind::kPace:
+            return "1, 0.5 or 0.25";
         case ValueKind::kNone:
             break;
     }
@@ -90,6 +92,7 @@ std::optional<std::string> Default(const OptionSpec& o) {
     if (n == "scale") return Number(d.scale);
     if (n == "fps") return std::to_string(d.fps);
     if (n == "lang") return "de";
+    if (n == "speed") return std::string(PaceWord(d.speed));
     return std::nullopt;
 }
 
@@ -297,6 +300,12 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
                 line.qt_args.push_back("-" + std::string(o.name));
                 line.qt_args.push_back(value);
                 break;
+            case ValueKind::kPace: {
+                const std::optional<Pace> pace = PaceNamed(value);
+                if (!pace) return Failed(fault);
+                p.speed = line.pace = *pace;
+                break;
+            }
             case ValueKind::kLanguage:
                 // qps, the pseudo-language of the layout tests, is taken but not offered.
                 if (!IsLanguageId(value)) return Failed(fault);
@@ -318,6 +327,11 @@ CommandLine ParseCommandLine(std::span<const std::string> args,
         if (parser.isSet(QStringLiteral("scale")) && !p.animation &&
             p.format == PictureFormat::Svg) {
             return Failed("--scale is only taken for a PNG or an animation, not for an SVG");
+        }
+        if (parser.isSet(QStringLiteral("speed")) && !p.animation) {
+            return Failed(
+                "--speed is only taken for the window or an animation (.gif, .mp4, "
+                ".webm), not for a picture");
         }
         if (parser.isSet(QStringLiteral("fps"))) {
             if (!p.animation)

@@ -31,7 +31,7 @@ enum class OptionGroup {
 };
 
 // How an option's value is read; lo and hi bound kInteger, kSize (each side) and kNumber.
-enum class ValueKind { kNone, kInteger, kSize, kNumber, kFile, kFormat, kText, kLanguage };
+enum class ValueKind { kNone, kInteger, kSize, kNumber, kFile, kFormat, kText, kLanguage, kPace };
 
 struct OptionSpec {
     std::string_view name;        // without dashes; written "--name", Qt's own "-name"
@@ -64,6 +64,11 @@ inline constexpr OptionSpec kOptions[] = {
      // untranslated: the window's German label, quoted
      "leave out the ellipse, its spoke and markers (\"Ellipse zeichnen\" unchecked)",
      OptionGroup::kPicture},
+    {"speed", "", "P",
+     // untranslated: the window's German menu entry, quoted
+     "the animation's pace, P times the normal one (\"Tempo\"): the window starts at it, an "
+     "animation shows each frame 1/P times as long; not for a picture",
+     OptionGroup::kPicture, ValueKind::kPace},
     {"export", "", "FILE",
      "write FILE without a display: by its extension (or --format) a picture (.png, .svg) of "
      "the frame after "
@@ -101,6 +106,7 @@ struct CommandLine {
     std::string error;            // kError: one line naming the option and what it accepts
     FrameValues values;           // kWindow: the fields' and check boxes' start
     std::string language = "de";  // kWindow: the window's language, an id of i18n/language.h
+    Pace pace = Pace::kFull;      // kWindow: the pace the window starts at (--speed)
     ExportOptions picture;        // kExport: the whole export, values included
     // kWindow: Qt's options as its application object takes them ("-platform", "xcb", ...).
     std::vector<std::string> qt_args;

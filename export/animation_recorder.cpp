@@ -40,7 +40,8 @@ FramePlan PlanAnimation(const AnimationSettings& s) {
 RecordOutcome RecordAnimation(const AnimationSettings& s, AnimationFormat format, int fd,
                               const AnimationProgress& progress) {
     return RecordAnimation(
-        s, [&](QSize size) { return OpenEncoder(format, fd, size, s.fps); }, progress);
+        s, [&](QSize size) { return OpenEncoder(format, fd, size, s.fps, PaceStretch(s.pace)); },
+        progress);
 }
 
 RecordOutcome RecordAnimation(const AnimationSettings& s, const EncoderFactory& open,

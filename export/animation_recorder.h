@@ -9,6 +9,7 @@
 
 #include "export/frame_encoder.h"
 #include "export/roll_plan.h"
+#include "session/pace.h"
 
 namespace kurvolant {
 
@@ -28,6 +29,8 @@ struct AnimationSettings {
     std::optional<int> ticks;
     // 50: every second pass is a frame; 100: every pass (videos only).
     int fps = 50;
+    // The pace it plays at: the frames of the normal pace, each shown 1, 2 or 4 times as long.
+    Pace pace = Pace::kFull;
 };
 
 // The passes and frames these settings make.

@@ -6,6 +6,7 @@
 
 #include "draw/frame_style.h"
 #include "export/frame_encoder.h"
+#include "session/pace.h"
 
 namespace kurvolant {
 
@@ -26,6 +27,8 @@ struct ExportOptions {
     std::optional<AnimationFormat> animation;
     bool ticks_given = false;
     int fps = 50;
+    // An animation's pace: the frames of the normal pace, each shown 1/p times as long.
+    Pace speed = Pace::kFull;
     int width = 1006;
     int height = 497;
     double scale = 1.0;  // device pixels per logical pixel of the PNG

@@ -15,8 +15,8 @@
 #include "export/shown_name.h"
 #include "export/stop_signals.h"
 #include "render/qt_frame.h"
-#include "session/session.h"
 #include "render/svg_document.h"
+#include "session/session.h"
 
 namespace kurvolant {
 
@@ -57,6 +57,7 @@ int RunAnimationExport(const ExportOptions& o) {
     settings.scale = o.scale;
     if (o.ticks_given) settings.ticks = o.ticks;
     settings.fps = o.fps;
+    settings.pace = o.speed;
 
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     const AnimationProgress progress = [terminal, last = -1](int done, int total) mutable {

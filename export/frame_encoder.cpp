@@ -21,14 +21,17 @@ std::optional<AnimationFormat> AnimationFormatFor(std::string_view file) {
     return std::nullopt;
 }
 
-std::unique_ptr<FrameEncoder> OpenEncoder(AnimationFormat format, int fd, QSize size, int fps) {
+std::unique_ptr<FrameEncoder> OpenEncoder(AnimationFormat format, int fd, QSize size, int fps,
+                                          int stretch) {
+    if (stretch != 1 && stretch != 2 && stretch != 4)
+        throw EncodeError("a frame is shown 1, 2 or 4 times as long");
     if (format == AnimationFormat::Gif) {
         // GIF delays are whole hundredths, and players slow down anything under two.
         if (fps != 50) throw EncodeError("a GIF plays at 50 frames per second only");
-        return OpenGifEncoder(fd, size);
+        return OpenGifEncoder(fd, size, 2 * stretch);
     }
     if (fps != 50 && fps != 100) throw EncodeError("a video plays at 50 or 100 frames per second");
-    return OpenVideoEncoder(format, fd, size, fps);
+    return OpenVideoEncoder(format, fd, size, fps, stretch);
 }
 
 }  // namespace kurvolant

@@ -26,7 +26,8 @@ private:
     int error_number_;
 };
 
-// .gif: exact colours, 20 ms a frame, looping; .mp4: H.264 in yuv420p; .webm: VP9.
+// .gif: exact colours, 20 ms a frame (at the normal pace), looping; .mp4: H.264 in yuv420p;
+// .webm: VP9.
 enum class AnimationFormat { Gif, Mp4, WebM };
 
 // The format a file name asks for by its extension (any case); none for other names.
@@ -44,8 +45,10 @@ public:
 };
 
 // An encoder writing to fd (seekable, at offset 0; it stays open and the caller's) at fps frames
-// per second: GIF only at 50, videos at 50 or 100. Throws EncodeError; here and in Add and
-// Finish, std::bad_alloc when the encoder's memory cannot be had.
-std::unique_ptr<FrameEncoder> OpenEncoder(AnimationFormat format, int fd, QSize size, int fps);
+// per second: GIF only at 50, videos at 50 or 100; each frame shown stretch (1, 2 or 4) times as
+// long, for a slower pace. Throws EncodeError; here and in Add and Finish, std::bad_alloc when
+// the encoder's memory cannot be had.
+std::unique_ptr<FrameEncoder> OpenEncoder(AnimationFormat format, int fd, QSize size, int fps,
+                                          int stretch = 1);
 
 }  // namespace kurvolant

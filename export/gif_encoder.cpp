@@ -14,7 +14,6 @@ namespace kurvolant {
 
 namespace {
 
-constexpr int kDelayCentiseconds = 2;  // 50 frames per second
 constexpr int kMaxColours = 256;
 
 // The frames' colours in order of first appearance; an index never changes once given.
@@ -98,7 +97,7 @@ int WriteToFd(GifFileType* gif, const GifByteType* bytes, int size) {
 
 class GifEncoder final : public FrameEncoder {
 public:
-    GifEncoder(int fd, QSize size) : out_(fd), size_(size) {
+    GifEncoder(int fd, QSize size, int delay) : out_(fd), size_(size), delay_(delay) {
         if (size.width() < 1 || size.height() < 1 || size.width() > 65535 ||
             size.height() > 65535) {
             throw EncodeError("a GIF cannot be " + std::to_string(size.width()) + "x" +
@@ -145,8 +144,7 @@ public:
                                     global_));
             PutLoopForever();
         }
-        GraphicsControlBlock control{DISPOSE_DO_NOT, false, kDelayCentiseconds,
-                                     NO_TRANSPARENT_COLOR};
+        GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay_, NO_TRANSPARENT_COLOR};
         GifByteType extension[4];
         EGifGCBToExtension(&control, extension);
         Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension));
@@ -195,6 +193,7 @@ private:
 
     BufferedOutput out_;
     QSize size_;
+    int delay_;  // hundredths of a second a frame
     GifFileType* gif_ = nullptr;
     Palette palette_;
     ColorMapObject* global_ = nullptr;
@@ -205,8 +204,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FrameEncoder> OpenGifEncoder(int fd, QSize size) {
-    return std::make_unique<GifEncoder>(fd, size);
+std::unique_ptr<FrameEncoder> OpenGifEncoder(int fd, QSize size, int delay) {
+    return std::make_unique<GifEncoder>(fd, size, delay);
 }
 
 }  // namespace kurvolant

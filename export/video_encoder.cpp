@@ -8,6 +8,7 @@ extern "C" {
 
 #include <cstring>
 #include <new>
+#include <numeric>
 #include <string>
 
 #include "export/fd_output.h"
@@ -82,7 +83,7 @@ public:
     VideoEncoder(int fd, QSize size) : out_(fd), size_(size) {}
 
     // Separate from the constructor so that the destructor frees what a failure leaves.
-    void Open(AnimationFormat format, int fps) {
+    void Open(AnimationFormat format, int fps, int stretch) {
         const QSize size = size_;
         if (size.width() < 1 || size.height() < 1) throw EncodeError("a video needs pixels");
         const Recipe& recipe = RecipeFor(format);
@@ -113,8 +114,10 @@ public:
         codec_->width = w;
         codec_->height = h;
         codec_->pix_fmt = AV_PIX_FMT_YUV420P;
-        codec_->time_base = {1, fps};
-        codec_->framerate = {fps, 1};
+        // A frame lasts stretch / fps seconds; the rate is kept in lowest terms (12.5 is 25/2).
+        const int common = std::gcd(fps, stretch);
+        codec_->time_base = {stretch / common, fps / common};
+        codec_->framerate = {fps / common, stretch / common};
         codec_->sample_aspect_ratio = {1, 1};
         codec_->thread_count = kEncoderThreads;
         codec_->flags |= AV_CODEC_FLAG_BITEXACT;
@@ -214,10 +217,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FrameEncoder> OpenVideoEncoder(AnimationFormat format, int fd, QSize size,
-                                               int fps) {
+std::unique_ptr<FrameEncoder> OpenVideoEncoder(AnimationFormat format, int fd, QSize size, int fps,
+                                               int stretch) {
     auto encoder = std::make_unique<VideoEncoder>(fd, size);
-    encoder->Open(format, fps);
+    encoder->Open(format, fps, stretch);
     return encoder;
 }
 

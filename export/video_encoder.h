@@ -8,7 +8,9 @@
 
 namespace kurvolant {
 
-// format: Mp4 or WebM; fps: 50 or 100. Throws EncodeError, or std::bad_alloc.
-std::unique_ptr<FrameEncoder> OpenVideoEncoder(AnimationFormat format, int fd, QSize size, int fps);
+// format: Mp4 or WebM; fps: 50 or 100, each frame shown stretch times 1/fps seconds. Throws
+// EncodeError, or std::bad_alloc.
+std::unique_ptr<FrameEncoder> OpenVideoEncoder(AnimationFormat format, int fd, QSize size, int fps,
+                                               int stretch = 1);
 
 }  // namespace kurvolant

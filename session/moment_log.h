@@ -3,9 +3,11 @@
 // that showed moment 0 (the t it drew at, the trace before it, whether the run-off rule applied),
 // then for each later moment the t it drew at and its tracing point. The trace of any moment is a
 // tail of those points in order (a wrap or a run-off only shortens it), so a moment costs one
-// point, one t and one count, and returning to it is one copy and one pass.
+// point, one t and one count, and returning to it is one copy and one pass. How long the roll is
+// comes from t alone (the run-off rule on the rolled distance, which only grows), without passes.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,13 +32,14 @@ public:
     // Works the roll out ahead without drawing, up to moment last or the tick that runs off,
     // on a state of its own whose storage is sized for start_width.
     void Extend(int last, int start_width);
+    // How many moments the roll has: up to the tick that runs off, at most kMomentsAhead + 1,
+    // or as many as are kept. Found once per roll, from the t of each tick.
+    int Length();
 
     // Moments kept: 0 .. Count() - 1.
     int Count() const { return static_cast<int>(t_.size()); }
-    // The tick after the last kept moment is known to run off.
-    bool Ended() const { return ended_; }
-    // The t that moment k's frame shows.
-    double DrawnT(int k) const { return t_[static_cast<std::size_t>(k)]; }
+    // The t that moment k's frame shows (k < Length()).
+    double DrawnT(int k) const;
     // Moment 0 is the start pose drawn from an empty trace: what `--ticks k` runs from.
     bool FromStart() const;
     // Puts state where it was just before moment k's pass; the pass to run then applies the
@@ -57,7 +60,10 @@ private:
     std::vector<std::int32_t> count_;  // per moment: the trace's count after its pass
     double t_after0_ = 0.0;
     bool run_off0_ = false;
-    bool ended_ = false;
+    bool ended_ = false;         // the tick after the last kept moment runs off
+    std::optional<int> length_;  // Length(), once found
+    std::vector<double> ahead_;  // the t of the moments from ahead_from_ on
+    int ahead_from_ = 0;
 };
 
 }  // namespace kurvolant

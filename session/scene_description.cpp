@@ -4,8 +4,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "session/translate_noop.h"
 #include "geometry/arc_length.h"
+#include "session/translate_noop.h"
 
 namespace kurvolant {
 

@@ -12,7 +12,7 @@ namespace kurvolant {
 
 struct SceneFacts {
     std::string_view text_a, text_b, text_d;  // the fields' texts, UTF-8
-    int a = 0, b = 0, d = 0;                   // the values the frame was drawn with
+    int a = 0, b = 0, d = 0;                  // the values the frame was drawn with
     bool draw_curve = true;
     bool draw_ellipse = true;
     bool running = false;

@@ -55,11 +55,12 @@ void Session::Close() {
     moment_.reset();
 }
 
-Outcome Session::Pass(bool run_off, int back_to) {
+Outcome Session::Pass(bool run_off, int back_to, bool tick) {
     if (closed_) return {};
     const PassSize size = view_ ? view_->NextPassSize() : size_;
     // The frame first: one that cannot be had leaves the state as it was.
     if (view_) view_->PrepareFrame(size);
+    if (tick) state_.TickRoll();
     if (back_to >= 0) {
         log_.StateBefore(back_to, state_);
         run_off = log_.RunOff(back_to);
@@ -165,17 +166,15 @@ Outcome Session::SetRunning(bool running, std::int64_t now_ns) {
 
 Outcome Session::Tick() {
     if (closed_) return {};
-    state_.TickRoll();
     const bool run_off = running_;
-    Outcome out = Pass(run_off);
+    Outcome out = Pass(run_off, -1, true);
     CountTick(out, run_off);
     return Told(out);
 }
 
 Outcome Session::StepForward() {
     if (closed_ || running_) return {};
-    state_.TickRoll();
-    Outcome out = Pass(true);
+    Outcome out = Pass(true, -1, true);
     CountTick(out, true);
     out.stepped = out.passed;
     return Told(out);
@@ -198,6 +197,7 @@ Outcome Session::GoToMoment(int k) {
     if (moments == 0) return {};
     k = std::clamp(k, 0, moments - 1);
     if (moment_ == k) return {};
+    log_.Extend(k, state_.StartWidth());
     Outcome out = Pass(true, k);
     out.restarted = false;
     moment_ = k;
@@ -219,10 +219,14 @@ Outcome Session::SetPace(Pace pace, std::int64_t now_ns) {
     return Told(out);
 }
 
+std::optional<int> Session::LinkTicks() const {
+    if (running_ || !RollFromStart() || *moment_ > kMomentsAhead) return std::nullopt;
+    return moment_;
+}
+
 int Session::RollMoments() const {
     if (closed_) return 0;
-    log_.Extend(kMomentsAhead, state_.StartWidth());
-    return log_.Count();
+    return log_.Length();
 }
 
 std::optional<int> Session::NextAxisEnd() const {

@@ -88,8 +88,8 @@ public:
     // wrap of the trace too; stepped_back, one pass. Nothing at moment 0 or while running.
     Outcome StepBack();
     // While stopped: moment k of the current roll (held to 0 .. RollMoments() - 1), exactly;
-    // reached, one pass once the roll is worked out ahead (RollMoments). Nothing while running
-    // or when the state is moment k already.
+    // reached, one pass (the moments before it not yet kept are worked out first, without
+    // drawing, once per roll). Nothing while running or when the state is moment k already.
     Outcome GoToMoment(int k);
     // The pace from now on: the ticks already due stay due, the next one falls one new period
     // after the last of them (not before now); t and the frame stay, no pass. paced.
@@ -101,8 +101,12 @@ public:
     // The roll began at the start pose with an empty trace (the start, a reset, or an edit made
     // there) and the state is one of its moments: moment k is then what `--ticks k` shows.
     bool RollFromStart() const { return moment_.has_value() && log_.FromStart(); }
-    // How many moments the current roll has: worked out ahead (once per roll) up to its run-off
-    // or moment kMomentsAhead, or as far as it has gone. 0 before the first pass.
+    // The `ticks` a link to the frame shown carries: k while stopped at moment k <= 10,000 of a
+    // roll from the start; none otherwise (running, or a frame `ticks` cannot reach).
+    std::optional<int> LinkTicks() const;
+    // How many moments the current roll has: up to its run-off or moment kMomentsAhead, or as
+    // far as it has gone; found once per roll from t alone, without passes. 0 before the first
+    // pass.
     int RollMoments() const;
     // The next (later) and the previous moment of the roll where the ellipse stands on an end of
     // an axis: the moment whose t is nearest a multiple of pi/2, the earlier one on a tie. From
@@ -142,8 +146,9 @@ public:
 private:
     static std::size_t Index(Field f) { return static_cast<std::size_t>(f); }
     // The pass behind every event that shows a frame; run_off: whether the run-off rule
-    // applies. With back_to >= 0 the state is first put back to just before that moment's pass.
-    Outcome Pass(bool run_off, int back_to = -1);
+    // applies. Once the frame is ready, tick advances t first; with back_to >= 0 the state is
+    // first put back to just before that moment's pass.
+    Outcome Pass(bool run_off, int back_to = -1, bool tick = false);
     // After a pass that begins a roll (counted: its state is moment 0) or a count of its own.
     void BeginCount(bool counted, bool run_off);
     // After a tick's pass (run_off: whether the rule applied): the next moment, or a new roll.

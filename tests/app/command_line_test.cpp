@@ -70,6 +70,29 @@ TEST(CommandLine, WindowTakesItsLanguage) {
     }
 }
 
+// The pace by its three words: the window's start and an animation's; a picture has none.
+TEST(CommandLine, SpeedForTheWindowAndAnimations) {
+    const struct {
+        std::vector<std::string> args;
+        Mode mode;
+        Pace pace;
+    } cases[] = {
+        {{}, Mode::kWindow, Pace::kFull},
+        {{"--speed", "0.5"}, Mode::kWindow, Pace::kHalf},
+        {{"--speed=0.25", "--a", "30"}, Mode::kWindow, Pace::kQuarter},
+        {{"--export", "roll.gif", "--speed", "0.25"}, Mode::kExport, Pace::kQuarter},
+        {{"--export", "roll.webm", "--speed", "1", "--fps", "100"}, Mode::kExport, Pace::kFull},
+        {{"--export", "roll.mp4", "--speed", "0.5"}, Mode::kExport, Pace::kHalf},
+        {{"--export", "roll.gif"}, Mode::kExport, Pace::kFull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const CommandLine line = Parse(c.args);
+        ASSERT_EQ(line.mode, c.mode) << line.error;
+        EXPECT_EQ(c.mode == Mode::kWindow ? line.pace : line.picture.speed, c.pace);
+    }
+}
+
 TEST(CommandLine, ExportTakesEverySettingAtItsLimits) {
     const CommandLine defaults = Parse({"--export", "out.png"});
     ASSERT_EQ(defaults.mode, Mode::kExport) << defaults.error;
@@ -201,6 +224,9 @@ TEST(CommandLine, EachFaultIsOneLineNamingTheOptionAndWhatItAccepts) {
     const std::string a = "--a must be an integer from 25 to 160";
     const std::string ticks = "--ticks must be an integer from 0 to 10000";
     const std::string size = "--size must be WIDTHxHEIGHT, each an integer from 100 to 4096";
+    const std::string speed =
+        "--speed is only taken for the window or an animation (.gif, .mp4, .webm), not for a "
+        "picture";
     const std::string scale = "--scale must be a number from 0.25 to 4";
     const std::string file =
         "--export needs a file name ending in .png, .svg, .gif, .mp4 or .webm, or --format png|svg";
@@ -285,6 +311,16 @@ TEST(CommandLine, EachFaultIsOneLineNamingTheOptionAndWhatItAccepts) {
          "--fps is only taken for an animation (.gif, .mp4, .webm)"},
         {{"--export", "x.gif", "--format", "svg", "--fps", "50"},
          "--fps is only taken for an animation (.gif, .mp4, .webm)"},
+        // The pace: its three words only, and no picture has one.
+        {{"--speed", "2"}, "--speed must be 1, 0.5 or 0.25"},
+        {{"--speed", ".5"}, "--speed must be 1, 0.5 or 0.25"},
+        {{"--speed", "0.50"}, "--speed must be 1, 0.5 or 0.25"},
+        {{"--speed="}, "--speed must be 1, 0.5 or 0.25"},
+        {{"--export", "x.gif", "--speed", "0"}, "--speed must be 1, 0.5 or 0.25"},
+        {{"--speed", "0.5", "--speed", "0.5"}, "--speed is given more than once"},
+        {{"--export", "x.png", "--speed", "0.5"}, speed},
+        {{"--export", "x.gif", "--format", "svg", "--speed", "1"}, speed},
+        {{"--export", "-", "--format", "png", "--speed", "0.25"}, speed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Joined(c.args));

@@ -131,7 +131,7 @@ void ProgramCliTest::ExportSaysNothingWhenItSucceeds() {
 }
 
 // An animation: quiet when stderr is no terminal, 1 for a target it cannot write or seek in, 2 for
-// a bad --fps; no file is left after a failure.
+// a bad --fps (and for a picture's --speed); no file is left after a failure.
 void ProgramCliTest::AnimationExportExitCodes() {
     const QTemporaryDir dir;
     const auto run = [&dir](const QStringList& args, QByteArray& err) {
@@ -150,6 +150,8 @@ void ProgramCliTest::AnimationExportExitCodes() {
 
     QCOMPARE(run({"--export", "roll.gif", "--fps", "100"}, err), 2);
     QVERIFY(err.startsWith("kurvolant: --fps 100 needs a video"));
+    QCOMPARE(run({"--export", "still.png", "--speed", "0.5"}, err), 2);
+    QVERIFY(err.startsWith("kurvolant: --speed is only taken for the window or an animation"));
     QCOMPARE(run({"--export", "missing/roll.gif", "--ticks", "4"}, err), 1);
     QCOMPARE(err,
              QByteArray("kurvolant: cannot write missing/roll.gif: No such file or directory\n"));

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "draw/paint_pass.h"
@@ -299,6 +300,74 @@ TEST_F(AnimationTest, VideosHaveTheirCodecRateFramesAndPictures) {
             RecordProperty(QString("psnr_%1_%2").arg(c.file).arg(k).toStdString(),
                            QString::number(psnr, 'f', 1).toStdString());
         }
+    }
+}
+
+// A slower pace keeps the frames of the normal one and shows each longer: a GIF's frames are the
+// same pixels with 2, 4 or 8 hundredths each, a video's the same count at a half or a quarter of
+// the rate.
+TEST_F(AnimationTest, ASlowerPaceStretchesTheSameFrames) {
+    AnimationSettings s;
+    s.width = 320;
+    s.height = 200;
+    s.ticks = 40;
+    const auto slurp = [](const QString& file) {
+        int error = 0;
+        GifFileType* gif = DGifOpenFileName(file.toLocal8Bit().constData(), &error);
+        EXPECT_NE(gif, nullptr);
+        if (gif && DGifSlurp(gif) != GIF_OK) {
+            ADD_FAILURE() << "unreadable " << file.toStdString();
+            DGifCloseFile(gif, &error);
+            gif = nullptr;
+        }
+        return gif;
+    };
+    const QString normal_file = dir.filePath("normal.gif");
+    ASSERT_EQ(Record(s, normal_file), RecordOutcome::Done);
+    GifFileType* normal = slurp(normal_file);
+    ASSERT_NE(normal, nullptr);
+    for (const Pace pace : {Pace::kHalf, Pace::kQuarter}) {
+        SCOPED_TRACE(std::string(PaceWord(pace)));
+        AnimationSettings slow = s;
+        slow.pace = pace;
+        const QString file = dir.filePath(QString("slow-%1.gif").arg(PaceStretch(pace)));
+        ASSERT_EQ(Record(slow, file), RecordOutcome::Done);
+        GifFileType* gif = slurp(file);
+        ASSERT_NE(gif, nullptr);
+        ASSERT_EQ(gif->ImageCount, normal->ImageCount);
+        for (int i = 0; i < gif->ImageCount; ++i) {
+            GraphicsControlBlock control{};
+            ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
+            EXPECT_EQ(control.DelayTime, 2 * PaceStretch(pace));
+            const GifImageDesc& d = gif->SavedImages[i].ImageDesc;
+            const GifImageDesc& n = normal->SavedImages[i].ImageDesc;
+            ASSERT_EQ(std::tie(d.Left, d.Top, d.Width, d.Height),
+                      std::tie(n.Left, n.Top, n.Width, n.Height));
+            const auto bytes = static_cast<std::size_t>(d.Width) * d.Height;
+            EXPECT_TRUE(std::equal(gif->SavedImages[i].RasterBits,
+                                   gif->SavedImages[i].RasterBits + bytes,
+                                   normal->SavedImages[i].RasterBits))
+                << "frame " << i;
+        }
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+    int error = 0;
+    DGifCloseFile(normal, &error);
+
+    for (const auto& [pace, fps, rate] :
+         {std::tuple{Pace::kHalf, 50, "25/1"}, std::tuple{Pace::kQuarter, 50, "25/2"},
+          std::tuple{Pace::kQuarter, 100, "25/1"}}) {
+        AnimationSettings slow = s;
+        slow.pace = pace;
+        slow.fps = fps;
+        const QString file =
+            dir.filePath(QString("slow-%1-%2.webm").arg(fps).arg(PaceStretch(pace)));
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_EQ(Record(slow, file), RecordOutcome::Done);
+        auto probe = Probe(file);
+        EXPECT_EQ(probe["r_frame_rate"], rate);
+        EXPECT_EQ(probe["nb_read_frames"], QString::number(PlanAnimation(slow).Frames()));
     }
 }
 

@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "render/qt_frame.h"
-#include "tests/support/svg_doc.h"
+#include "session/session.h"
 #include "tests/support/pass_inputs.h"
+#include "tests/support/svg_doc.h"
 
 namespace kurvolant {
 namespace {
@@ -99,6 +100,44 @@ TEST_F(ExportRunTest, PngIsThePassesFramePixelForPixel) {
         QImage png;
         ASSERT_TRUE(png.load(file, "PNG"));
         EXPECT_TRUE(SamePixels(png, WindowFrame(c.in, c.ticks)));
+    }
+}
+
+// A moment a teacher reaches by hand, by steps, backs or a go-to from further on, is the program's
+// `--ticks k` of the same values, pixel for pixel: the vertex at 63, the start pose, and one past
+// the first axis end.
+TEST_F(ExportRunTest, AMomentReachedByHandIsThePngOfThatManyTicks) {
+    Session session({160, 25, 160, true, true});
+    session.Create(1006);
+    session.SetSize({1006, 497, 1.0});
+    session.Repaint();
+    for (int k = 0; k < 140; ++k) session.StepForward();
+    const struct {
+        const char* ticks;
+        std::function<void()> reach;
+    } cases[] = {
+        {"63", [&] { session.GoToMoment(63); }},
+        {"0", [&] { session.GoToMoment(0); }},
+        {"127",
+         [&] {
+             session.GoToMoment(130);
+             for (int i = 0; i < 3; ++i) session.StepBack();
+         }},
+        {"128", [&] { session.StepForward(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ticks);
+        c.reach();
+        ASSERT_TRUE(session.RollFromStart());
+        ASSERT_EQ(session.Moment(), QString(c.ticks).toInt());
+        const QString file = dir.filePath("moment.png");
+        QFile::remove(file);
+        const Result r = RunProgram(
+            {"--export", file, "--a", "160", "--b", "25", "--d", "160", "--ticks", c.ticks});
+        ASSERT_EQ(r.exit_code, 0) << r.err.toStdString();
+        QImage png;
+        ASSERT_TRUE(png.load(file, "PNG"));
+        EXPECT_TRUE(SamePixels(png, PaintFrameImage(session.Shown())));
     }
 }
 

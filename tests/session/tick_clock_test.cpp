@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kurvolant {
@@ -51,6 +53,64 @@ TEST(TickClockTest, AStallIsCaughtUpAtMostFiftyTicks) {
         EXPECT_EQ(clock.TakeDue(after), c.first);
         EXPECT_EQ(clock.TakeDue(after), 0);
         EXPECT_EQ(clock.TakeDue(after + 10 * kMs), c.next_after_10ms);
+    }
+}
+
+// At every pace the catch-up is counted in that pace's ticks: up to 50 at once, then one.
+TEST(TickClockTest, EachPaceCatchesUpAtMostFiftyOfItsTicks) {
+    for (const std::int64_t period : {10 * kMs, 20 * kMs, 40 * kMs}) {
+        for (const auto& [stall, first] :
+             {std::pair<std::int64_t, std::int64_t>{20, 20}, {50, 50}, {51, 1}, {400, 1}}) {
+            SCOPED_TRACE(::testing::Message() << period / kMs << " ms, " << stall << " ticks");
+            TickClock clock(period);
+            clock.Start(0);
+            ASSERT_EQ(clock.TakeDue(period), 1);
+            const std::int64_t after = period + stall * period;
+            EXPECT_EQ(clock.TakeDue(after), first);
+            EXPECT_EQ(clock.TakeDue(after + period - 1), 0);
+            EXPECT_EQ(clock.TakeDue(after + period), 1);
+        }
+    }
+}
+
+// A change of period while the wake-ups go on (every 3 ms): no tick is lost or bunched. Between
+// two ticks lies at least the shorter and at most the longer period (and a wake-up's delay),
+// and from one longer period on the ticks keep the new period's count.
+TEST(TickClockTest, AChangeOfPeriodBunchesAndSkipsNothing) {
+    const std::int64_t periods[] = {10 * kMs, 20 * kMs, 40 * kMs};
+    for (const std::int64_t from : periods) {
+        for (const std::int64_t to : periods) {
+            for (const std::int64_t at : {0 * kMs, 1 * kMs, 9 * kMs, 13 * kMs, 39 * kMs}) {
+                SCOPED_TRACE(::testing::Message()
+                             << from / kMs << " to " << to / kMs << " ms, at +" << at / kMs);
+                TickClock clock(from);
+                clock.Start(0);
+                std::vector<std::int64_t> ticks;  // the wake-ups that ran one
+                const std::int64_t change = 200 * kMs + at;
+                bool changed = false;
+                for (std::int64_t now = 0; now <= 1200 * kMs; now += 3 * kMs) {
+                    if (!changed && now >= change) {
+                        clock.ChangeTick(to, change);
+                        changed = true;
+                    }
+                    const std::int64_t due = clock.TakeDue(now);
+                    ASSERT_LE(due, 1) << "at " << now / kMs;
+                    if (due == 1) ticks.push_back(now);
+                }
+                const std::int64_t shorter = std::min(from, to), longer = std::max(from, to);
+                for (std::size_t i = 1; i < ticks.size(); ++i) {
+                    const std::int64_t gap = ticks[i] - ticks[i - 1];
+                    EXPECT_GE(gap, shorter - 3 * kMs) << "at " << ticks[i] / kMs;
+                    EXPECT_LE(gap, longer + 3 * kMs) << "at " << ticks[i] / kMs;
+                }
+                const auto later = std::count_if(ticks.begin(), ticks.end(), [&](std::int64_t t) {
+                    return t > change + longer;
+                });
+                // Each end of the span may cut one tick.
+                const std::int64_t span = 1200 * kMs - (change + longer);
+                EXPECT_LE(std::abs(later - span / to), 2);
+            }
+        }
     }
 }
 
