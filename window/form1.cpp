@@ -678,6 +678,12 @@ void TForm1::PaceChosen(Pace pace) {
     Told(outcome);
 }
 
+void TForm1::StartAtPace(Pace pace) {
+    session_.SetPace(pace, Timer1->Now());
+    Timer1->SetInterval(static_cast<int>(PaceTickNs(pace) / 1'000'000));
+    FrameMenu1->UpdateTimeEntries();
+}
+
 QDialog* TForm1::MomentDialog() const {
     return moment_dialog_;
 }

@@ -75,6 +75,9 @@ public:
     void GoToMoment(int k);
     void AxisEndClick(bool next);
     void PaceChosen(Pace pace);
+    // The pace the window starts at (the command line's --speed): as chosen from the menu, but
+    // not announced, since nothing has changed for anyone yet.
+    void StartAtPace(Pace pace);
     // "Zu Moment …": a small dialog asking for the moment's number, which GoToMoment goes to.
     // Shown without a loop of its own; null when none is open.
     void AskMoment();

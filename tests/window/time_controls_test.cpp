@@ -275,6 +275,15 @@ private slots:
             for (const Pace p : kPaces) QCOMPARE(menu->PaceAction(p)->isChecked(), p == r.pace);
         }
         QCOMPARE(form->PaintBox1->Frame(), frame);
+        // The command line's pace: the same choice, said to nobody.
+        Show({});
+        form->Announcer1->Announce(QString());
+        form->StartAtPace(Pace::kHalf);
+        QCOMPARE(form->Model().CurrentPace(), Pace::kHalf);
+        QCOMPARE(form->Timer1->Interval(), 20);
+        menu = form->FrameMenu1;
+        QVERIFY(menu->PaceAction(Pace::kHalf)->isChecked());
+        QCOMPARE(Said(), QString());
         // Running at a quarter of the pace, the ticks come every 40 ms of the clock.
         menu->PaceAction(Pace::kQuarter)->trigger();
         QTest::keyClick(form->Edit1, Qt::Key_F8);
