@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,7 +16,9 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -275,6 +279,28 @@ void TForm1::BuildControls(const FrameValues& start) {
     FrameMenu1->saving_ended = reported([this] {
         if (quit_question_) close();
     });
+    connect(FrameMenu1->StepAction(), &QAction::triggered, this, reported([this] { StepClick(); }));
+    connect(FrameMenu1->BackAction(), &QAction::triggered, this, reported([this] { BackClick(); }));
+    connect(FrameMenu1->GoToAction(), &QAction::triggered, this, reported([this] { AskMoment(); }));
+    connect(FrameMenu1->NextAxisEndAction(), &QAction::triggered, this,
+            reported([this] { AxisEndClick(true); }));
+    connect(FrameMenu1->PreviousAxisEndAction(), &QAction::triggered, this,
+            reported([this] { AxisEndClick(false); }));
+    for (const Pace pace : kPaces) {
+        connect(FrameMenu1->PaceAction(pace), &QAction::triggered, this,
+                reported([this, pace] { PaceChosen(pace); }));
+    }
+    // F8 starts and stops wherever the focus is: no control of the window takes it. On the
+    // drawing, Space does too, and Home goes back to the roll's first moment.
+    const auto key = [this, &reported](QKeySequence sequence, QWidget* where,
+                                       Qt::ShortcutContext context, auto handler) {
+        auto* shortcut = new QShortcut(sequence, where);
+        shortcut->setContext(context);
+        connect(shortcut, &QShortcut::activated, this, reported(handler));
+    };
+    key(QKeySequence(Qt::Key_F8), this, Qt::WindowShortcut, [this] { Button1Click(); });
+    key(QKeySequence(Qt::Key_Space), PaintBox1, Qt::WidgetShortcut, [this] { Button1Click(); });
+    key(QKeySequence(Qt::Key_Home), PaintBox1, Qt::WidgetShortcut, [this] { GoToMoment(0); });
     connect(FrameMenu1->FullScreenAction(), &QAction::triggered, this,
             reported([this] { SetFullScreen(!isFullScreen()); }));
     // Only in full screen: elsewhere Escape stays the fields' and dialogs' own.
@@ -576,9 +602,17 @@ void TForm1::ShowFrame(const FrameRecord& record) {
 
 void TForm1::Told(const Outcome& outcome, bool tick) {
     // While the roll runs its description does not name t: a tick changes nothing it says.
-    if (!(tick && session_.Running())) Describe();
-    if (const char* sentence = AnnouncementFor(outcome))
-        Announcer1->Announce(QCoreApplication::translate(kAnnounceContext, sentence));
+    if (!(tick && session_.Running())) {
+        Describe();
+        FrameMenu1->UpdateTimeEntries();
+    }
+    if (const Announcement said = AnnouncementOf(outcome)) {
+        const QByteArray sentence =
+            QCoreApplication::translate(kAnnounceContext, said.source).toUtf8();
+        Announcer1->Announce(QString::fromStdString(FilledAnnouncement(
+            std::string_view(sentence.constData(), static_cast<std::size_t>(sentence.size())),
+            said.number)));
+    }
 }
 
 void TForm1::Describe() {
@@ -617,6 +651,83 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
     Told(session_.Reset());
+}
+
+void TForm1::StepClick() {
+    Told(session_.StepForward());
+}
+
+void TForm1::BackClick() {
+    Told(session_.StepBack());
+}
+
+void TForm1::GoToMoment(int k) {
+    Told(session_.GoToMoment(k));
+}
+
+void TForm1::AxisEndClick(bool next) {
+    const std::optional<int> k = next ? session_.NextAxisEnd() : session_.PreviousAxisEnd();
+    if (k) GoToMoment(*k);
+}
+
+void TForm1::PaceChosen(Pace pace) {
+    const Outcome outcome = session_.SetPace(pace, Timer1->Now());
+    // The wake-ups come no more often than the new pace's ticks; which ticks are due stays the
+    // session's clock's business.
+    Timer1->SetInterval(static_cast<int>(PaceTickNs(pace) / 1'000'000));
+    Told(outcome);
+}
+
+void TForm1::StartAtPace(Pace pace) {
+    session_.SetPace(pace, Timer1->Now());
+    Timer1->SetInterval(static_cast<int>(PaceTickNs(pace) / 1'000'000));
+    FrameMenu1->UpdateTimeEntries();
+}
+
+QDialog* TForm1::MomentDialog() const {
+    return moment_dialog_;
+}
+
+void TForm1::AskMoment() {
+    if (session_.Running()) return;
+    if (moment_dialog_) {
+        moment_dialog_->raise();
+        moment_dialog_->activateWindow();
+        return;
+    }
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("TForm1", source);
+    };
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("MomentDialog"));
+    dialog->setWindowTitle(text(QT_TRANSLATE_NOOP("TForm1", "Zu Moment")));
+    auto* label = new QLabel(dialog);
+    auto* number = new QSpinBox(dialog);
+    number->setObjectName(QStringLiteral("MomentNumber"));
+    // Every moment the roll has, worked out ahead up to its run-off.
+    const int last = std::max(0, session_.RollMoments() - 1);
+    number->setRange(0, last);
+    number->setValue(std::min(session_.Moment().value_or(0), last));
+    number->selectAll();
+    label->setText(text(QT_TRANSLATE_NOOP("TForm1", "&Moment der Rolle (0 bis %1)")).arg(last));
+    label->setBuddy(number);
+    number->setAccessibleName(text(QT_TRANSLATE_NOOP("TForm1", "Moment der Rolle")));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(label);
+    layout->addWidget(number);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::accepted, this, [this, number] {
+        const int k = number->value();
+        Application::RunReported([this, k] { GoToMoment(k); });
+    });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Not run in a loop of its own: a repaint or a language change goes on while it is open.
+    dialog->setWindowModality(Qt::WindowModal);
+    moment_dialog_ = dialog;
+    dialog->show();
 }
 
 void TForm1::Timer1Timer() {

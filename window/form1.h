@@ -8,6 +8,7 @@
 #include "session/session.h"
 
 class QCheckBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QMessageBox;
@@ -67,6 +68,20 @@ public:
     // A field's text changed (any of the three).
     void Edit3Change(Field field, const QString& text);
     void Button2Click();
+    // Time in the user's hands, while stopped: a tick forward, a moment back, moment k of the
+    // roll, the next or previous axis-end pose; and the pace, any time.
+    void StepClick();
+    void BackClick();
+    void GoToMoment(int k);
+    void AxisEndClick(bool next);
+    void PaceChosen(Pace pace);
+    // The pace the window starts at (the command line's --speed): as chosen from the menu, but
+    // not announced, since nothing has changed for anyone yet.
+    void StartAtPace(Pace pace);
+    // "Zu Moment …": a small dialog asking for the moment's number, which GoToMoment goes to.
+    // Shown without a loop of its own; null when none is open.
+    void AskMoment();
+    QDialog* MomentDialog() const;
 
     const RollState& State() const { return session_.Roll(); }
     const Session& Model() const { return session_; }
@@ -131,6 +146,7 @@ private:
     bool built_ = false;          // the controls exist
     bool close_unasked_ = false;  // the next close cancels a save without asking
     QPointer<QMessageBox> quit_question_;
+    QPointer<QDialog> moment_dialog_;
     bool shown_once_ = false;
     QMargins frame_;            // the frame the window is centred with
     bool frame_known_ = false;  // frame_ is the window manager's own, not an estimate

@@ -94,12 +94,20 @@ FrameMenu::FrameMenu(PaintBox* area, const Session& session)
           menu_->addAction(QIcon::fromTheme(QStringLiteral("video-x-generic"),
                                             area->style()->standardIcon(QStyle::SP_MediaPlay)),
                            QString())),
+      step_(new QAction(QIcon::fromTheme(QStringLiteral("media-seek-forward")), QString(), menu_)),
+      back_(new QAction(QIcon::fromTheme(QStringLiteral("media-seek-backward")), QString(), menu_)),
+      go_to_(new QAction(QIcon::fromTheme(QStringLiteral("go-jump")), QString(), menu_)),
+      next_axis_end_(new QAction(QIcon::fromTheme(QStringLiteral("go-next")), QString(), menu_)),
+      previous_axis_end_(
+          new QAction(QIcon::fromTheme(QStringLiteral("go-previous")), QString(), menu_)),
+      pace_menu_(new QMenu(menu_)),
       full_screen_(
           new QAction(QIcon::fromTheme(QStringLiteral("view-fullscreen")), QString(), menu_)),
       language_menu_(new QMenu(menu_)),
       about_(new QAction(QIcon::fromTheme(QStringLiteral("help-about")), QString(), menu_)),
       quit_(new QAction(QIcon::fromTheme(QStringLiteral("application-exit")), QString(), menu_)) {
     menu_->setObjectName(QStringLiteral("FrameMenu"));
+    AddTimeEntries();
     menu_->addSeparator();
     full_screen_->setCheckable(true);
     menu_->addAction(full_screen_);
@@ -169,6 +177,61 @@ FrameMenu::FrameMenu(PaintBox* area, const Session& session)
     }
 }
 
+void FrameMenu::AddTimeEntries() {
+    menu_->addSeparator();
+    for (QAction* action : {step_, back_, go_to_, next_axis_end_, previous_axis_end_})
+        menu_->addAction(action);
+    step_->setObjectName(QStringLiteral("StepAction"));
+    back_->setObjectName(QStringLiteral("BackAction"));
+    go_to_->setObjectName(QStringLiteral("GoToAction"));
+    next_axis_end_->setObjectName(QStringLiteral("NextAxisEndAction"));
+    previous_axis_end_->setObjectName(QStringLiteral("PreviousAxisEndAction"));
+    // The presenter remote's keys step too. The menu shows the first of each.
+    step_->setShortcuts({QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_PageDown)});
+    back_->setShortcuts({QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_PageUp)});
+    for (QAction* action : {step_, back_}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        area_->addAction(action);
+    }
+    pace_menu_->setObjectName(QStringLiteral("PaceMenu"));
+    auto* group = new QActionGroup(pace_menu_);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (const Pace pace : kPaces) {
+        QAction* choice = pace_menu_->addAction(QString());
+        choice->setObjectName(QStringLiteral("Pace_%1").arg(
+            QString::fromLatin1(PaceWord(pace).data(), static_cast<int>(PaceWord(pace).size()))));
+        choice->setCheckable(true);
+        group->addAction(choice);
+        pace_choices_.push_back(choice);
+    }
+    menu_->addMenu(pace_menu_);
+    connect(menu_, &QMenu::aboutToShow, this, [this] {
+        Application::RunReported([this] {
+            UpdateTimeEntries();
+            const bool stopped = !session_.Running() && !session_.Closed();
+            next_axis_end_->setEnabled(stopped && session_.NextAxisEnd().has_value());
+            previous_axis_end_->setEnabled(stopped && session_.PreviousAxisEnd().has_value());
+        });
+    });
+    UpdateTimeEntries();
+}
+
+QAction* FrameMenu::PaceAction(Pace pace) const {
+    for (std::size_t i = 0; i < std::size(kPaces); ++i)
+        if (kPaces[i] == pace) return pace_choices_[static_cast<qsizetype>(i)];
+    return nullptr;
+}
+
+void FrameMenu::UpdateTimeEntries() {
+    const bool stopped = !session_.Running() && !session_.Closed();
+    const std::optional<int> moment = session_.Moment();
+    step_->setEnabled(stopped);
+    back_->setEnabled(stopped && moment.value_or(0) > 0);
+    go_to_->setEnabled(stopped);
+    for (const Pace pace : kPaces) PaceAction(pace)->setChecked(pace == session_.CurrentPace());
+}
+
 void FrameMenu::AddLanguageMenu() {
     language_menu_->setObjectName(QStringLiteral("LanguageMenu"));
     language_menu_->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop-locale")));
@@ -199,6 +262,17 @@ void FrameMenu::Retranslate() {
     save_svg_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Kurve als SVG speichern …")));
     copy_image_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Bild kopieren")));
     save_animation_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Animation speichern …")));
+    step_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Schritt vor")));
+    back_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Schritt zurück")));
+    go_to_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Zu &Moment …")));
+    next_axis_end_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Nächste Scheitellage")));
+    previous_axis_end_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Vorige Scheitellage")));
+    pace_menu_->setTitle(menu_text(QT_TRANSLATE_NOOP("Menu", "Tempo")));
+    const char* const pace_texts[] = {QT_TRANSLATE_NOOP("Menu", "Normal (1×)"),
+                                      QT_TRANSLATE_NOOP("Menu", "Halb so schnell (½×)"),
+                                      QT_TRANSLATE_NOOP("Menu", "Ein Viertel so schnell (¼×)")};
+    for (qsizetype i = 0; i < pace_choices_.size(); ++i)
+        pace_choices_[i]->setText(menu_text(pace_texts[i]));
     full_screen_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Vollbild")));
     // Read by those who do not know the window's language: both names, in either.
     language_menu_->setTitle(menu_text(QT_TRANSLATE_NOOP("Menu", "Sprache / Language")));
@@ -323,6 +397,10 @@ void FrameMenu::ShowAbout() {
             "Leertaste: Kästchen umschalten, Knopf drücken; Eingabe: Knopf drücken<br>"
             "Menütaste oder Umschalt+F10 auf der Zeichnung: das Bildmenü; in einem "
             "Feld: dessen eigenes Menü<br>"
+            "Ein Klick auf die Zeichnung gibt ihr die Tastatur<br>"
+            "Leertaste auf der Zeichnung, F8 überall: Simulation starten, anhalten<br>"
+            "Pfeil rechts oder Bild ab auf der Zeichnung: Schritt vor; Pfeil links oder "
+            "Bild auf: Schritt zurück; Pos1: Moment 0<br>"
             "Strg+C auf der Zeichnung: Bild kopieren<br>"
             "Strg+S: Bild speichern; Strg+Umschalt+S: Kurve als SVG speichern; "
             "Strg+Umschalt+A: Animation speichern<br>"

@@ -1,9 +1,12 @@
 #pragma once
 // The drawing area's context menu: save the frame as PNG, the scene as SVG, copy the frame, save
-// the roll as an animation (GIF, MP4, WebM), full screen on and off, the about box and quitting. It
+// the roll as an animation (GIF, MP4, WebM), time in the user's hands (a step forward or back, a
+// moment of the roll, the next or previous axis-end pose, the pace), full screen on and off, the
+// about box and quitting. It
 // opens on a right click into the area and on the Menu key or Shift+F10 in its window, except in a
 // field, where those keys open the field's own menu; its entries' shortcuts work anywhere in the
-// window, except that a field keeps Ctrl+C for its own text.
+// window, except that a field keeps Ctrl+C for its own text. The steps' keys (Right, Page Down;
+// Left, Page Up) are the drawing area's only: elsewhere they move in a field or between controls.
 
 #include <QObject>
 #include <QPoint>
@@ -13,6 +16,7 @@
 #include <functional>
 
 #include "draw/scene.h"
+#include "session/pace.h"
 #include "window/animation_saving.h"
 
 class QAction;
@@ -42,6 +46,19 @@ public:
     QAction* SaveSvgAction() const { return save_svg_; }
     QAction* CopyImageAction() const { return copy_image_; }
     QAction* SaveAnimationAction() const { return save_animation_; }
+    // Time in the user's hands; the window binds them to the session. Enabled only where they
+    // would do something (stopped; back only from a moment past 0), as UpdateTimeEntries says.
+    QAction* StepAction() const { return step_; }
+    QAction* BackAction() const { return back_; }
+    QAction* GoToAction() const { return go_to_; }  // asks for the moment in a small dialog
+    QAction* NextAxisEndAction() const { return next_axis_end_; }
+    QAction* PreviousAxisEndAction() const { return previous_axis_end_; }
+    // "Tempo": the three paces, the current one checked.
+    QMenu* PaceMenu() const { return pace_menu_; }
+    QAction* PaceAction(Pace pace) const;
+    // After an event: the time entries' enabled states and the pace's check, from the session.
+    // The axis-end entries are worked out when the menu opens (they may look far ahead).
+    void UpdateTimeEntries();
     // The animation being saved; null when none is.
     AnimationSaving* Saving() const { return saving_; }
     // Cancels the animation being saved, if any, and waits for it: the old file stays as it was
@@ -95,6 +112,7 @@ private:
                          const QStringList& suffixes, const QString& rule);
     void PopupFromKeyboard();
     void AddLanguageMenu();
+    void AddTimeEntries();
     void Announce(const QString& text) const;
 
     PaintBox* area_;
@@ -105,6 +123,13 @@ private:
     QAction* copy_image_;
     QAction* save_animation_;
     QPointer<AnimationSaving> saving_;
+    QAction* step_;
+    QAction* back_;
+    QAction* go_to_;
+    QAction* next_axis_end_;
+    QAction* previous_axis_end_;
+    QMenu* pace_menu_;
+    QList<QAction*> pace_choices_;  // in the order of kPaces
     QAction* full_screen_;
     QMenu* language_menu_;
     QList<QAction*> language_choices_;

@@ -24,14 +24,19 @@ QRect ToLogical(const QRect& device, double scale) {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+// The focus leaves for, or comes back from, a menu or another window.
+bool Returning(Qt::FocusReason reason) {
+    return reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+}
+
 }  // namespace
 
 PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
     // Every frame covers the whole area: no background fill underneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // Tab reaches it, so that the picture's keys (menu, copy) work on it; a click leaves the
-    // focus where it was, as it always has.
-    setFocusPolicy(Qt::TabFocus);
+    // Tab and a click reach it, so that the picture's keys (menu, copy, steps) work on it: a
+    // click on the picture must not leave the keys typing into a field.
+    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Zeichnung"));
     clock_.start();
     due_.setSingleShot(true);
@@ -141,12 +146,15 @@ void PaintBox::SetDescription(const QString& text) {
 
 void PaintBox::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    RepaintRing();
+    // Back from a menu or another window, the focus is as it came before.
+    if (!Returning(event->reason())) ring_ = event->reason() != Qt::MouseFocusReason;
+    if (ring_) RepaintRing();
 }
 
 void PaintBox::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    RepaintRing();
+    if (ring_) RepaintRing();
+    if (!Returning(event->reason())) ring_ = false;
 }
 
 void PaintBox::RepaintRing() {
@@ -197,7 +205,7 @@ void PaintBox::paintEvent(QPaintEvent* event) {
                 QRectF(shown.x() / s, shown.y() / s, shown.width() / s, shown.height() / s), frame,
                 shown.translated(-at));
     }
-    if (hasFocus()) {
+    if (RingShown()) {
         // Dark outside, white inside: at least 3:1 against whatever the frame has at its edge.
         painter.setPen(Qt::NoPen);
         const QRect outer = rect();

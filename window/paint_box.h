@@ -2,7 +2,8 @@
 // The drawing area: runs the drawing pass into its kept frame, shows what the passes changed at
 // most once per display refresh, and asks for a pass when the system needs a repaint. It shows
 // either a frame of its own size, or a fixed scene scaled to fit it (the full-screen view). It
-// takes the keyboard focus, shown by a ring drawn on the screen only, never into the frame.
+// takes the keyboard focus by Tab and by a click; a focus reached by the keyboard is shown by a
+// ring drawn on the screen only, never into the frame.
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -71,6 +72,8 @@ public:
     const QString& Description() const { return description_; }
     // The focus ring's width inside the area's edge: two dark pixels, one white.
     static constexpr int kFocusRingWidth = 3;
+    // Whether the ring is drawn: focused, and not by a click (whoever clicked knows where).
+    bool RingShown() const { return hasFocus() && ring_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -99,6 +102,7 @@ private:
     QTimer due_;           // shows a waiting frame when no pass does
     std::int64_t due_at_ = 0;
     QString description_;
+    bool ring_ = false;  // the focus came by the keyboard
 };
 
 }  // namespace kurvolant

@@ -658,6 +658,93 @@ until(lambda: grab(area_rect, "area-menu-closed") == focused)
 check("Shift+F10 on the drawing area opens the picture menu, Escape closes it",
       with_menu != focused and grab(area_rect, "area-menu-closed") == focused)
 
+# --- Time in the user's hands: a click gives the drawing the keyboard; its keys step, each one
+# pass and one sentence; the moment dialog is named and set through AT-SPI ---------------------
+
+def sentences():
+    return [e[3] for e in events if e[1] == "status bar" and e[3]]
+
+
+field_a.queryComponent().grabFocus()
+focused_on(field_a)
+click(area)
+focused_on(area)
+check("a click on the drawing gives it the keyboard", "focused" in states(area))
+check("and shows no focus ring: the area's edge as unfocused",
+      px(steady_grab(area_rect, "area-clicked"), w // 2, 0) == px(unfocused, w // 2, 0))
+# Once the window is active (the first click may make the window manager expose it): a click on
+# the drawing runs no pass.
+before = passes()
+click(area)
+check("a click on the drawing runs no pass", passes() == before)
+# "passes" counts the trace's points: a step adds one, a step back takes its one away.
+start_count = before
+for key, change, words in [("Right", 1, "Schritt vor."),
+                           ("Next", 1, "Schritt vor."),  # a presenter remote's keys
+                           ("Next", 1, "Schritt vor."),
+                           ("Prior", -1, "Schritt zurück."),
+                           ("Left", -1, "Schritt zurück.")]:
+    events.clear()
+    before = passes()
+    xdotool("key", key)
+    until(lambda: sentences())
+    after = passes()
+    check(f"{key} on the drawing: one pass ({change:+d} point), said once: {words}",
+          after == before + change and sentences() == [words], f"{before} -> {after}, {sentences()}")
+events.clear()
+xdotool("key", "Right")
+until(lambda: sentences())
+events.clear()
+xdotool("key", "Home")
+until(lambda: sentences())
+check("Home: back to moment 0, said once", passes() == start_count
+      and sentences() == ["Moment 0."], str(sentences()))
+
+events.clear()
+xdotool("key", "F8")
+until(lambda: by("push button", "Abbruch"))
+xdotool("key", "F8")
+check("F8 on the drawing starts and stops: said once each",
+      until(lambda: sentences() == ["Simulation läuft.", "Simulation angehalten."]),
+      str(sentences()))
+
+# "Zu Moment …" by the keys: the menu, then its entry's letter.
+opened = steady_grab(area_rect, "area-before-moment")
+xdotool("key", "shift+F10")
+until(lambda: grab(area_rect, "moment-menu") != opened)
+pump(0.3)
+xdotool("key", "m")
+number = None
+
+
+def moment_field():
+    global number
+    for top in app:
+        for node in walk(top):
+            if node.getRoleName() == "spin button" and node.name == "Moment der Rolle":
+                number = node
+                return True
+    return False
+
+
+if not check("the moment dialog's field is in the tree, named", until(moment_field)):
+    for top in app:
+        print("    top level:", top.getRoleName(), repr(top.name))
+if number is not None:
+    check("it has the keyboard", focused_on(number))
+    value = number.queryValue()
+    check("its value range starts at 0 and goes past 63",
+          value.minimumValue == 0 and value.maximumValue > 63, value_of(number))
+    events.clear()
+    value.currentValue = 63
+    xdotool("key", "Return")
+    until(lambda: sentences())
+    # The trace shown is moment 63's, so its points do not count the passes here: the core's
+    # and the window's tests do.
+    check("set to 63 through AT-SPI and Return: said once", sentences() == ["Moment 63."],
+          str(sentences()))
+    check("the dialog is gone and the focus back on the drawing", focused_on(area))
+
 print_table("accessibility table at the end")
 probe.stdin.close()
 probe.wait(10)

@@ -87,11 +87,12 @@ xdotool key --window "$window" --delay 100 Tab Tab Tab
 start_focus=$(box english "$STRIP" "$FOCUS")
 focus_as_at_start() { [ -n "$start_focus" ] && [ "$(box "$1" "$STRIP" "$FOCUS")" = "$start_focus" ]; }
 check "Tab brings the focus back to the first field" shot_until before_switch 30 focus_as_at_start
-# The menu by keyboard: save, SVG, copy, animation, full screen, then the language entry.
+# The menu by keyboard, from its end: quit, about, then the language entry (the entries above it
+# are enabled or not as the roll stands).
 xdotool mousemove --window "$window" 600 150 click 3
 menu_shown() { differ before_switch "$1" "$AREA"; }
 check "a right click opens the menu" shot_until menu 30 menu_shown
-check "its entries are taken by key" menu_keys Down Down Down Down Down Down Right Return
+check "its entries are taken by key" menu_keys Up Up Up Right Return
 # The menu gone and the strip German again; when it never comes the checks say which part failed.
 switched() { same before_switch "$1" "$AREA" && same german "$1" "${TEXTS[@]}"; }
 shot_until switched 30 switched || true

@@ -118,6 +118,41 @@ check "it stopped: the drawing area is the same in two screenshots 300 ms apart"
     steady stopped1 stopped2 30 same_area
 check "and it is not the start frame" other_area start stopped2
 
+# --- The keys: a click gives the drawing the keyboard; its keys, the presenter remote's -------
+# (Page Down, Page Up) among them, step the roll, and each moment is the `--ticks k` export's
+# frame. F8 starts and stops from a field too. Real key events, to the focused window.
+for k in 0 61 62 63; do
+    "$program" --export "$out/ticks$k.png" --ticks $k 2>>"$out/program.log"
+done
+# matches REF SHOT: the drawing area of SHOT is REF's frame, pixel for pixel.
+matches() { same_area "$1" "$2"; }
+keys() { xdotool key --delay 30 "$@"; }
+
+# "Zurücksetzen": Button2 at (848,16) 113x25 in the strip: a roll from the start pose.
+check "a click on Zurücksetzen shows the start pose, the --ticks 0 frame" \
+    eval 'xs_click "$window" 904 525 && shot_until reset 30 matches ticks0'
+check "a click on the drawing, then Right 63 times: the vertex pose of --ticks 63" \
+    eval 'xs_click "$window" 500 100 && keys $(printf "Right %.0s" $(seq 63)) &&
+        shot_until right63 30 matches ticks63'
+check "Left: one tick back, --ticks 62" eval 'keys Left && shot_until left 30 matches ticks62'
+check "the remote's Page Down: one tick forward, --ticks 63" \
+    eval 'keys Next && shot_until page_down 30 matches ticks63'
+check "the remote's Page Up twice: --ticks 61" \
+    eval 'keys Prior Prior && shot_until page_up 30 matches ticks61'
+check "Home: back to moment 0" eval 'keys Home && shot_until home 30 matches ticks0'
+# The slip the click guards against: Space, then 7, on the picture. The 7 must not reach field a.
+check "Space on the drawing starts the roll" \
+    eval 'keys space && shot_until space_rolling 30 other_area ticks0'
+check "7 and Space again: stopped" \
+    eval 'keys 7 space && steady space_stopped1 space_stopped2 30 same_area'
+check "Home then shows the start pose of a = 100: the 7 went nowhere" \
+    eval 'keys Home && shot_until after_seven 30 matches ticks0'
+# Field a: Edit1 at (112,16) 49x24 in the strip.
+check "a click into field a, then F8: the roll runs" \
+    eval 'xs_click "$window" 136 525 && keys F8 && shot_until f8_rolling 30 other_area ticks0'
+check "F8 again, still in the field: stopped" \
+    eval 'keys F8 && steady f8_stopped1 f8_stopped2 30 same_area'
+
 check_closes "$window"
 
 finish

@@ -353,7 +353,7 @@ def toggles_and_pictures(server, site, downloads):
         check(items == ["Bild speichern …", "Kurve als SVG speichern …", "Link kopieren",
                         "Vollbild", "Schritt vor", "Schritt zurück", "Zu Moment …",
                         "Nächste Scheitellage", "Vorige Scheitellage", "Normal (1×)",
-                        "Halb so schnell (½×)", "Viertel so schnell (¼×)", "Deutsch", "English"],
+                        "Halb so schnell (½×)", "Ein Viertel so schnell (¼×)", "Deutsch", "English"],
               f"menu: {items}")
         ActionChains(driver).send_keys(Keys.ESCAPE).perform()
         driver.find_element(By.ID, "Button2").send_keys(Keys.SHIFT, Keys.F10)

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "export/animation_recorder.h"
-#include "tests/support/svg_doc.h"
 #include "tests/support/due_timers.h"
+#include "tests/support/svg_doc.h"
 #include "window/animation_saving.h"
 #include "window/error_report.h"
 #include "window/form1.h"
@@ -145,6 +145,13 @@ private slots:
                                    "Bild kopieren\tCtrl+C",
                                    "Animation speichern …\tCtrl+Shift+A",
                                    "\t",
+                                   "Schritt vor\tRight",
+                                   "Schritt zurück\tLeft",
+                                   "Zu &Moment …\t",
+                                   "Nächste Scheitellage\t",
+                                   "Vorige Scheitellage\t",
+                                   "Tempo\t",
+                                   "\t",
                                    "Vollbild\tF11",
                                    "Sprache / Language\t",
                                    "\t",
@@ -239,7 +246,10 @@ private slots:
                                  "Verschiebung d", "Entwickler von Kurvolant",
                                  // the keys, for those who use no mouse
                                  "Tasten", "Umschalt+F10 auf der Zeichnung", "Strg+C",
-                                 "Strg+Umschalt+A", "F11", "Strg+Q"})
+                                 "Strg+Umschalt+A", "F11", "Strg+Q",
+                                 // time in the user's hands, the presenter remote's keys too
+                                 "Klick auf die Zeichnung", "F8 überall", "Pfeil rechts", "Bild ab",
+                                 "Pfeil links", "Bild auf", "Pos1: Moment 0"})
             QVERIFY2(about->text().contains(part), part);
         // German throughout, and the offset named as on its label.
         for (const char* part : {"developers", "The ", "Abstand"})

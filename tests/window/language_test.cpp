@@ -7,18 +7,21 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "draw/paint_pass.h"
 #include "window/error_report.h"
@@ -94,6 +97,8 @@ private slots:
     void errorsAreReportedInTheLanguage();
     void noTextIsCutAndNoControlOverlaps_data();
     void noTextIsCutAndNoControlOverlaps();
+    void momentDialogHoldsItsTexts_data();
+    void momentDialogHoldsItsTexts();
 };
 
 void LanguageTest::switchingKeepsTheRollAndChangesEveryText() {
@@ -258,6 +263,41 @@ void LanguageTest::noTextIsCutAndNoControlOverlaps() {
     // The drawing area above the strip, the strip to the window's bottom.
     QCOMPARE(form.PaintBox1->geometry().bottom() + 1, form.Panel1->y());
     QCOMPARE(form.Panel1->geometry().bottom() + 1, form.height());
+}
+
+void LanguageTest::momentDialogHoldsItsTexts_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("title");
+    for (const auto& [language, title] :
+         {std::pair{"de", "Zu Moment"}, {"en", "Go to moment"}, {"qps", ""}})
+        QTest::newRow(language) << QString(language) << QString(title);
+}
+
+// "Zu Moment …": its label, its number and its buttons whole, in each language.
+void LanguageTest::momentDialogHoldsItsTexts() {
+    QFETCH(QString, language);
+    QFETCH(QString, title);
+    QVERIFY(SetLanguage(language));
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.FrameMenu1->GoToAction()->trigger();
+    QDialog* dialog = form.MomentDialog();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    if (!title.isEmpty()) QCOMPARE(dialog->windowTitle(), title);
+    auto* number = dialog->findChild<QSpinBox*>("MomentNumber");
+    QVERIFY(number);
+    const auto* label = dialog->findChild<QLabel*>();
+    QVERIFY(label);
+    const QString shown = label->text().remove('&');
+    QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(shown), qPrintable(shown));
+    QVERIFY2(shown.contains(QString::number(number->maximum())), qPrintable(shown));
+    QVERIFY(number->width() >= number->sizeHint().width());
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+    QVERIFY(dialog->rect().contains(number->geometry()));
+    dialog->reject();
 }
 
 }  // namespace kurvolant

@@ -1,14 +1,19 @@
-// The kept event scripts run through the real window: its fields, boxes, buttons, spinners, its
-// timer's wake-ups and its repaints. After every event the window must show what the session
-// run by the core alone reports: the same frame, t, trace, description and announcement.
+// The kept event scripts run through the real window: its fields, boxes, buttons, spinners, the
+// picture menu's step, moment and pace entries, its timer's wake-ups and its repaints. After every
+// event the window must show what the session run by the core alone reports: the same frame, t,
+// trace, description and announcement.
 //
 // The window stays hidden, so that no exposure of the system's adds a pass the script does not
 // have; a repaint is the drawing area's own handler.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <cstdint>
@@ -20,6 +25,7 @@
 #include "window/accessibility.h"
 #include "window/error_report.h"
 #include "window/form1.h"
+#include "window/frame_menu.h"
 #include "window/paint_box.h"
 #include "window/timer.h"
 #include "window/up_down.h"
@@ -150,12 +156,40 @@ private:
             case ScriptEvent::Kind::kResume:
                 break;  // not reached: skipped above
             case ScriptEvent::Kind::kStep:
-            case ScriptEvent::Kind::kBack:
-            case ScriptEvent::Kind::kGoTo:
+            case ScriptEvent::Kind::kBack: {
+                // The picture menu's entries, enabled as the user finds them.
+                QAction* entry = e.kind == ScriptEvent::Kind::kStep
+                                     ? form->FrameMenu1->StepAction()
+                                     : form->FrameMenu1->BackAction();
+                for (int i = 0; i < e.count; ++i) entry->trigger();
+                break;
+            }
+            case ScriptEvent::Kind::kGoTo: {
+                form->FrameMenu1->GoToAction()->trigger();
+                QDialog* dialog = form->MomentDialog();
+                // Running, the entry is disabled: no dialog, nothing happens.
+                if (!dialog) break;
+                auto* number = dialog->findChild<QSpinBox*>("MomentNumber");
+                QVERIFY(number);
+                // Set as assistive technology sets it; the box holds it to the roll's moments.
+                number->setValue(e.count);
+                dialog->accept();
+                break;
+            }
             case ScriptEvent::Kind::kNextAxisEnd:
             case ScriptEvent::Kind::kPreviousAxisEnd:
+                emit form->FrameMenu1->Menu()->aboutToShow();  // the entries as the menu opens
+                (e.kind == ScriptEvent::Kind::kNextAxisEnd
+                     ? form->FrameMenu1->NextAxisEndAction()
+                     : form->FrameMenu1->PreviousAxisEndAction())
+                    ->trigger();
+                break;
             case ScriptEvent::Kind::kPace:
-                break;  // not reached: skipped above
+                form->Timer1->PinClock(e.ms * kNsPerMs);
+                form->FrameMenu1->PaceAction(e.pace)->trigger();
+                QVERIFY(form->FrameMenu1->PaceAction(e.pace)->isChecked());
+                QCOMPARE(std::int64_t{form->Timer1->Interval()} * kNsPerMs, PaceTickNs(e.pace));
+                break;
         }
     }
 
@@ -199,13 +233,6 @@ private slots:
                     continue;
                 }
             }
-            // The window's step, pace and moment controls are bound on their own branch; the
-            // events up to here have been compared.
-            using K = ScriptEvent::Kind;
-            if (e.kind == K::kStep || e.kind == K::kBack || e.kind == K::kGoTo ||
-                e.kind == K::kNextAxisEnd || e.kind == K::kPreviousAxisEnd || e.kind == K::kPace)
-                QSKIP(
-                    qPrintable(QStringLiteral("line %1: not bound in the window yet").arg(e.line)));
             // A minimised window keeps rolling: it has no time hidden to go on after. The events
             // up to here have been compared.
             if (e.kind == ScriptEvent::Kind::kResume)
