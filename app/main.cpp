@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
         kurvolant::SetUpApplication(app);
         kurvolant::SetLanguage(QString::fromStdString(line.language));
         kurvolant::TForm1 form(nullptr, kurvolant::TForm1::Placement::FitScreen, line.values);
+        form.StartAtPace(line.pace);
         kurvolant::CloseOnTerminationSignals(&form, [&form] { form.CloseWithoutAsking(); });
         form.show();
         code = kurvolant::Application::exec();
