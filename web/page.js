@@ -619,7 +619,11 @@
     announce(tr('Announce', kv.sentence(name)).replace('%1', file));
   }
 
+  // The last file handed out, for the tests of engines whose drivers give no downloads.
+  let lastDownload = null;
+
   function download(blob, name) {
+    lastDownload = { name, blob };
     const url = URL.createObjectURL(blob);
     const link = document.createElement('a');
     link.href = url;
@@ -1015,6 +1019,7 @@
       for (let i = 0; i < count; ++i) after(kv.tick(face));
     },
     moment: () => kv.moment(face),
+    lastDownload: () => lastDownload,
     rollMoments: () => kv.rollMoments(face),
     takeSaid: () => {
       const text = lastSaid;
