@@ -69,9 +69,10 @@ WEB_PACKAGES=(cmake make emscripten nodejs python3)
 # What testing the page in a real browser needs (tests/web/web_e2e.sh, bench/web_bench.sh):
 # headless Chromium, its WebDriver and Debian's Selenium for /usr/bin/python3, and ImageMagick to
 # read the desktop program's pictures; Firefox ESR, a second engine, driven through its own
-# WebDriver BiDi over Debian's websockets.
+# WebDriver BiDi over Debian's websockets; WebKitGTK, a third, through its WebKitWebDriver (its
+# MiniBrowser) on a private Xvfb.
 WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium imagemagick firefox-esr
-    python3-websockets)
+    python3-websockets webkit2gtk-driver xvfb)
 
 # What the video memory benchmark needs (bench/video_memory.sh): GNU time for the peak resident
 # size of each recording.

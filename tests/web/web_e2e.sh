@@ -6,7 +6,8 @@
 # the accessibility checkers (tests/web/a11y_e2e.py, with axe-core and Lighthouse as pinned in
 # tests/web/package-lock.json, installed into tests/web/node_modules), in another site's frame
 # and as a link to a setting (tests/web/embed_e2e.py), in headless Firefox ESR through its
-# WebDriver BiDi (tests/web/firefox_e2e.py), in English and the pseudo-language
+# WebDriver BiDi (tests/web/firefox_e2e.py), in WebKitGTK through its WebKitWebDriver on a private
+# Xvfb (tests/web/webkit_e2e.py), in English and the pseudo-language
 # (tests/web/language_e2e.py), without a server or a network and when it cannot start
 # (tests/web/offline_e2e.py), on shared and changing servers, under its strict policy and in
 # sandboxed frames (tests/web/trust_e2e.py), and through the demonstration's event scripts against
@@ -14,7 +15,7 @@
 # (tests/web/scripts_e2e.py), and time in the user's hands, its keys, steps, moments, paces and
 # links against the program's pictures (tests/web/time_e2e.py).
 #
-# The eleven scripts run side by side, N at a time (by default half the CPUs this runs on, at
+# The twelve scripts run side by side, N at a time (by default half the CPUs this runs on, at
 # least one), each with its own server, browsers, host pages and folder: build-web/e2e/NAME/
 # holds its pictures and downloads, build-web/e2e/NAME.log its output. All of them run; the
 # failing ones are named at the end with the end of their logs. --page-built: the caller has
@@ -58,9 +59,9 @@ mkdir -p "$out"
 
 program=$build/app/kurvolant
 # The longest first, so that none of them is left to run alone at the end.
-scripts=(language layout a11y trust web devices offline embed firefox time scripts)
+scripts=(language layout a11y trust web devices offline embed firefox time webkit scripts)
 declare -A args=([web]=$program [devices]=$program [embed]=$program [firefox]=$program
-    [offline]=$program [time]=$program [scripts]=$build/tests/session/kurvolant_script_report)
+    [offline]=$program [time]=$program [webkit]=$program [scripts]=$build/tests/session/kurvolant_script_report)
 
 # Each script in a process group of its own: an interrupted run ends its browsers too, after
 # the scripts' own cleanup (SIGINT is Python's KeyboardInterrupt, which runs their finally).
