@@ -152,18 +152,36 @@ def status(driver):
     return run(driver, "return document.getElementById('Status').textContent")
 
 
+# WebKitWebDriver can answer an action before the page has handled its events: each action
+# waits until the page has seen its last event (a click, a key's release), and so all of them.
+_SEEN = """if (!window.kvSeen) {
+  window.kvSeen = {click: 0, keyup: 0};
+  for (const type of ['click', 'keyup'])
+    document.addEventListener(type, () => ++window.kvSeen[type], true);
+}
+return window.kvSeen[arguments[0]];"""
+
+
+def acted(driver, kind, action, events=1):
+    before = run(driver, _SEEN, kind)
+    action()
+    if not browser.wait_for(lambda: run(driver, _SEEN, kind) >= before + events):
+        check(False, f"the page saw {run(driver, _SEEN, kind) - before} of {events} {kind} events")
+
+
 def press(driver, *keys):
     for key in keys:
-        ActionChains(driver).send_keys(key).perform()
+        acted(driver, "keyup", lambda: ActionChains(driver).send_keys(key).perform())
 
 
 def select_all(driver):
     """Ctrl+A in the focused field, the modifier held down over the key."""
-    ActionChains(driver).key_down(Keys.CONTROL).send_keys("a").key_up(Keys.CONTROL).perform()
+    acted(driver, "keyup", lambda: ActionChains(driver).key_down(Keys.CONTROL).send_keys("a")
+          .key_up(Keys.CONTROL).perform(), 2)
 
 
 def click(driver, selector):
-    driver.find_element(By.CSS_SELECTOR, selector).click()
+    acted(driver, "click", driver.find_element(By.CSS_SELECTOR, selector).click)
 
 
 def pixel_matrix(driver, site, ratio):
@@ -192,8 +210,12 @@ def click_through(driver, site):
     frames = run(driver, "return kurvolantProbe.stats().frames")
     click(driver, "#Button1")
     check(running(driver), "Simulation: the button reads Abbruch")
-    WebDriverWait(driver, browser.TIMEOUT).until(lambda d: run(d, f"""return window.kvClickedAt !== null && performance.now() - window.kvClickedAt >= 600
+    ran = browser.wait_for(lambda: run(driver, f"""return window.kvClickedAt !== null
+        && performance.now() - window.kvClickedAt >= 600
         && kurvolantProbe.stats().frames >= {frames + 3}"""))
+    check(ran, "Simulation: 0.6 s and 3 frames pass " + str(run(driver, """return [
+        window.kvClickedAt, performance.now(), kurvolantProbe.stats(), document.visibilityState,
+        document.hasFocus()]""")))
     ticks, elapsed = run(driver, """return [kurvolantProbe.stats().ticks,
         (performance.now() - window.kvClickedAt) / 1000]""")
     check(0 < ticks <= elapsed * 100 + 1, f"Simulation: {ticks} ticks in {elapsed:.2f} s")
@@ -286,7 +308,8 @@ def drawing_keys(driver, site):
     """A click on the drawing gives it the keyboard without a ring; its keys start, stop, step
     and go home, each frame the program's after as many ticks, the slider at that moment."""
     load(driver, site + "index.html")
-    ActionChains(driver).move_to_element(driver.find_element(By.ID, "PaintBox1")).click().perform()
+    acted(driver, "click", ActionChains(driver).move_to_element(
+        driver.find_element(By.ID, "PaintBox1")).click().perform)
     state = run(driver, """const c = document.getElementById('PaintBox1');
         return [document.activeElement.id, c.matches(':focus-visible')];""")
     check(state == ["PaintBox1", False], f"a click on the drawing: focus, no ring {state}")
