@@ -240,7 +240,8 @@ def click_through(driver, site):
     press(driver, "1", "2", "0")
     check(value(driver, "Edit1") == "120" and passes(driver) == n + 3,
           f"typing 120: {value(driver, 'Edit1')}, a pass per change ({passes(driver) - n})")
-    check(run(driver, "return kurvolantProbe.traceCount()") == 1, "typing 120: the trace is cleared")
+    check(run(driver, "return kurvolantProbe.traceCount()") == 1,
+          "typing 120: the trace is cleared")
     click(driver, "#Button2")
     browser.same_frame(driver, export(a=120), "Zurücksetzen: the first frame of a = 120")
 
@@ -353,7 +354,8 @@ def menu_entries(driver, site):
     press(driver, Keys.ENTER)
     state = run(driver, """return [document.getElementById('FrameMenu').hidden,
         document.activeElement.id];""")
-    check(state == [False, MENU_ENTRIES[0]], f"Enter on ☰: the menu, its first entry focused {state}")
+    check(state == [False, MENU_ENTRIES[0]],
+          f"Enter on ☰: the menu, its first entry focused {state}")
     press(driver, Keys.ESCAPE)
 
     choose(driver, "StepForward")
@@ -409,7 +411,8 @@ if (!d) { done(null); return; }
 d.blob.arrayBuffer().then((b) => {
   const bytes = new Uint8Array(b);
   let s = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  for (let i = 0; i < bytes.length; i += 0x8000)
+    s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
   done([d.name, d.blob.type, btoa(s)]);
 });"""
 
@@ -429,7 +432,8 @@ def saved_image(driver, site):
     w, h, got = browser.png_rgba(path)
     ew, eh, want = export(ticks=137)
     n = browser.differing(got, want) if (w, h) == (ew, eh) else w * h
-    check((w, h) == (ew, eh) and n == 0, f"Bild speichern: {w}x{h}, {n} pixels differ from the program's")
+    check((w, h) == (ew, eh) and n == 0,
+          f"Bild speichern: {w}x{h}, {n} pixels differ from the program's")
 
 
 def main():
