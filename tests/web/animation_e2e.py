@@ -5,7 +5,8 @@ PROGRAM's `kurvolant --export x.gif --scale S [--speed P]`, both decoded frame b
 In headless Chromium: the whole roll at the shown scale saved as a download while the roll
 shown goes on running; at a device pixel ratio 2 and the pace ½ for a = 160, b = 25, d = 160; a cancel midway
 (the progress shown moving first) saves nothing, says so and gives the focus back, and the next
-save is whole; the page in one file, opened as a file, which may start no worker. In headless
+save is whole; the page in one file, opened as a file, which may start no worker; F8 from the box's
+Abbrechen; the box in German, English and the pseudo-language on a small phone. In headless
 Firefox ESR (tests/web/firefox_bidi.py) the whole roll for other values, read through the
 page's download. Exits 1 on any failure."""
 import base64
@@ -17,10 +18,16 @@ import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 import browser
 import gif_frames
 from firefox_bidi import Firefox
+
+sys.path.insert(0, os.path.join(browser.ROOT, "i18n"))
+import ts_to_json  # noqa: E402
+
+ENGLISH = ts_to_json.catalogue(os.path.join(browser.ROOT, "i18n", "kurvolant_en.ts"))
 
 PROGRAM, OUT = sys.argv[1], sys.argv[2]
 check = browser.check
@@ -165,6 +172,13 @@ def whole_roll_running(driver, site, downloads):
     hold(driver)
     choose(driver, "SaveAnimation")
     check(held(driver), f"recording, {HELD} frames encoded")
+    # F8 from the box's Abbrechen too, as from every control; the recording goes on.
+    check(run(driver, "return document.activeElement.id") == "AnimationCancel",
+          "Abbrechen has the focus")
+    for caption in ("Simulation", "Abbruch"):
+        ActionChains(driver).send_keys(Keys.F8).perform()
+        check(browser.wait_for(lambda: driver.find_element(By.ID, "Button1").text == caption),
+              f"F8 on Abbrechen: {caption}")
     before = run(driver, "return kurvolantProbe.passes()")
     check(browser.wait_for(lambda: run(driver, "return kurvolantProbe.passes()") >= before + 20),
           "the roll shown goes on while the animation records")
@@ -235,6 +249,40 @@ def cancel(driver, site, downloads):
     same_animation(data, export_gif(scale), "saved again after the cancel")
 
 
+# The box's texts cut or the box outside the page, as language_e2e.py looks at the menu's.
+_BOX = """
+const box = document.getElementById('AnimationBox');
+const b = box.getBoundingClientRect();
+const parts = [document.getElementById('AnimationHead'), document.getElementById('AnimationCancel')];
+return [parts.map((e) => e.textContent.trim()),
+        parts.filter((e) => e.scrollWidth > e.clientWidth).map((e) => e.id),
+        [b.left, b.top, b.right, b.bottom, innerWidth, innerHeight]];"""
+
+
+def box_in_every_language(driver, site, downloads):
+    """The progress box on a small phone in German, English and the pseudo-language: its texts
+    the catalogue's, none cut, the box inside the page; Escape cancels."""
+    german = ["Animation wird gespeichert", "Abbrechen"]
+    for lang in ("de", "en", "qps"):
+        browser.load(driver, site + f"index.html?lang={lang}")
+        hold(driver)
+        driver.find_element(By.ID, "MenuButton").click()
+        driver.find_element(By.ID, "SaveAnimation").click()
+        check(held(driver), f"{lang}: recording")
+        texts, cut, (left, top, right, bottom, vw, vh) = run(driver, _BOX)
+        want = {"de": german, "en": [ENGLISH["Page"][t] for t in german]}.get(lang)
+        check(texts == want if want else texts != german and all(texts),
+              f"{lang}: the box says {texts}")
+        check(not cut and left >= 0 and top >= 0 and right <= vw and bottom <= vh,
+              f"{lang}: no text cut, the box inside the page {cut} {[left, top, right, bottom]}")
+        driver.save_screenshot(os.path.join(OUT, f"animation-box-{lang}.png"))
+        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        check(run(driver, "return [document.getElementById('AnimationBox').hidden, "
+                          "kurvolantProbe.animation()]") == [True, None],
+              f"{lang}: Escape cancels")
+        run(driver, "window.kvRelease()")
+
+
 def one_file(driver, site, downloads):
     """The page in one file, opened as a file: no worker may start there, the page encodes."""
     single = os.path.join(browser.ROOT, "build-web", "kurvolant.html")
@@ -274,10 +322,10 @@ def main():
     server = browser.Server(browser.served_root(OUT)[0], os.path.join(OUT, "server.log"))
     site = server.url + "site/"
 
-    def case(name, part, ratio):
+    def case(name, part, ratio, size=(1200, 800), touch=None):
         downloads = os.path.join(OUT, "downloads-" + part.__name__)
         os.makedirs(downloads, exist_ok=True)
-        driver = browser.start_browser(ratio, downloads=downloads)
+        driver = browser.start_browser(ratio, *size, downloads=downloads, touch=touch)
         try:
             part(driver, site, downloads)
             errors = browser.console_errors(driver)
@@ -291,7 +339,8 @@ def main():
         browser.side_by_side(case, [("whole roll", whole_roll_running, 1),
                                     ("ratio 2, pace ½", slow_at_ratio_2, 2),
                                     ("cancel", cancel, 2),
-                                    ("one file", one_file, 1)])
+                                    ("one file", one_file, 1),
+                                    ("languages", box_in_every_language, 3, (320, 568), True)])
         firefox(site)
     finally:
         server.close()
