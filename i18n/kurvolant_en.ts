@@ -470,6 +470,18 @@ Frame %1 of %2</translation>
         <source>Kein Moment dieses Rollens. Der nächste Schritt zählt von hier.</source>
         <translation>Not a moment of this roll. The next step counts from here.</translation>
     </message>
+    <message>
+        <source>Animation wird gespeichert</source>
+        <translation>Saving the animation</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Die Animation ließ sich nicht kodieren.</source>
+        <translation>The animation could not be encoded.</translation>
+    </message>
 </context>
 <context>
     <name>SaveErrorText</name>

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """web_pack.py BUILD ICON_TOOL SITE SINGLE: makes the site and the page in one file from the page's
-build (BUILD/web/index.html, kurvolant.js, kurvolant.wasm) and web/ (page.js, offline.js, sw.js).
+build (BUILD/web/index.html, kurvolant.js, kurvolant.wasm) and web/ (page.js, offline.js, sw.js,
+gif_worker.js).
 
 SITE gets the page's files with versioned addresses (?v= and a hash of the build: servers may keep
 them for a year), icons painted by ICON_TOOL (kurvolant_make_icon), the web app manifest and the
@@ -92,6 +93,7 @@ def main():
     script = read(os.path.join(ROOT, "web", "page.js")).decode()
     offline = read(os.path.join(ROOT, "web", "offline.js"))
     worker = read(os.path.join(ROOT, "web", "sw.js")).decode()
+    gif_worker = read(os.path.join(ROOT, "web", "gif_worker.js")).decode()
 
     os.makedirs(site, exist_ok=True)
     icons = {}
@@ -102,7 +104,7 @@ def main():
 
     digest = hashlib.sha256()
     for piece in (page.encode(), loader.encode(), wasm, script.encode(), offline, worker.encode(),
-                 *icons.values()):
+                  gif_worker.encode(), *icons.values()):
         digest.update(hashlib.sha256(piece).digest())
     version = digest.hexdigest()[:12]
 
@@ -126,7 +128,10 @@ def main():
     }
     files = {
         "index.html": None,  # below, with the versioned addresses
-        "page.js": script,
+        # The animation's encoder, started by page.js at its versioned address.
+        "page.js": replace_once(script, "new Worker('gif_worker.js')",
+                                f"new Worker('{versioned('gif_worker.js')}')", "page.js"),
+        "gif_worker.js": gif_worker,
         "kurvolant.js": replace_once(loader, 'wasmBinaryFile="kurvolant.wasm"',
                                      f'wasmBinaryFile="{versioned("kurvolant.wasm")}"',
                                      "kurvolant.js"),
@@ -176,7 +181,9 @@ def main():
     one = replace_once(one, '<script src="kurvolant.js" defer></script>',
                        inline_script(loader, "kurvolant.js") + "\n" +
                        inline_script(carried, "the module"), "index.html")
+    # No worker may start from a file: the encoder runs in the page, before page.js that uses it.
     one = replace_once(one, '<script src="page.js" defer></script>',
+                       inline_script(gif_worker, "gif_worker.js") + "\n" +
                        inline_script(script, "page.js"), "index.html")
     write(single, with_policy(one, "kurvolant.html", None, [
         "img-src data:", "connect-src 'none'", "worker-src 'none'"]))

@@ -120,6 +120,18 @@
       stripHeight: f('strip_height', n, [n, s]),
       stripOwnHeight: f('strip_own_height', n, [n]),
       stripRows: f('strip_rows', n, [n]),
+      recordOpen: f('record_open', n, [n]),
+      recordFrames: f('record_frames', n, [n]),
+      recordDelay: f('record_delay', n, [n]),
+      recordNext: f('record_next', n, [n]),
+      recordX: f('record_x', n, [n]),
+      recordY: f('record_y', n, [n]),
+      recordWidth: f('record_width', n, [n]),
+      recordHeight: f('record_height', n, [n]),
+      recordPixels: f('record_pixels', n, [n]),
+      recordFrameWidth: f('record_frame_width', n, [n]),
+      recordFrameHeight: f('record_frame_height', n, [n]),
+      recordClose: f('record_close', null, [n]),
     };
   }
 
@@ -652,6 +664,125 @@
     say('saved', name);
   }
 
+  // "Animation speichern …": the whole roll of the values shown, at the shown scale and pace,
+  // recorded on the module's own session apart from the shown one and encoded in a worker
+  // (gif_worker.js; in the page in one file, which may start none, in the page between its
+  // tasks). The frames are drawn a few at a time between the page's own, and only a few wait
+  // for the encoder, so that the roll shown goes on and memory stays small.
+  const animationBox = byId('AnimationBox');
+  const animationProgress = byId('AnimationProgress');
+  const kWaitingFrames = 4;
+  const kDrawMs = 8;
+  let recording = null;
+
+  function startWorker() {
+    if (typeof window.kurvolantGifWorker === 'function') return window.kurvolantGifWorker();
+    return new Worker('gif_worker.js');
+  }
+
+  function saveAnimation(back) {
+    if (recording) {
+      byId('AnimationCancel').focus();
+      return;
+    }
+    const rec = kv.recordOpen(face);
+    if (!rec) {
+      alert(tr('Page', 'Die Animation ließ sich nicht kodieren.'));
+      return;
+    }
+    const name = kv.suggestedName(face, 'gif');
+    const total = kv.recordFrames(rec);
+    let worker;
+    try {
+      worker = startWorker();
+    } catch (e) {
+      kv.recordClose(rec);
+      alert(tr('Page', 'Die Animation ließ sich nicht kodieren.'));
+      return;
+    }
+    const r = { rec, worker, name, total, sent: 0, encoded: 0, timer: 0, back, started: false };
+    recording = r;
+    animationProgress.max = total;
+    animationProgress.value = 0;
+    animationBox.hidden = false;
+    byId('AnimationCancel').focus();
+    worker.onmessage = (e) => {
+      if (recording !== r) return;
+      const m = e.data;
+      if (m.encoded !== undefined) {
+        r.encoded = m.encoded;
+        animationProgress.value = r.encoded;
+        if (r.encoded === total) worker.postMessage({ finish: true });
+        else draw();
+      } else if (m.done) {
+        endAnimation(r);
+        download(new Blob([m.done], { type: 'image/gif' }), name);
+        say('animationSaved', name);
+      } else if (m.failed !== undefined) {
+        endAnimation(r);
+        alert(tr('Page', 'Die Animation ließ sich nicht kodieren.'));
+        say('animationNotSaved', name);
+      }
+    };
+    worker.onerror = () => {
+      if (recording !== r) return;
+      endAnimation(r);
+      alert(tr('Page', 'Die Animation ließ sich nicht kodieren.'));
+      say('animationNotSaved', name);
+    };
+    const draw = () => {
+      clearTimeout(r.timer);
+      r.timer = 0;
+      if (recording !== r) return;
+      const until = performance.now() + kDrawMs;
+      while (r.sent < total && r.sent - r.encoded < kWaitingFrames) {
+        const got = kv.recordNext(rec);
+        if (got < 0) {
+          endAnimation(r);
+          alert(tr('Page', 'Die Animation ließ sich nicht kodieren.'));
+          say('animationNotSaved', name);
+          return;
+        }
+        if (got === 0) break;
+        if (!r.started) {
+          worker.postMessage({ start: { width: kv.recordFrameWidth(rec),
+            height: kv.recordFrameHeight(rec), delay: kv.recordDelay(rec) } });
+          r.started = true;
+        }
+        const w = kv.recordWidth(rec), h = kv.recordHeight(rec);
+        const ptr = kv.recordPixels(rec);
+        const rgba = wasm.HEAPU8.slice(ptr, ptr + w * h * 4).buffer;
+        worker.postMessage({ frame: { x: kv.recordX(rec), y: kv.recordY(rec), width: w, height: h,
+          rgba } }, [rgba]);
+        ++r.sent;
+        if (performance.now() >= until) {
+          // The page's own frame first; the rest on a later task.
+          r.timer = setTimeout(draw);
+          return;
+        }
+      }
+    };
+    draw();
+  }
+
+  function endAnimation(r) {
+    if (recording !== r) return;
+    recording = null;
+    clearTimeout(r.timer);
+    r.worker.terminate();
+    kv.recordClose(r.rec);
+    const hadFocus = animationBox.contains(document.activeElement);
+    animationBox.hidden = true;
+    if (hadFocus && r.back && r.back.focus) r.back.focus();
+  }
+
+  function cancelAnimation() {
+    const r = recording;
+    if (!r) return;
+    endAnimation(r);
+    say('animationNotSaved', r.name);
+  }
+
   // The shown frame as PNG onto the clipboard, where the browser lets the page write pictures.
   function copyImage() {
     if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem !== 'function') {
@@ -772,6 +903,17 @@
     });
     byId('SaveImage').addEventListener('click', () => { closeMenu(); saveImage(); });
     byId('SaveSvg').addEventListener('click', () => { closeMenu(); saveSvg(); });
+    byId('SaveAnimation').addEventListener('click', () => {
+      const back = menuReturn;
+      closeMenu();
+      saveAnimation(back);
+    });
+    byId('AnimationCancel').addEventListener('click', cancelAnimation);
+    animationBox.addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape') return;
+      e.preventDefault();
+      cancelAnimation();
+    });
     byId('CopyLink').addEventListener('click', () => { closeMenu(); copyLink(); });
     byId('StepForward').addEventListener('click', () => { closeMenu(); stepForward(); });
     byId('StepBack').addEventListener('click', () => { closeMenu(); stepBack(); });
@@ -1021,6 +1163,8 @@
     moment: () => kv.moment(face),
     lastDownload: () => lastDownload,
     rollMoments: () => kv.rollMoments(face),
+    // The animation being saved: frames encoded of all; null when none is.
+    animation: () => (recording ? { encoded: recording.encoded, total: recording.total } : null),
     takeSaid: () => {
       const text = lastSaid;
       lastSaid = '';

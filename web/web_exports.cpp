@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "layout/scene_fit.h"
 #include "session/announcements.h"
 #include "session/spinner.h"
 #include "web/web_face.h"
+#include "web/web_recording.h"
 
 using kurvolant::Box;
 using kurvolant::Field;
@@ -26,6 +28,7 @@ using kurvolant::Session;
 using kurvolant::StripBox;
 using kurvolant::StripPlan;
 using kurvolant::WebFace;
+using kurvolant::WebRecording;
 
 namespace {
 
@@ -115,6 +118,8 @@ const char* SayingSource(const char* name) {
         Saying saying;
     } kSayings[] = {{"saved", Saying::kSaved},
                     {"notSaved", Saying::kNotSaved},
+                    {"animationSaved", Saying::kAnimationSaved},
+                    {"animationNotSaved", Saying::kAnimationNotSaved},
                     {"imageCopied", Saying::kImageCopied},
                     {"imageNotCopied", Saying::kImageNotCopied},
                     {"noImageCopy", Saying::kNoImageCopy},
@@ -233,7 +238,8 @@ EMSCRIPTEN_KEEPALIVE const char* kv_announcement(int outcome) {
     const char* sentence = kurvolant::AnnouncementFor(FromCode(outcome));
     return sentence ? sentence : "";
 }
-// The page's own sentences (German sources under "Announce"): saved, notSaved, imageCopied,
+// The page's own sentences (German sources under "Announce"): saved, notSaved, animationSaved,
+// animationNotSaved, imageCopied,
 // imageNotCopied, noImageCopy, linkCopied, linkShown, linkWithoutMoment; %1 is a file's name.
 EMSCRIPTEN_KEEPALIVE const char* kv_sentence(const char* name) {
     return SayingSource(name);
@@ -402,6 +408,63 @@ EMSCRIPTEN_KEEPALIVE int kv_strip_own_height(WebFace* face) {
 }
 EMSCRIPTEN_KEEPALIVE int kv_strip_rows(WebFace* face) {
     return face->Strip().rows;
+}
+
+// ---- "Animation speichern": the roll recorded apart from the shown one ----
+
+// The whole roll of the values the face shows now, at its size and pace (null when the memory
+// cannot be had); the page takes its frames one by one and closes it.
+EMSCRIPTEN_KEEPALIVE WebRecording* kv_record_open(WebFace* face) {
+    const Session& s = face->Model();
+    // The values of the frame shown, which the file's suggested name carries too.
+    const kurvolant::FrameRecord& shown = s.Shown();
+    try {
+        return new WebRecording(shown.valid ? shown.values : s.Values(), face->NextPassSize(),
+                                s.CurrentPace());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+EMSCRIPTEN_KEEPALIVE int kv_record_frames(WebRecording* r) {
+    return r->Frames();
+}
+EMSCRIPTEN_KEEPALIVE int kv_record_delay(WebRecording* r) {
+    return r->Delay();
+}
+// The next frame drawn: 1, its changed pixels then kv_record_x..height and their RGBA at
+// kv_record_pixels; 0 when all are taken; -1 when a frame could not be had.
+EMSCRIPTEN_KEEPALIVE int kv_record_next(WebRecording* r) {
+    try {
+        return r->Next() ? 1 : 0;
+    } catch (const kurvolant::FrameError&) {
+        return -1;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+EMSCRIPTEN_KEEPALIVE int kv_record_x(WebRecording* r) {
+    return r->Changed().x;
+}
+EMSCRIPTEN_KEEPALIVE int kv_record_y(WebRecording* r) {
+    return r->Changed().y;
+}
+EMSCRIPTEN_KEEPALIVE int kv_record_width(WebRecording* r) {
+    return r->Changed().width;
+}
+EMSCRIPTEN_KEEPALIVE int kv_record_height(WebRecording* r) {
+    return r->Changed().height;
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_record_pixels(WebRecording* r) {
+    return r->Pixels();
+}
+EMSCRIPTEN_KEEPALIVE int kv_record_frame_width(WebRecording* r) {
+    return r->FrameWidth();
+}
+EMSCRIPTEN_KEEPALIVE int kv_record_frame_height(WebRecording* r) {
+    return r->FrameHeight();
+}
+EMSCRIPTEN_KEEPALIVE void kv_record_close(WebRecording* r) {
+    delete r;
 }
 
 }  // extern "C"

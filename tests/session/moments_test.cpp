@@ -291,9 +291,6 @@ TEST(SessionMoments, AxisEndsAreTheMomentsNearestAQuarterTurn) {
 // A frame that cannot be had leaves the state and the moment as they were, for a back and a
 // go-to as for every pass.
 TEST(SessionMoments, AFrameThatCannotBeHadKeepsTheMoment) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the WebAssembly build catches no exceptions";
-#endif
     Opened r;
     for (int k = 0; k < 12; ++k) r.s.StepForward();
     const Shot state = StateOf(r.s);

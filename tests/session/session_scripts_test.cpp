@@ -86,9 +86,6 @@ TEST(SessionScripts, MomentsFromTheStartAreTheFramesOfThatManyTicks) {
 }
 
 TEST(SessionScripts, MalformedLinesAreRefusedWithTheirNumber) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the WebAssembly build catches no exceptions";
-#endif
     const char* bad[] = {
         "edit a 1",                      // before any script
         "script s\nedit q 1",            // no such field

@@ -65,9 +65,6 @@ TEST(SessionTest, EditsReadTheirTextOnceAndSayWhenACurveIsLost) {
 // A frame that cannot be had stops the pass before it moves anything: t, the trace and the
 // record shown stay as they were; the next pass goes on as if none had been tried.
 TEST(SessionTest, AFrameThatCannotBeHadChangesNothing) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "the WebAssembly build catches no exceptions";
-#endif
     RecordingView view;
     Session s = Started(view);
     for (int i = 0; i < 30; ++i) s.Tick();

@@ -144,7 +144,7 @@ def toggles(ff, site):
 # Every control the keyboard reaches, and the menu's entries (opened first).
 CONTROLS = ["#Edit1", "#Edit2", "#Edit3", "#CheckBox1 input", "#CheckBox3 input", "#Button1",
             "#Button2", "#PaintBox1", "#MenuButton", "#Keys summary"]
-MENU_ENTRIES = ["#SaveImage", "#SaveSvg", "#CopyLink", "#FullScreen", "#StepForward", "#StepBack",
+MENU_ENTRIES = ["#SaveImage", "#SaveSvg", "#SaveAnimation", "#CopyLink", "#FullScreen", "#StepForward", "#StepBack",
                 "#GoToMoment", "#NextAxisEnd", "#PreviousAxisEnd", "#Pace1", "#Pace2", "#Pace4",
                 "#LanguageDe", "#LanguageEn"]
 

@@ -13,9 +13,10 @@
 # sandboxed frames (tests/web/trust_e2e.py), and through the demonstration's event scripts against
 # the session's own run of them, BUILD/tests/session/kurvolant_script_report
 # (tests/web/scripts_e2e.py), and time in the user's hands, its keys, steps, moments, paces and
-# links against the program's pictures (tests/web/time_e2e.py).
+# links against the program's pictures (tests/web/time_e2e.py), and "Animation speichern …" in
+# Chromium and Firefox against the program's GIF, frame by frame (tests/web/animation_e2e.py).
 #
-# The twelve scripts run side by side, N at a time (by default half the CPUs this runs on, at
+# The thirteen scripts run side by side, N at a time (by default half the CPUs this runs on, at
 # least one), each with its own server, browsers, host pages and folder: build-web/e2e/NAME/
 # holds its pictures and downloads, build-web/e2e/NAME.log its output. All of them run; the
 # failing ones are named at the end with the end of their logs. --page-built: the caller has
@@ -59,9 +60,10 @@ mkdir -p "$out"
 
 program=$build/app/kurvolant
 # The longest first, so that none of them is left to run alone at the end.
-scripts=(language layout a11y trust web devices offline embed firefox time webkit scripts)
+scripts=(language layout a11y trust web devices offline embed firefox animation time webkit scripts)
 declare -A args=([web]=$program [devices]=$program [embed]=$program [firefox]=$program
-    [offline]=$program [time]=$program [webkit]=$program [scripts]=$build/tests/session/kurvolant_script_report)
+    [offline]=$program [time]=$program [animation]=$program [webkit]=$program
+    [scripts]=$build/tests/session/kurvolant_script_report)
 
 # Each script in a process group of its own: an interrupted run ends its browsers too, after
 # the scripts' own cleanup (SIGINT is Python's KeyboardInterrupt, which runs their finally).

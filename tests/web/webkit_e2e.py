@@ -26,6 +26,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 from selenium.webdriver.webkitgtk.options import Options
 
 import browser
+import gif_frames
 
 PROGRAM, OUT = sys.argv[1], sys.argv[2]
 check = browser.check
@@ -37,8 +38,8 @@ MINIBROWSER = (glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser") or ["MiniBrows
 VALUES = [dict(), dict(a=120, b=40, d=160), dict(a=25, b=25, d=0)]
 CONTROLS = ["#Edit1", "#Edit2", "#Edit3", "#CheckBox1 input", "#CheckBox3 input", "#Button1",
             "#Button2", "#PaintBox1", "#MenuButton", "#Keys summary"]
-MENU_ENTRIES = ["SaveImage", "SaveSvg", "CopyLink", "FullScreen", "StepForward", "StepBack",
-                "GoToMoment", "NextAxisEnd", "PreviousAxisEnd", "Pace1", "Pace2", "Pace4",
+MENU_ENTRIES = ["SaveImage", "SaveSvg", "SaveAnimation", "CopyLink", "FullScreen", "StepForward",
+                "StepBack", "GoToMoment", "NextAxisEnd", "PreviousAxisEnd", "Pace1", "Pace2", "Pace4",
                 "LanguageDe", "LanguageEn"]
 KEY_NAMES = {Keys.ARROW_RIGHT: "Right", Keys.ARROW_LEFT: "Left", Keys.PAGE_DOWN: "Page Down",
              Keys.PAGE_UP: "Page Up", Keys.HOME: "Home"}
@@ -436,6 +437,33 @@ def saved_image(driver, site):
           f"Bild speichern: {w}x{h}, {n} pixels differ from the program's")
 
 
+def saved_animation(driver, site):
+    """"Animation speichern" hands out the whole roll as the program's GIF at the shown scale,
+    frame by frame (read through the probe: the driver gives no downloads)."""
+    values = dict(a=160, b=160, d=160)  # a short roll: 115 frames
+    load(driver, site + "index.html" + query(**values))
+    scale = run(driver, "return kurvolantProbe.scale()")
+    choose(driver, "SaveAnimation")
+    check(browser.wait_for(lambda: run(driver, """const d = kurvolantProbe.lastDownload();
+        return d !== null && d.name.endsWith('.gif');""")), "Animation speichern: a GIF handed out")
+    name, kind, data = driver.execute_async_script(_DOWNLOAD)
+    check(name == "kurvolant-a160-b160-d160.gif" and kind == "image/gif",
+          f"Animation speichern: {name}, {kind}")
+    path = os.path.join(OUT, "webkit-export.gif")
+    args = [PROGRAM, "--export", path, "--scale", repr(float(scale))]
+    for key, v in values.items():
+        args += [f"--{key}", str(v)]
+    subprocess.run(args, check=True)
+    with open(path, "rb") as f:
+        want = f.read()
+    try:
+        diff = gif_frames.compare(base64.b64decode(data), want)
+    except gif_frames.GifError as e:
+        diff = f"unreadable: {e}"
+    check(diff is None, f"Animation speichern at scale {scale}: {gif_frames.count(want)} frames"
+          + ("" if diff is None else f", {diff}"))
+
+
 def main():
     global export
     os.makedirs(OUT, exist_ok=True)
@@ -456,6 +484,7 @@ def main():
                     drawing_keys(driver, site)
                     menu_entries(driver, site)
                     saved_image(driver, site)
+                    saved_animation(driver, site)
             finally:
                 driver.quit()
     finally:
