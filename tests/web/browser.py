@@ -16,6 +16,7 @@ import traceback
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 ROOT = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -382,3 +383,32 @@ def contrast(a, b):
     la, lb = sorted((luminance(a), luminance(b)), reverse=True)
     return (la + 0.05) / (lb + 0.05)
 
+
+# The drawing's keys from moment 0, a presenter remote's (Page Down, Page Up) among them: each
+# sequence and the moment it reaches.
+DRAWING_KEY_STEPS = (((Keys.ARROW_RIGHT,) * 3, 3), ((Keys.PAGE_DOWN,), 4), ((Keys.PAGE_UP,), 3),
+                     ((Keys.ARROW_LEFT,), 2), ((Keys.PAGE_DOWN,) * 3, 5), ((Keys.HOME,), 0))
+KEY_NAMES = {Keys.ARROW_RIGHT: "Right", Keys.ARROW_LEFT: "Left", Keys.PAGE_DOWN: "Page Down",
+             Keys.PAGE_UP: "Page Up", Keys.HOME: "Home"}
+# The drawing as a slider: role, value, minimum, maximum, words, and the page's moment and roll.
+SLIDER = """const c = document.getElementById('PaintBox1');
+return [c.getAttribute('role'), Number(c.getAttribute('aria-valuenow')),
+        Number(c.getAttribute('aria-valuemin')), Number(c.getAttribute('aria-valuemax')),
+        c.getAttribute('aria-valuetext'), kurvolantProbe.moment(), kurvolantProbe.rollMoments()];"""
+
+
+def check_drawing_keys(driver, export, press):
+    """With the drawing focused at moment 0: each key sequence is a pass a key, the frame of
+    `--ticks k` (export(ticks=k)) and the slider at k. press(driver, *keys) sends them as the
+    engine's driver must."""
+    for keys, k in DRAWING_KEY_STEPS:
+        n = driver.execute_script("return kurvolantProbe.passes()")
+        press(driver, *keys)
+        names = "+".join(KEY_NAMES[key] for key in keys)
+        check(driver.execute_script("return kurvolantProbe.passes()") == n + len(keys),
+              f"{names}: a pass each")
+        same_frame(driver, export(ticks=k), f"keys {names}: moment {k}")
+        slider = driver.execute_script(SLIDER)
+        check(slider[:4] == ["slider", k, 0, slider[6] - 1] and slider[5] == k and
+              slider[4] == f"Moment {k} von 0 bis {slider[6] - 1}",
+              f"the slider at moment {k}: {slider}")

@@ -33,14 +33,8 @@ MENU_ENTRIES = ["SaveImage", "SaveSvg", "SaveAnimation", "CopyLink", "FullScreen
 SAID = {"step": "Schritt vor.", "back": "Schritt zurück.", "moment": "Moment %d.",
         "link without moment": "Link kopiert. Er öffnet am Anfang, der Moment ist nicht darin."}
 
-SLIDER = """const c = document.getElementById('PaintBox1');
-return [c.getAttribute('role'), Number(c.getAttribute('aria-valuenow')),
-        Number(c.getAttribute('aria-valuemin')), Number(c.getAttribute('aria-valuemax')),
-        c.getAttribute('aria-valuetext'), kurvolantProbe.moment(), kurvolantProbe.rollMoments()];"""
 
 
-KEY_NAMES = {Keys.ARROW_RIGHT: "Right", Keys.ARROW_LEFT: "Left", Keys.PAGE_DOWN: "Page Down",
-             Keys.PAGE_UP: "Page Up", Keys.HOME: "Home"}
 
 
 def run(driver, script, *args):
@@ -123,17 +117,7 @@ def drawing_keys(driver, site):
 
     browser.load(driver, site + "index.html")
     run(driver, "document.getElementById('PaintBox1').focus()")
-    for keys, k in (([Keys.ARROW_RIGHT] * 3, 3), ([Keys.PAGE_DOWN], 4), ([Keys.PAGE_UP], 3),
-                    ([Keys.ARROW_LEFT], 2), ([Keys.PAGE_DOWN] * 3, 5), ([Keys.HOME], 0)):
-        n = passes(driver)
-        press(driver, *keys)
-        names = "+".join(KEY_NAMES[key] for key in keys)
-        check(passes(driver) == n + len(keys), f"{names}: a pass each")
-        browser.same_frame(driver, export(ticks=k), f"keys {names}: moment {k}")
-        slider = run(driver, SLIDER)
-        check(slider[:4] == ["slider", k, 0, slider[6] - 1] and slider[5] == k and
-              slider[4] == f"Moment {k} von 0 bis {slider[6] - 1}",
-              f"the slider at moment {k}: {slider}")
+    browser.check_drawing_keys(driver, export, press)
     # Back from moment 0 there is nothing: no pass.
     n = passes(driver)
     press(driver, Keys.ARROW_LEFT)

@@ -41,12 +41,6 @@ CONTROLS = ["#Edit1", "#Edit2", "#Edit3", "#CheckBox1 input", "#CheckBox3 input"
 MENU_ENTRIES = ["SaveImage", "SaveSvg", "SaveAnimation", "CopyLink", "FullScreen", "StepForward",
                 "StepBack", "GoToMoment", "NextAxisEnd", "PreviousAxisEnd", "Pace1", "Pace2", "Pace4",
                 "LanguageDe", "LanguageEn"]
-KEY_NAMES = {Keys.ARROW_RIGHT: "Right", Keys.ARROW_LEFT: "Left", Keys.PAGE_DOWN: "Page Down",
-             Keys.PAGE_UP: "Page Up", Keys.HOME: "Home"}
-SLIDER = """const c = document.getElementById('PaintBox1');
-return [c.getAttribute('role'), Number(c.getAttribute('aria-valuenow')),
-        Number(c.getAttribute('aria-valuemin')), Number(c.getAttribute('aria-valuemax')),
-        c.getAttribute('aria-valuetext'), kurvolantProbe.moment(), kurvolantProbe.rollMoments()];"""
 
 
 class Display:
@@ -325,17 +319,7 @@ def drawing_keys(driver, site):
 
     load(driver, site + "index.html")
     run(driver, "document.getElementById('PaintBox1').focus()")
-    for keys, k in (([Keys.ARROW_RIGHT] * 3, 3), ([Keys.PAGE_DOWN], 4), ([Keys.PAGE_UP], 3),
-                    ([Keys.ARROW_LEFT], 2), ([Keys.PAGE_DOWN] * 3, 5), ([Keys.HOME], 0)):
-        n = passes(driver)
-        press(driver, *keys)
-        names = "+".join(KEY_NAMES[key] for key in keys)
-        check(passes(driver) == n + len(keys), f"{names}: a pass each")
-        browser.same_frame(driver, export(ticks=k), f"keys {names}: moment {k}")
-        slider = run(driver, SLIDER)
-        check(slider[:4] == ["slider", k, 0, slider[6] - 1] and slider[5] == k and
-              slider[4] == f"Moment {k} von 0 bis {slider[6] - 1}",
-              f"the slider at moment {k}: {slider}")
+    browser.check_drawing_keys(driver, export, press)
     check(run(driver, "return [scrollX, scrollY]") == [0, 0], "the drawing's keys scroll nothing")
 
 
