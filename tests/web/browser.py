@@ -412,3 +412,24 @@ def check_drawing_keys(driver, export, press):
         check(slider[:4] == ["slider", k, 0, slider[6] - 1] and slider[5] == k and
               slider[4] == f"Moment {k} von 0 bis {slider[6] - 1}",
               f"the slider at moment {k}: {slider}")
+
+
+def check_menu_steps(driver, export, choose, status, values):
+    """From moment 0 of the roll of values (a = 160, b = 25, d = 160: the vertex at 63): the
+    menu's step forward, next axis end, step back and previous axis end, each the frame of
+    `--ticks k` and the first two said. choose(driver, entry) and status(driver) as the engine's
+    driver must."""
+    choose(driver, "StepForward")
+    same_frame(driver, export(ticks=1, **values), "Schritt vor: moment 1")
+    check(wait_for(lambda: status(driver) == "Schritt vor."),
+          f"Schritt vor said: {status(driver)!r}")
+    choose(driver, "NextAxisEnd")
+    same_frame(driver, export(ticks=63, **values), "Nächste Scheitellage: the vertex, 63")
+    check(wait_for(lambda: status(driver) == "Moment 63."),
+          f"a moment reached said: {status(driver)!r}")
+    choose(driver, "StepBack")
+    same_frame(driver, export(ticks=62, **values), "Schritt zurück: moment 62")
+    choose(driver, "PreviousAxisEnd")
+    k = driver.execute_script("return kurvolantProbe.moment()")
+    check(0 <= k < 62, f"Vorige Scheitellage from 62: moment {k}")
+    same_frame(driver, export(ticks=k, **values), f"Vorige Scheitellage: moment {k}")

@@ -30,11 +30,7 @@ MENU_ENTRIES = ["SaveImage", "SaveSvg", "SaveAnimation", "CopyLink", "FullScreen
                 "Pace4", "LanguageDe", "LanguageEn"]
 
 # The session's sentences (session/announcements.cpp).
-SAID = {"step": "Schritt vor.", "back": "Schritt zurück.", "moment": "Moment %d.",
-        "link without moment": "Link kopiert. Er öffnet am Anfang, der Moment ist nicht darin."}
-
-
-
+SAID = {"link without moment": "Link kopiert. Er öffnet am Anfang, der Moment ist nicht darin."}
 
 
 def run(driver, script, *args):
@@ -156,20 +152,7 @@ def menu_entries(driver, site):
           f"the menu's entries {items}")
     press(driver, Keys.ESCAPE)
 
-    choose(driver, "StepForward")
-    browser.same_frame(driver, export(ticks=1, **values), "Schritt vor: moment 1")
-    check(browser.wait_for(lambda: status(driver) == SAID["step"]),
-          f"Schritt vor said: {status(driver)!r}")
-    choose(driver, "NextAxisEnd")
-    browser.same_frame(driver, export(ticks=63, **values), "Nächste Scheitellage: the vertex, 63")
-    check(browser.wait_for(lambda: status(driver) == SAID["moment"] % 63),
-          f"a moment reached said: {status(driver)!r}")
-    choose(driver, "StepBack")
-    browser.same_frame(driver, export(ticks=62, **values), "Schritt zurück: moment 62")
-    choose(driver, "PreviousAxisEnd")
-    k = run(driver, "return kurvolantProbe.moment()")
-    check(0 <= k < 62, f"Vorige Scheitellage from 62: moment {k}")
-    browser.same_frame(driver, export(ticks=k, **values), f"Vorige Scheitellage: moment {k}")
+    browser.check_menu_steps(driver, export, choose, status, values)
 
     # A moment by its number: once the roll is known, one pass for each jump.
     moments = run(driver, "return kurvolantProbe.rollMoments()")

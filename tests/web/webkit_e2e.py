@@ -343,20 +343,7 @@ def menu_entries(driver, site):
           f"Enter on ☰: the menu, its first entry focused {state}")
     press(driver, Keys.ESCAPE)
 
-    choose(driver, "StepForward")
-    browser.same_frame(driver, export(ticks=1, **values), "Schritt vor: moment 1")
-    check(browser.wait_for(lambda: status(driver) == "Schritt vor."),
-          f"Schritt vor said: {status(driver)!r}")
-    choose(driver, "NextAxisEnd")
-    browser.same_frame(driver, export(ticks=63, **values), "Nächste Scheitellage: the vertex, 63")
-    check(browser.wait_for(lambda: status(driver) == "Moment 63."),
-          f"a moment reached said: {status(driver)!r}")
-    choose(driver, "StepBack")
-    browser.same_frame(driver, export(ticks=62, **values), "Schritt zurück: moment 62")
-    choose(driver, "PreviousAxisEnd")
-    k = run(driver, "return kurvolantProbe.moment()")
-    check(0 <= k < 62, f"Vorige Scheitellage from 62: moment {k}")
-    browser.same_frame(driver, export(ticks=k, **values), f"Vorige Scheitellage: moment {k}")
+    browser.check_menu_steps(driver, export, choose, status, values)
 
     moments = run(driver, "return kurvolantProbe.rollMoments()")
     for k in (moments - 1, 137, 0):
