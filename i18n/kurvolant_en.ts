@@ -287,6 +287,10 @@ Frame %1 of %2</translation>
         <source>Ein Viertel so schnell (¼×)</source>
         <translation>Quarter speed (¼×)</translation>
     </message>
+    <message>
+        <source>Animation als WebM speichern …</source>
+        <translation>Save animation as WebM …</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>
