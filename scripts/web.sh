@@ -36,6 +36,14 @@ if [ ! -f build/CMakeCache.txt ]; then
 fi
 cmake --build --preset default -j "$(nproc)" --target kurvolant_make_icon >/dev/null
 
+# The page's npm libraries (web/npm/) at their locked versions, built into the page by
+# web_pack.py; an unchanged lock file is not installed twice.
+command -v npm >/dev/null || ensure_packages npm
+if ! cmp -s web/npm/package-lock.json web/npm/node_modules/.kv-installed-lock 2>/dev/null; then
+    (cd web/npm && npm ci --no-audit --no-fund --loglevel=error >/dev/null &&
+        cp package-lock.json node_modules/.kv-installed-lock)
+fi
+
 build=build-web
 site=$build/site
 rm -rf "$site"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """web_pack.py BUILD ICON_TOOL SITE SINGLE: makes the site and the page in one file from the page's
 build (BUILD/web/index.html, kurvolant.js, kurvolant.wasm) and web/ (page.js, offline.js, sw.js,
-gif_worker.js).
+animation_worker.js).
 
 SITE gets the page's files with versioned addresses (?v= and a hash of the build: servers may keep
 them for a year), icons painted by ICON_TOOL (kurvolant_make_icon), the web app manifest and the
@@ -93,7 +93,11 @@ def main():
     script = read(os.path.join(ROOT, "web", "page.js")).decode()
     offline = read(os.path.join(ROOT, "web", "offline.js"))
     worker = read(os.path.join(ROOT, "web", "sw.js")).decode()
-    gif_worker = read(os.path.join(ROOT, "web", "gif_worker.js")).decode()
+    # The WebM muxer ahead of the encoders that use it (web/npm/, installed by scripts/web.sh).
+    muxer = read(os.path.join(ROOT, "web", "npm", "node_modules", "webm-muxer", "build",
+                              "webm-muxer.js")).decode()
+    animation_worker = muxer.rstrip("\n") + "\n" + read(
+        os.path.join(ROOT, "web", "animation_worker.js")).decode()
 
     os.makedirs(site, exist_ok=True)
     icons = {}
@@ -104,7 +108,7 @@ def main():
 
     digest = hashlib.sha256()
     for piece in (page.encode(), loader.encode(), wasm, script.encode(), offline, worker.encode(),
-                  gif_worker.encode(), *icons.values()):
+                  animation_worker.encode(), *icons.values()):
         digest.update(hashlib.sha256(piece).digest())
     version = digest.hexdigest()[:12]
 
@@ -129,9 +133,9 @@ def main():
     files = {
         "index.html": None,  # below, with the versioned addresses
         # The animation's encoder, started by page.js at its versioned address.
-        "page.js": replace_once(script, "new Worker('gif_worker.js')",
-                                f"new Worker('{versioned('gif_worker.js')}')", "page.js"),
-        "gif_worker.js": gif_worker,
+        "page.js": replace_once(script, "new Worker('animation_worker.js')",
+                                f"new Worker('{versioned('animation_worker.js')}')", "page.js"),
+        "animation_worker.js": animation_worker,
         "kurvolant.js": replace_once(loader, 'wasmBinaryFile="kurvolant.wasm"',
                                      f'wasmBinaryFile="{versioned("kurvolant.wasm")}"',
                                      "kurvolant.js"),
@@ -183,7 +187,7 @@ def main():
                        inline_script(carried, "the module"), "index.html")
     # No worker may start from a file: the encoder runs in the page, before page.js that uses it.
     one = replace_once(one, '<script src="page.js" defer></script>',
-                       inline_script(gif_worker, "gif_worker.js") + "\n" +
+                       inline_script(animation_worker, "animation_worker.js") + "\n" +
                        inline_script(script, "page.js"), "index.html")
     write(single, with_policy(one, "kurvolant.html", None, [
         "img-src data:", "connect-src 'none'", "worker-src 'none'"]))

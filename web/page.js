@@ -160,6 +160,7 @@
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
+      askVideo(w, h);
     }
     showFacts();
     const x = kv.damageX(face), y = kv.damageY(face);
@@ -666,7 +667,7 @@
 
   // "Animation speichern …": the whole roll of the values shown, at the shown scale and pace,
   // recorded on the module's own session apart from the shown one and encoded in a worker
-  // (gif_worker.js; in the page in one file, which may start none, in the page between its
+  // (animation_worker.js; in the page in one file, which may start none, in the page between its
   // tasks). The frames are drawn a few at a time between the page's own, and only a few wait
   // for the encoder, so that the roll shown goes on and memory stays small.
   const animationBox = byId('AnimationBox');
@@ -676,11 +677,31 @@
   let recording = null;
 
   function startWorker() {
-    if (typeof window.kurvolantGifWorker === 'function') return window.kurvolantGifWorker();
-    return new Worker('gif_worker.js');
+    if (typeof window.kurvolantAnimationWorker === 'function') {
+      return window.kurvolantAnimationWorker();
+    }
+    return new Worker('animation_worker.js');
   }
 
-  function saveAnimation(back) {
+  // WebM, where the browser's VideoEncoder writes VP9 at the shown frame's size: the menu offers
+  // it only then, asked again whenever that size changes.
+  const videoItem = byId('SaveVideo');
+  function videoConfig(width, height) {
+    return { codec: 'vp09.00.10.08', width, height, framerate: 50, bitrate: 8000000 };
+  }
+  let videoAskedFor = '';
+  function askVideo(width, height) {
+    const size = width + 'x' + height;
+    if (size === videoAskedFor) return;
+    videoAskedFor = size;
+    videoItem.parentElement.hidden = true;
+    if (typeof VideoEncoder !== 'function' || typeof VideoFrame !== 'function') return;
+    VideoEncoder.isConfigSupported(videoConfig(width, height)).then((answer) => {
+      if (videoAskedFor === size) videoItem.parentElement.hidden = !answer.supported;
+    }, () => {});
+  }
+
+  function saveAnimation(back, format) {
     if (recording) {
       byId('AnimationCancel').focus();
       return;
@@ -690,7 +711,7 @@
       alert(tr('Page', 'Die Animation ließ sich nicht kodieren.'));
       return;
     }
-    const name = kv.suggestedName(face, 'gif');
+    const name = kv.suggestedName(face, format);
     const total = kv.recordFrames(rec);
     let worker;
     try {
@@ -716,7 +737,8 @@
         else draw();
       } else if (m.done) {
         endAnimation(r);
-        download(new Blob([m.done], { type: 'image/gif' }), name);
+        download(new Blob([m.done], { type: format === 'webm' ? 'video/webm' : 'image/gif' }),
+                 name);
         say('animationSaved', name);
       } else if (m.failed !== undefined) {
         endAnimation(r);
@@ -745,8 +767,9 @@
         }
         if (got === 0) break;
         if (!r.started) {
-          worker.postMessage({ start: { width: kv.recordFrameWidth(rec),
-            height: kv.recordFrameHeight(rec), delay: kv.recordDelay(rec) } });
+          const width = kv.recordFrameWidth(rec), height = kv.recordFrameHeight(rec);
+          worker.postMessage({ start: { format, width, height, delay: kv.recordDelay(rec),
+            config: videoConfig(width, height) } });
           r.started = true;
         }
         const w = kv.recordWidth(rec), h = kv.recordHeight(rec);
@@ -906,7 +929,12 @@
     byId('SaveAnimation').addEventListener('click', () => {
       const back = menuReturn;
       closeMenu();
-      saveAnimation(back);
+      saveAnimation(back, 'gif');
+    });
+    videoItem.addEventListener('click', () => {
+      const back = menuReturn;
+      closeMenu();
+      saveAnimation(back, 'webm');
     });
     byId('AnimationCancel').addEventListener('click', cancelAnimation);
     animationBox.addEventListener('keydown', (e) => {

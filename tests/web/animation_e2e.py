@@ -5,11 +5,13 @@ PROGRAM's `kurvolant --export x.gif --scale S [--speed P]`, both decoded frame b
 In headless Chromium: the whole roll at the shown scale saved as a download while the roll
 shown goes on running; at a device pixel ratio 2 and the pace ½ for a = 160, b = 25, d = 160; a cancel midway
 (the progress shown moving first) saves nothing, says so and gives the focus back, and the next
-save is whole; the page in one file, opened as a file, which may start no worker; F8 from the box's
+save is whole; WebM offered where the engine's VideoEncoder writes it, and then
+VP9 at the shown size of the program's WebM frame count and frame times (ffprobe); the page in one file, opened as a file, which may start no worker; F8 from the box's
 Abbrechen; the box in German, English and the pseudo-language on a small phone. In headless
 Firefox ESR (tests/web/firefox_bidi.py) the whole roll for other values, read through the
 page's download. Exits 1 on any failure."""
 import base64
+import json
 import os
 import subprocess
 import sys
@@ -283,6 +285,75 @@ def box_in_every_language(driver, site, downloads):
         run(driver, "window.kvRelease()")
 
 
+# The engine's own answer for WebM at the canvas's size, asked as the page asks it.
+ASK_VIDEO = """
+const c = document.getElementById('PaintBox1');
+if (typeof VideoEncoder !== 'function' || typeof VideoFrame !== 'function') return false;
+return VideoEncoder.isConfigSupported({ codec: 'vp09.00.10.08', width: c.width, height: c.height,
+  framerate: 50, bitrate: 8000000 }).then((a) => a.supported, () => false);"""
+
+
+def probe_video(path):
+    """ffprobe's view of a WebM: codec, size, frames decoded, and the frames' times (ms)."""
+    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames",
+                          "-show_entries", "stream=codec_name,width,height,nb_read_frames",
+                          "-show_entries", "frame=pts_time", "-of", "json", path],
+                         capture_output=True, text=True)
+    if out.returncode != 0:
+        return None
+    info = json.loads(out.stdout)
+    stream = info["streams"][0]
+    return (stream["codec_name"], stream["width"], stream["height"],
+            int(stream["nb_read_frames"]),
+            [round(float(f["pts_time"]) * 1000) for f in info["frames"]])
+
+
+def same_video(data, scale, speed, values, shown, what):
+    """A WebM of the program's: VP9 at the shown size, as many frames as the program's own
+    WebM of the roll at that pace, shown at the same times."""
+    if data is None:
+        return check(False, f"{what}: no file saved")
+    path = os.path.join(OUT, what.replace(" ", "-") + ".webm")
+    with open(path, "wb") as f:
+        f.write(data)
+    want_path = os.path.join(OUT, what.replace(" ", "-") + "-program.webm")
+    args = [PROGRAM, "--export", want_path, "--scale", repr(float(scale))]
+    args += ["--speed", speed] if speed else []
+    for name, value in values.items():
+        args += [f"--{name}", str(value)]
+    subprocess.run(args, check=True)
+    got, want = probe_video(path), probe_video(want_path)
+    if not check(got is not None and want is not None, f"{what}: read by ffprobe"):
+        return
+    check(got[:3] == ("vp9", shown[0], shown[1]), f"{what}: {got[:3]} at the shown size {shown}")
+    check(got[3] == want[3] and got[4] == want[4],
+          f"{what}: {got[3]} frames at the program's times ({want[3]} frames, every "
+          f"{want[4][1] - want[4][0] if len(want[4]) > 1 else '?'} ms)"
+          + ("" if got[4] == want[4] else f" got {got[4][:4]}.. want {want[4][:4]}.."))
+
+
+def offers_video(offered, can, what):
+    return check(offered == can, f"{what}: WebM offered {offered}, the engine writes it {can}")
+
+
+def video(driver, site, downloads):
+    """WebM offered exactly where the engine's VideoEncoder writes VP9 at the shown size; saved,
+    it holds the program's frames, each as long as at the pace ½."""
+    values = dict(a=25, b=160, d=0)
+    browser.load(driver, site + "index.html" + browser.query(**values))
+    run(driver, CAPTURE % "false")
+    can = driver.execute_script(ASK_VIDEO)
+    offered = run(driver, "return !document.getElementById('SaveVideo').parentElement.hidden")
+    if not offers_video(offered, can, "Chromium") or not offered:
+        return
+    choose(driver, "Pace2")
+    scale = run(driver, "return kurvolantProbe.scale()")
+    choose(driver, "SaveVideo")
+    name, data = saved(driver)
+    check(name == "kurvolant-a25-b160-d0.webm", f"offered as {name}")
+    same_video(data, scale, "0.5", values, shown_size(driver), "Chromium WebM at half pace")
+
+
 def one_file(driver, site, downloads):
     """The page in one file, opened as a file: no worker may start there, the page encodes."""
     single = os.path.join(browser.ROOT, "build-web", "kurvolant.html")
@@ -305,14 +376,25 @@ def firefox(site):
         check(ff.wait_for("document.documentElement.dataset.ready === '1'"), "Firefox: loaded")
         ff.evaluate("(function () {" + CAPTURE % "false" + "})()")
         scale = ff.evaluate("kurvolantProbe.scale()")
+        shown = ff.evaluate("[document.getElementById('PaintBox1').width, "
+                            "document.getElementById('PaintBox1').height]")
         ff.evaluate("document.getElementById('SaveAnimation').click()")
         check(ff.wait_for("window.kvSaved.length > 0", browser.TIMEOUT),
               "Firefox: the animation saved")
         got = ff.evaluate("window.kvSaved.length ? window.kvSaved[0][1] : ''")
         same_animation(base64.b64decode(got) if got else None, export_gif(scale, **values),
                        f"Firefox: a = 120, b = 40, d = 160 at scale {scale}",
-                       ff.evaluate("[document.getElementById('PaintBox1').width, "
-                                   "document.getElementById('PaintBox1').height]"))
+                       shown)
+
+        can = ff.evaluate("(async () => {" + ASK_VIDEO + "})()", await_promise=True)
+        offered = ff.evaluate("!document.getElementById('SaveVideo').parentElement.hidden")
+        if offers_video(offered, can, "Firefox") and offered:
+            ff.evaluate("window.kvSaved = []; document.getElementById('SaveVideo').click()")
+            check(ff.wait_for("window.kvSaved.length > 0", browser.TIMEOUT),
+                  "Firefox: the WebM saved")
+            got = ff.evaluate("window.kvSaved.length ? window.kvSaved[0][1] : ''")
+            same_video(base64.b64decode(got) if got else None, scale, None, values, shown,
+                       "Firefox WebM")
     finally:
         ff.close()
 
@@ -340,6 +422,7 @@ def main():
                                     ("ratio 2, pace ½", slow_at_ratio_2, 2),
                                     ("cancel", cancel, 2),
                                     ("one file", one_file, 1),
+                                    ("video", video, 1),
                                     ("languages", box_in_every_language, 3, (320, 568), True)])
         firefox(site)
     finally:

@@ -25,9 +25,9 @@ export = browser.Exports(PROGRAM, OUT, "time-export")
 # by the script before its turn). F8 must start and stop from each.
 CONTROLS = ["Edit1", "Edit2", "Edit3", "#CheckBox1 input", "#CheckBox3 input", "Button1",
             "Button2", "PaintBox1", "MenuButton", "#Keys summary"]
-MENU_ENTRIES = ["SaveImage", "SaveSvg", "SaveAnimation", "CopyLink", "FullScreen", "StepForward",
-                "StepBack", "GoToMoment", "NextAxisEnd", "PreviousAxisEnd", "Pace1", "Pace2",
-                "Pace4", "LanguageDe", "LanguageEn"]
+MENU_ENTRIES = ["SaveImage", "SaveSvg", "SaveAnimation", "SaveVideo", "CopyLink", "FullScreen",
+                "StepForward", "StepBack", "GoToMoment", "NextAxisEnd", "PreviousAxisEnd", "Pace1",
+                "Pace2", "Pace4", "LanguageDe", "LanguageEn"]
 
 # The session's sentences (session/announcements.cpp).
 SAID = {"link without moment": "Link kopiert. Er öffnet am Anfang, der Moment ist nicht darin."}

@@ -351,7 +351,7 @@ def toggles_and_pictures(server, site, downloads):
         items = run(driver, """const m = document.getElementById('FrameMenu');
             return m.hidden ? [] : Array.from(m.querySelectorAll('[role^=menuitem]')).map(b => b.textContent);""")
         check(items == ["Bild speichern …", "Kurve als SVG speichern …", "Animation speichern …",
-                        "Link kopieren",
+                        "Animation als WebM speichern …", "Link kopieren",
                         "Vollbild", "Schritt vor", "Schritt zurück", "Zu Moment …",
                         "Nächste Scheitellage", "Vorige Scheitellage", "Normal (1×)",
                         "Halb so schnell (½×)", "Ein Viertel so schnell (¼×)", "Deutsch", "English"],

@@ -1,13 +1,16 @@
-// The page's GIF encoder: the frames of "Animation speichern" written as the desktop's export
-// writes them (export/gif_encoder.cpp): exact colours in order of first appearance, those of the
-// first frame in the global map and any later ones in a local map from then on, each frame only
-// the rectangle that changed, drawn over the one before, looping forever. The frames have few
-// colours; one with more than 256 fails rather than being quantised.
+// The page's animation encoders. GIF as the desktop's export writes it (export/gif_encoder.cpp):
+// exact colours in order of first appearance, those of the first frame in the global map and any
+// later ones in a local map from then on, each frame only the rectangle that changed, drawn over
+// the one before, looping forever. The frames have few colours; one with more than 256 fails
+// rather than being quantised. WebM: the same frames through the browser's own VP9 VideoEncoder,
+// put into the file by webm-muxer (web/npm/, carried in ahead of this file by web_pack.py), the
+// desktop's 50 frames a second each shown as long as the pace asks.
 //
-// Run as the page's worker (gif_worker.js beside page.js), it takes the page's messages: start
-// {width, height, delay} (delay in hundredths of a second), frame {x, y, width, height, rgba},
-// finish; it answers encoded (frames done), done (the file's bytes) or failed. Put inline in
-// the page in one file, which may start no worker, it hands the page the same encoder.
+// Run as the page's worker (animation_worker.js beside page.js), it takes the page's messages:
+// start {format ('gif', 'webm'), width, height, delay, config} (delay in hundredths of a
+// second a frame; config the VideoEncoder's), frame {x, y, width, height, rgba}, finish; it answers encoded (frames done), done (the
+// file's bytes) or failed. Put inline in the page in one file, which may start no worker, it
+// hands the page the same encoders.
 'use strict';
 (function () {
   const kMaxColours = 256;
@@ -212,27 +215,84 @@
     };
   }
 
-  // One message of the page's, answered through reply(message, transfer).
+  // config: the VideoEncoder's, which the page has asked VideoEncoder.isConfigSupported about.
+  function WebmEncoder(width, height, delay, config) {
+    if (typeof VideoEncoder !== 'function' || typeof WebMMuxer !== 'object') {
+      throw new Error('no video encoder here');
+    }
+    // Each frame whole: the recorder hands only what changed.
+    const screen = new Uint8Array(width * height * 4);
+    const target = new WebMMuxer.ArrayBufferTarget();
+    // Its frame rate the pace's: a frame's default duration in the file is its delay.
+    const muxer = new WebMMuxer.Muxer({ target, video: { codec: 'V_VP9', width, height,
+      frameRate: 100 / delay } });
+    let failure = null;
+    const encoder = new VideoEncoder({
+      output: (chunk, meta) => muxer.addVideoChunk(chunk, meta),
+      error: (e) => { failure = e; },
+    });
+    encoder.configure(config);
+    const us = delay * 10000;  // a frame's time in microseconds
+    let frames = 0;
+    const check = () => { if (failure) throw failure; };
+    return {
+      async add(x, y, w, h, rgba) {
+        check();
+        for (let row = 0; row < h; ++row) {
+          screen.set(rgba.subarray(row * w * 4, (row + 1) * w * 4), ((y + row) * width + x) * 4);
+        }
+        const frame = new VideoFrame(screen, { format: 'RGBA', codedWidth: width,
+          codedHeight: height, timestamp: frames * us, duration: us });
+        // A key frame every ten seconds of the normal pace, for seeking.
+        encoder.encode(frame, { keyFrame: frames % 500 === 0 });
+        frame.close();
+        ++frames;
+        // Few frames wait in the encoder, so that memory does not grow with the roll.
+        while (encoder.encodeQueueSize > 2 && !failure) {
+          await new Promise((resolve) => encoder.addEventListener('dequeue', resolve,
+            { once: true }));
+        }
+        check();
+      },
+      async finish() {
+        if (frames === 0) throw new Error('a video needs at least one frame');
+        await encoder.flush();
+        check();
+        encoder.close();
+        muxer.finalize();
+        return new Uint8Array(target.buffer);
+      },
+    };
+  }
+
+  // The page's messages one after the other (a video's encoding waits), each answered through
+  // reply(message, transfer).
   function Session(reply) {
     let encoder = null;
     let done = 0;
+    let queue = Promise.resolve();
+    const one = async (m) => {
+      if (m.start) {
+        const s = m.start;
+        encoder = s.format === 'webm' ? WebmEncoder(s.width, s.height, s.delay, s.config)
+          : Encoder(s.width, s.height, s.delay);
+      } else if (m.frame) {
+        if (!encoder) return;
+        const f = m.frame;
+        await encoder.add(f.x, f.y, f.width, f.height, new Uint8Array(f.rgba));
+        reply({ encoded: ++done });
+      } else if (m.finish) {
+        if (!encoder) return;
+        const bytes = await encoder.finish();
+        encoder = null;
+        reply({ done: bytes.buffer }, [bytes.buffer]);
+      }
+    };
     return (m) => {
-      try {
-        if (m.start) {
-          encoder = Encoder(m.start.width, m.start.height, m.start.delay);
-        } else if (m.frame) {
-          const f = m.frame;
-          encoder.add(f.x, f.y, f.width, f.height, new Uint8Array(f.rgba));
-          reply({ encoded: ++done });
-        } else if (m.finish) {
-          const bytes = encoder.finish();
-          encoder = null;
-          reply({ done: bytes.buffer }, [bytes.buffer]);
-        }
-      } catch (e) {
+      queue = queue.then(() => one(m)).catch((e) => {
         encoder = null;
         reply({ failed: String(e && e.message ? e.message : e) });
-      }
+      });
     };
   }
 
@@ -242,7 +302,7 @@
   } else {
     // In the page itself: an object that answers as the worker would, a message at a time
     // between the page's own tasks.
-    window.kurvolantGifWorker = function () {
+    window.kurvolantAnimationWorker = function () {
       const worker = { onmessage: null, ended: false };
       const queue = [];
       const handle = Session((m) => {
