@@ -8,9 +8,9 @@
 //
 // Run as the page's worker (animation_worker.js beside page.js), it takes the page's messages:
 // start {format ('gif', 'webm'), width, height, delay, config} (delay in hundredths of a
-// second a frame; config the VideoEncoder's), frame {x, y, width, height, rgba}, finish; it answers encoded (frames done), done (the
-// file's bytes) or failed. Put inline in the page in one file, which may start no worker, it
-// hands the page the same encoders.
+// second a frame; config the VideoEncoder's), frame {x, y, width, height, rgba}, finish; it
+// answers encoded (frames done), done (the file's bytes) or failed. Put inline in the page in
+// one file, which may start no worker, it hands the page the same encoders.
 'use strict';
 (function () {
   const kMaxColours = 256;

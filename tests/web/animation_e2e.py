@@ -2,14 +2,16 @@
 """animation_e2e.py PROGRAM OUT: "Animation speichern …" on the page against the desktop program
 PROGRAM's `kurvolant --export x.gif --scale S [--speed P]`, both decoded frame by frame
 (tests/web/gif_frames.py): every frame's picture, its delay, the size and the loop count equal.
-In headless Chromium: the whole roll at the shown scale saved as a download while the roll
-shown goes on running; at a device pixel ratio 2 and the pace ½ for a = 160, b = 25, d = 160; a cancel midway
-(the progress shown moving first) saves nothing, says so and gives the focus back, and the next
-save is whole; WebM offered where the engine's VideoEncoder writes it, and then
-VP9 at the shown size of the program's WebM frame count and frame times (ffprobe); the page in one file, opened as a file, which may start no worker; F8 from the box's
-Abbrechen; the box in German, English and the pseudo-language on a small phone. In headless
-Firefox ESR (tests/web/firefox_bidi.py) the whole roll for other values, read through the
-page's download. Exits 1 on any failure."""
+In headless Chromium: the whole roll at the shown scale saved as a download while the roll shown
+goes on running; at a device pixel ratio 2 and the pace ½ for a = 160, b = 25, d = 160; a cancel
+midway (the progress shown moving first) saves nothing, says so and gives the focus back, and
+the next save is whole; F8 from the box's Abbrechen; the box in German, English and the
+pseudo-language on a small phone; the page in one file, opened as a file, which may start no
+worker. "Animation als WebM speichern …" offered exactly where the engine's VideoEncoder writes
+VP9 at the shown size, and then VP9 at that size with the frame count and frame times of the
+program's WebM at the same pace (ffprobe). In headless Firefox ESR (tests/web/firefox_bidi.py)
+the GIF and the WebM for other values, read as the page hands them over. Exits 1 on any
+failure."""
 import base64
 import json
 import os
@@ -55,7 +57,8 @@ HTMLAnchorElement.prototype.click = function () {
     blob.arrayBuffer().then((b) => {
       const d = new Uint8Array(b);
       let s = '';
-      for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+      for (let i = 0; i < d.length; i += 0x8000)
+        s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
       window.kvSaved.push([name, btoa(s)]);
     });
   }
@@ -255,7 +258,7 @@ def cancel(driver, site, downloads):
 _BOX = """
 const box = document.getElementById('AnimationBox');
 const b = box.getBoundingClientRect();
-const parts = [document.getElementById('AnimationHead'), document.getElementById('AnimationCancel')];
+const parts = ['AnimationHead', 'AnimationCancel'].map((id) => document.getElementById(id));
 return [parts.map((e) => e.textContent.trim()),
         parts.filter((e) => e.scrollWidth > e.clientWidth).map((e) => e.id),
         [b.left, b.top, b.right, b.bottom, innerWidth, innerHeight]];"""
