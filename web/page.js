@@ -160,7 +160,7 @@
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
-      askVideo(w, h);
+      if (!menu.hidden) offerVideo();
     }
     showFacts();
     const x = kv.damageX(face), y = kv.damageY(face);
@@ -683,22 +683,36 @@
     return new Worker('animation_worker.js');
   }
 
-  // WebM, where the browser's VideoEncoder writes VP9 at the shown frame's size: the menu offers
-  // it only then, asked again whenever that size changes.
+  // WebM, where the browser's VideoEncoder writes VP9 at the shown frame's size. Asked when the
+  // menu opens, never at load, and each size's answer kept for the page's life. The media
+  // element is asked first: a WebM this browser cannot play is not offered, and its question
+  // readies the media stack, without which WebKitGTK's encoder question aborts the page's web
+  // process (2.50: its encoder element is made before GStreamer is initialised).
   const videoItem = byId('SaveVideo');
+  const kVideoType = 'video/webm; codecs="vp09.00.10.08"';
   function videoConfig(width, height) {
     return { codec: 'vp09.00.10.08', width, height, framerate: 50, bitrate: 8000000 };
   }
-  let videoAskedFor = '';
-  function askVideo(width, height) {
-    const size = width + 'x' + height;
-    if (size === videoAskedFor) return;
-    videoAskedFor = size;
-    videoItem.parentElement.hidden = true;
-    if (typeof VideoEncoder !== 'function' || typeof VideoFrame !== 'function') return;
-    VideoEncoder.isConfigSupported(videoConfig(width, height)).then((answer) => {
-      if (videoAskedFor === size) videoItem.parentElement.hidden = !answer.supported;
-    }, () => {});
+  const videoAnswers = new Map();  // 'WxH': true or false once answered
+  const videoAsked = new Set();
+  function offerVideo() {
+    const w = canvas.width, h = canvas.height, size = w + 'x' + h;
+    videoItem.parentElement.hidden = videoAnswers.get(size) !== true;
+    if (videoAsked.has(size)) return;
+    videoAsked.add(size);
+    const answered = (yes) => {
+      videoAnswers.set(size, yes);
+      if (menu.hidden || canvas.width + 'x' + canvas.height !== size) return;
+      videoItem.parentElement.hidden = !yes;
+      if (yes) placeMenu();
+    };
+    if (typeof VideoEncoder !== 'function' || typeof VideoFrame !== 'function' ||
+        document.createElement('video').canPlayType(kVideoType) === '') {
+      answered(false);
+      return;
+    }
+    VideoEncoder.isConfigSupported(videoConfig(w, h)).then(
+        (a) => answered(a.supported === true), () => answered(false));
   }
 
   function saveAnimation(back, format) {
@@ -828,11 +842,19 @@
     if (menu.hidden) menuReturn = document.activeElement;
     menu.hidden = false;
     menuButton.setAttribute('aria-expanded', 'true');
-    const r = menu.getBoundingClientRect();
-    const left = alignRight ? x - r.width : x;
-    menu.style.left = Math.max(0, Math.min(left, innerWidth - r.width)) + 'px';
-    menu.style.top = Math.max(0, Math.min(y, innerHeight - r.height)) + 'px';
+    menuAt = { x, y, alignRight };
+    offerVideo();
+    placeMenu();
     menuItems()[0].focus();
+  }
+
+  // Again when an entry comes in late (WebM, once answered), so that the menu stays inside.
+  let menuAt = null;
+  function placeMenu() {
+    const r = menu.getBoundingClientRect();
+    const left = menuAt.alignRight ? menuAt.x - r.width : menuAt.x;
+    menu.style.left = Math.max(0, Math.min(left, innerWidth - r.width)) + 'px';
+    menu.style.top = Math.max(0, Math.min(menuAt.y, innerHeight - r.height)) + 'px';
   }
 
   let menuReturn = null;
@@ -1193,6 +1215,8 @@
     rollMoments: () => kv.rollMoments(face),
     // The animation being saved: frames encoded of all; null when none is.
     animation: () => (recording ? { encoded: recording.encoded, total: recording.total } : null),
+    // The page's answer on WebM at the shown size: true or false, undefined while not answered.
+    video: () => videoAnswers.get(canvas.width + 'x' + canvas.height),
     takeSaid: () => {
       const text = lastSaid;
       lastSaid = '';
