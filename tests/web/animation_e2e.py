@@ -13,7 +13,6 @@ program's WebM at the same pace (ffprobe). In headless Firefox ESR (tests/web/fi
 the GIF and the WebM for other values, read as the page hands them over. Exits 1 on any
 failure."""
 import base64
-import json
 import os
 import subprocess
 import sys
@@ -26,6 +25,7 @@ from selenium.webdriver.common.keys import Keys
 
 import browser
 import gif_frames
+import video_frames
 from firefox_bidi import Firefox
 
 sys.path.insert(0, os.path.join(browser.ROOT, "i18n"))
@@ -288,73 +288,51 @@ def box_in_every_language(driver, site, downloads):
         run(driver, "window.kvRelease()")
 
 
-# The engine's own answer for WebM at the canvas's size, asked as the page asks it.
-ASK_VIDEO = """
-const c = document.getElementById('PaintBox1');
-if (typeof VideoEncoder !== 'function' || typeof VideoFrame !== 'function') return false;
-return VideoEncoder.isConfigSupported({ codec: 'vp09.00.10.08', width: c.width, height: c.height,
-  framerate: 50, bitrate: 8000000 }).then((a) => a.supported, () => false);"""
-
-
-def probe_video(path):
-    """ffprobe's view of a WebM: codec, size, frames decoded, and the frames' times (ms)."""
-    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-count_frames",
-                          "-show_entries", "stream=codec_name,width,height,nb_read_frames",
-                          "-show_entries", "frame=pts_time", "-of", "json", path],
-                         capture_output=True, text=True)
-    if out.returncode != 0:
-        return None
-    info = json.loads(out.stdout)
-    stream = info["streams"][0]
-    return (stream["codec_name"], stream["width"], stream["height"],
-            int(stream["nb_read_frames"]),
-            [round(float(f["pts_time"]) * 1000) for f in info["frames"]])
-
-
-def same_video(data, scale, speed, values, shown, what):
-    """A WebM of the program's: VP9 at the shown size, as many frames as the program's own
-    WebM of the roll at that pace, shown at the same times."""
-    if data is None:
-        return check(False, f"{what}: no file saved")
-    path = os.path.join(OUT, what.replace(" ", "-") + ".webm")
-    with open(path, "wb") as f:
-        f.write(data)
-    want_path = os.path.join(OUT, what.replace(" ", "-") + "-program.webm")
-    args = [PROGRAM, "--export", want_path, "--scale", repr(float(scale))]
-    args += ["--speed", speed] if speed else []
-    for name, value in values.items():
-        args += [f"--{name}", str(value)]
-    subprocess.run(args, check=True)
-    got, want = probe_video(path), probe_video(want_path)
-    if not check(got is not None and want is not None, f"{what}: read by ffprobe"):
-        return
-    check(got[:3] == ("vp9", shown[0], shown[1]), f"{what}: {got[:3]} at the shown size {shown}")
-    check(got[3] == want[3] and got[4] == want[4],
-          f"{what}: {got[3]} frames at the program's times ({want[3]} frames, every "
-          f"{want[4][1] - want[4][0] if len(want[4]) > 1 else '?'} ms)"
-          + ("" if got[4] == want[4] else f" got {got[4][:4]}.. want {want[4][:4]}.."))
-
-
 def offers_video(offered, can, what):
     return check(offered == can, f"{what}: WebM offered {offered}, the engine writes it {can}")
 
 
+# Counts the page's questions to the VideoEncoder, from before the page's first script.
+COUNT_ASKED = """
+window.kvAsked = 0;
+if (typeof VideoEncoder === 'function') {
+  const ask = VideoEncoder.isConfigSupported.bind(VideoEncoder);
+  VideoEncoder.isConfigSupported = (config) => { ++window.kvAsked; return ask(config); };
+}"""
+
+
+def offered(driver):
+    return run(driver, "return !document.getElementById('SaveVideo').parentElement.hidden")
+
+
 def video(driver, site, downloads):
-    """WebM offered exactly where the engine's VideoEncoder writes VP9 at the shown size; saved,
-    it holds the program's frames, each as long as at the pace ½."""
+    """WebM asked about only once the menu opens, once for the page; offered exactly where the
+    engine's VideoEncoder writes VP9 at the shown size; saved, it holds the program's frames,
+    each as long as at the pace ½."""
     values = dict(a=25, b=160, d=0)
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": COUNT_ASKED})
     browser.load(driver, site + "index.html" + browser.query(**values))
     run(driver, CAPTURE % "false")
-    can = driver.execute_script(ASK_VIDEO)
-    offered = run(driver, "return !document.getElementById('SaveVideo').parentElement.hidden")
-    if not offers_video(offered, can, "Chromium") or not offered:
+    state = run(driver, "return [window.kvAsked, kurvolantProbe.video() === undefined]")
+    check(state == [0, True], f"nothing asked at load (asked, unanswered): {state}")
+    asked = []
+    for _ in range(2):
+        ActionChains(driver).context_click(driver.find_element(By.ID, "PaintBox1")).perform()
+        check(browser.wait_for(lambda: run(driver, "return kurvolantProbe.video()") is not None),
+              "the menu open: WebM answered")
+        asked.append(run(driver, "return window.kvAsked"))
+        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    check(asked == [1, 1], f"asked once for the page, when the menu first opened: {asked}")
+    can = driver.execute_script(video_frames.ASK)
+    if not offers_video(offered(driver), can, "Chromium") or not can:
         return
     choose(driver, "Pace2")
     scale = run(driver, "return kurvolantProbe.scale()")
     choose(driver, "SaveVideo")
     name, data = saved(driver)
     check(name == "kurvolant-a25-b160-d0.webm", f"offered as {name}")
-    same_video(data, scale, "0.5", values, shown_size(driver), "Chromium WebM at half pace")
+    video_frames.same_video(PROGRAM, OUT, data, scale, "0.5", values, shown_size(driver),
+                            "Chromium WebM at half pace")
 
 
 def one_file(driver, site, downloads):
@@ -389,15 +367,18 @@ def firefox(site):
                        f"Firefox: a = 120, b = 40, d = 160 at scale {scale}",
                        shown)
 
-        can = ff.evaluate("(async () => {" + ASK_VIDEO + "})()", await_promise=True)
-        offered = ff.evaluate("!document.getElementById('SaveVideo').parentElement.hidden")
-        if offers_video(offered, can, "Firefox") and offered:
+        ff.evaluate("document.getElementById('MenuButton').click()")
+        check(ff.wait_for("kurvolantProbe.video() !== undefined"),
+              "Firefox: the menu open, WebM answered")
+        can = ff.evaluate("(async () => {" + video_frames.ASK + "})()", await_promise=True)
+        shows = ff.evaluate("!document.getElementById('SaveVideo').parentElement.hidden")
+        if offers_video(shows, can, "Firefox") and shows:
             ff.evaluate("window.kvSaved = []; document.getElementById('SaveVideo').click()")
             check(ff.wait_for("window.kvSaved.length > 0", browser.TIMEOUT),
                   "Firefox: the WebM saved")
             got = ff.evaluate("window.kvSaved.length ? window.kvSaved[0][1] : ''")
-            same_video(base64.b64decode(got) if got else None, scale, None, values, shown,
-                       "Firefox WebM")
+            video_frames.same_video(PROGRAM, OUT, base64.b64decode(got) if got else None, scale,
+                                    None, values, shown, "Firefox WebM")
     finally:
         ff.close()
 

@@ -283,6 +283,15 @@ def wait_for(predicate, timeout=TIMEOUT, step=0.02):
     return bool(predicate())
 
 
+def menu_answered(driver):
+    """Once the open menu has the page's answer on WebM (asked when it opens, answered later):
+    whether it offers "Animation als WebM speichern …"."""
+    check(wait_for(lambda: driver.execute_script("return kurvolantProbe.video()") is not None),
+          "the menu open: WebM answered")
+    return driver.execute_script(
+        "return !document.getElementById('SaveVideo').parentElement.hidden")
+
+
 _FRAMES = """
 const [frames, ms, done] = arguments;
 const start = performance.now();

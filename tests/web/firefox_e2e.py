@@ -144,9 +144,9 @@ def toggles(ff, site):
 # Every control the keyboard reaches, and the menu's entries (opened first).
 CONTROLS = ["#Edit1", "#Edit2", "#Edit3", "#CheckBox1 input", "#CheckBox3 input", "#Button1",
             "#Button2", "#PaintBox1", "#MenuButton", "#Keys summary"]
-MENU_ENTRIES = ["#SaveImage", "#SaveSvg", "#SaveAnimation", "#CopyLink", "#FullScreen", "#StepForward", "#StepBack",
-                "#GoToMoment", "#NextAxisEnd", "#PreviousAxisEnd", "#Pace1", "#Pace2", "#Pace4",
-                "#LanguageDe", "#LanguageEn"]
+MENU_ENTRIES = ["#SaveImage", "#SaveSvg", "#SaveAnimation", "#SaveVideo", "#CopyLink",
+                "#FullScreen", "#StepForward", "#StepBack", "#GoToMoment", "#NextAxisEnd",
+                "#PreviousAxisEnd", "#Pace1", "#Pace2", "#Pace4", "#LanguageDe", "#LanguageEn"]
 
 
 def running(ff):
@@ -162,6 +162,13 @@ def time_keys(ff, site):
     for control in CONTROLS + MENU_ENTRIES + ["#MomentField"]:
         if control in MENU_ENTRIES:
             ff.evaluate("document.getElementById('MenuButton').click()")
+            # WebM only where the engine writes it (animation_e2e.py checks which).
+            check(ff.wait_for("kurvolantProbe.video() !== undefined"),
+                  "the menu open: WebM answered")
+            if control == "#SaveVideo" and ff.evaluate(
+                    "document.getElementById('SaveVideo').parentElement.hidden"):
+                ff.evaluate("document.getElementById('FrameMenu').hidden = true")
+                continue
         elif control == "#MomentField":
             ff.evaluate("document.getElementById('MenuButton').click(); "
                         "document.getElementById('GoToMoment').click()")

@@ -249,6 +249,7 @@ def laid_out(site, name, width, height, ratio, touch):
             browser.next_frames(driver)
             layout_e2e.layout_holds(driver, what, width, height, touch, False)
             driver.find_element(By.ID, "MenuButton").click()
+            browser.menu_answered(driver)  # with WebM, where offered
             cut, (left, top, right, bottom, vw, vh) = driver.execute_script(_CUT)
             check(not cut and left >= 0 and top >= 0 and right <= vw and bottom <= vh,
                   f"{what}: no text cut, the menu inside the page {cut if cut else ''}")

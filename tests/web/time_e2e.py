@@ -72,6 +72,10 @@ def f8_everywhere(driver, site):
     for control, opener in targets:
         if opener == "menu":
             run(driver, "document.getElementById('MenuButton').click()")
+            # WebM only where the engine writes it (animation_e2e.py checks which).
+            if not browser.menu_answered(driver) and control == "SaveVideo":
+                run(driver, "document.getElementById('FrameMenu').hidden = true")
+                continue
         elif opener == "moment":
             run(driver, "document.getElementById('MenuButton').click()")
             run(driver, "document.getElementById('GoToMoment').click()")

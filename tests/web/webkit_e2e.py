@@ -27,6 +27,7 @@ from selenium.webdriver.webkitgtk.options import Options
 
 import browser
 import gif_frames
+import video_frames
 
 PROGRAM, OUT = sys.argv[1], sys.argv[2]
 check = browser.check
@@ -38,9 +39,9 @@ MINIBROWSER = (glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser") or ["MiniBrows
 VALUES = [dict(), dict(a=120, b=40, d=160), dict(a=25, b=25, d=0)]
 CONTROLS = ["#Edit1", "#Edit2", "#Edit3", "#CheckBox1 input", "#CheckBox3 input", "#Button1",
             "#Button2", "#PaintBox1", "#MenuButton", "#Keys summary"]
-MENU_ENTRIES = ["SaveImage", "SaveSvg", "SaveAnimation", "CopyLink", "FullScreen", "StepForward",
-                "StepBack", "GoToMoment", "NextAxisEnd", "PreviousAxisEnd", "Pace1", "Pace2", "Pace4",
-                "LanguageDe", "LanguageEn"]
+MENU_ENTRIES = ["SaveImage", "SaveSvg", "SaveAnimation", "SaveVideo", "CopyLink", "FullScreen",
+                "StepForward", "StepBack", "GoToMoment", "NextAxisEnd", "PreviousAxisEnd", "Pace1",
+                "Pace2", "Pace4", "LanguageDe", "LanguageEn"]
 
 
 class Display:
@@ -283,6 +284,10 @@ def f8_everywhere(driver, site):
             choose(driver, "GoToMoment")
         elif control[1:] in MENU_ENTRIES:
             open_menu(driver)
+            # WebM only where the engine writes it (saved_video checks which).
+            if not browser.menu_answered(driver) and control == "#SaveVideo":
+                run(driver, "document.getElementById('FrameMenu').hidden = true")
+                continue
         el = driver.find_element(By.CSS_SELECTOR, control)
         run(driver, "arguments[0].focus()", el)
         fields = [value(driver, f"Edit{i}") for i in (1, 2, 3)]
@@ -435,6 +440,36 @@ def saved_animation(driver, site):
           + ("" if diff is None else f", {diff}"))
 
 
+def saved_video(driver, site):
+    """The page asks about WebM only once the menu opens, and lives on (here the engine's own
+    first question on VP9 would end the page's web process); the menu offers GIF and WebM
+    exactly as the engine writes them; a WebM saved holds the program's frames at its times
+    (read through the probe)."""
+    values = dict(a=160, b=160, d=160)  # a short roll: 115 frames
+    load(driver, site + "index.html" + query(**values))
+    check(run(driver, "return kurvolantProbe.video() === undefined"), "WebM not asked at load")
+    open_menu(driver)
+    offered = browser.menu_answered(driver)
+    can = run(driver, video_frames.ASK)
+    shown = run(driver, """return Array.from(document.getElementById('FrameMenu')
+        .querySelectorAll('[role^=menuitem]')).filter((b) => !b.parentElement.hidden)
+        .map((b) => b.id);""")
+    check(offered == can and shown == [e for e in MENU_ENTRIES if can or e != "SaveVideo"],
+          f"the menu offers GIF, and WebM {offered} where the engine writes it {can}: {shown}")
+    if not offered:
+        return
+    scale = run(driver, "return kurvolantProbe.scale()")
+    size = run(driver, """const c = document.getElementById('PaintBox1');
+        return [c.width, c.height];""")
+    click(driver, "#SaveVideo")
+    check(browser.wait_for(lambda: run(driver, """const d = kurvolantProbe.lastDownload();
+        return d !== null && d.name.endsWith('.webm');""")), "the WebM handed out")
+    name, kind, data = driver.execute_async_script(_DOWNLOAD)
+    check(name == "kurvolant-a160-b160-d160.webm" and kind == "video/webm", f"{name}, {kind}")
+    video_frames.same_video(PROGRAM, OUT, base64.b64decode(data), scale, None, values, size,
+                            f"WebKit WebM at scale {scale}")
+
+
 def main():
     global export
     os.makedirs(OUT, exist_ok=True)
@@ -456,6 +491,7 @@ def main():
                     menu_entries(driver, site)
                     saved_image(driver, site)
                     saved_animation(driver, site)
+                    saved_video(driver, site)
             finally:
                 driver.quit()
     finally:
