@@ -7,7 +7,8 @@ goes on running; at a device pixel ratio 2 and the pace ½ for a = 160, b = 25, 
 midway (the progress shown moving first) saves nothing, says so and gives the focus back, and
 the next save is whole; F8 from the box's Abbrechen; the box in German, English and the
 pseudo-language on a small phone; the page in one file, opened as a file, which may start no
-worker. "Animation als WebM speichern …" offered exactly where the engine's VideoEncoder writes
+worker. "Animation als WebM speichern …": the engine's VideoEncoder asked nothing at load and
+once when the menu first opens (counted in Chromium), the entry offered exactly where it writes
 VP9 at the shown size, and then VP9 at that size with the frame count and frame times of the
 program's WebM at the same pace (ffprobe). In headless Firefox ESR (tests/web/firefox_bidi.py)
 the GIF and the WebM for other values, read as the page hands them over. Exits 1 on any

@@ -14,7 +14,8 @@
 # the session's own run of them, BUILD/tests/session/kurvolant_script_report
 # (tests/web/scripts_e2e.py), and time in the user's hands, its keys, steps, moments, paces and
 # links against the program's pictures (tests/web/time_e2e.py), and "Animation speichern …" in
-# Chromium and Firefox against the program's GIF, frame by frame (tests/web/animation_e2e.py).
+# Chromium and Firefox against the program's GIF, frame by frame, and its WebM where the engine
+# writes one, by ffprobe against the program's (tests/web/animation_e2e.py).
 #
 # The thirteen scripts run side by side, N at a time (by default half the CPUs this runs on, at
 # least one), each with its own server, browsers, host pages and folder: build-web/e2e/NAME/

@@ -8,7 +8,10 @@ of the strip (start, stop, the check boxes, typing, reset, spinners); F8 from ev
 click giving the drawing the keyboard, its keys (Space, Right/Left, Page Down/Up, Home) against
 the program's pictures after as many ticks, the drawing as a slider; the menu opened by ☰ and by
 keys, its steps, its moment by number, the poses on an axis's end and its paces; "Bild speichern"
-read through the page's probe (the driver gives no downloads) against the program's picture.
+read through the page's probe (the driver gives no downloads) against the program's picture,
+"Animation speichern" against its GIF frame by frame; WebM asked about only once the menu opens
+(WebKit's own first encoder question would end the page's web process), offered as the engine
+writes it, and the WebM saved against the program's by ffprobe (frames and frame times).
 Logs and pictures go to OUT. Exits 1 on any failure."""
 import base64
 import glob
