@@ -21,6 +21,7 @@ webkit_e2e.py's), with
 Used by scripts_e2e.py, firefox_e2e.py and webkit_e2e.py."""
 import os
 import subprocess
+import traceback
 
 from selenium.webdriver.common.keys import Keys
 
@@ -193,11 +194,11 @@ def compare(engine, what, want, passes_before):
                             f"{' ' + repr(wrong) if wrong else ''}")
 
 
-def run_script(engine, site, name, events, reports, engine_name=""):
-    """One script from its load to its last event, each event's line named by the script, its
-    line in the file and (when given) the engine; the events after the first that differs are
-    not run, their frames saying nothing new."""
-    label = f"{engine_name}: {name}" if engine_name else name
+def run_script(engine, site, name, events, reports, prefix=""):
+    """One script from its load to its last event, each event's line named by the script (after
+    the prefix, when given) and its line in the file; the events after the first that differs
+    are not run, their frames saying nothing new."""
+    label = f"{prefix}{name}"
     query, loaded, rest = start_query(events)
     engine.load(site + "index.html" + query)
     check(len(reports) == len(loaded) + len(rest),
@@ -215,3 +216,13 @@ def run_script(engine, site, name, events, reports, engine_name=""):
     errors = engine.console_errors()
     if errors is not None:
         check(not errors, f"{label}: no console error {errors if errors else ''}")
+
+
+def run_table(engine, site, cases, prefix="script "):
+    """Every script of the table (table()'s cases) one after another in the engine's one
+    session; a script that raises fails with its name and traceback, and the next one runs."""
+    for name, events, reports in cases:
+        try:
+            run_script(engine, site, name, events, reports, prefix)
+        except Exception:  # the script's failure; the others still run
+            check(False, f"{prefix}{name}: {traceback.format_exc()}")

@@ -7,12 +7,13 @@
 # tests/web/package-lock.json, installed into tests/web/node_modules), in another site's frame
 # and as a link to a setting (tests/web/embed_e2e.py), in headless Firefox ESR through its
 # WebDriver BiDi (tests/web/firefox_e2e.py), in WebKitGTK through its WebKitWebDriver on a private
-# Xvfb (tests/web/webkit_e2e.py), in English and the pseudo-language
-# (tests/web/language_e2e.py), without a server or a network and when it cannot start
+# Xvfb (tests/web/webkit_e2e.py), Firefox through the event scripts too, in English and the
+# pseudo-language (tests/web/language_e2e.py), without a server or a network and when it cannot start
 # (tests/web/offline_e2e.py), on shared and changing servers, under its strict policy and in
 # sandboxed frames (tests/web/trust_e2e.py), and through the demonstration's event scripts against
 # the session's own run of them, BUILD/tests/session/kurvolant_script_report
-# (tests/web/scripts_e2e.py), and time in the user's hands, its keys, steps, moments, paces and
+# (tests/web/scripts_e2e.py; the table's driver, tests/web/event_scripts.py, shared with the
+# Firefox and WebKit scripts), and time in the user's hands, its keys, steps, moments, paces and
 # links against the program's pictures (tests/web/time_e2e.py), and "Animation speichern …" in
 # Chromium and Firefox against the program's GIF, frame by frame (tests/web/animation_e2e.py).
 #
@@ -62,8 +63,10 @@ program=$build/app/kurvolant
 # The longest first, so that none of them is left to run alone at the end.
 scripts=(language layout a11y trust web devices offline embed firefox animation time webkit scripts)
 declare -A args=([web]=$program [devices]=$program [embed]=$program [firefox]=$program
-    [offline]=$program [time]=$program [animation]=$program [webkit]=$program
-    [scripts]=$build/tests/session/kurvolant_script_report)
+    [offline]=$program [time]=$program [animation]=$program [webkit]=$program)
+# The session's own run of the event scripts, for the scripts that run them in an engine.
+report_tool=$build/tests/session/kurvolant_script_report
+declare -A reports=([scripts]=$report_tool [firefox]=$report_tool)
 
 # Each script in a process group of its own: an interrupted run ends its browsers too, after
 # the scripts' own cleanup (SIGINT is Python's KeyboardInterrupt, which runs their finally).
@@ -91,8 +94,8 @@ start() {
     local name=$1
     mkdir -p "$out/$name"
     set -m
-    /usr/bin/python3 "tests/web/${name}_e2e.py" ${args[$name]:+"${args[$name]}"} "$out/$name" \
-        >"$out/$name.log" 2>&1 &
+    /usr/bin/python3 "tests/web/${name}_e2e.py" ${args[$name]:+"${args[$name]}"} \
+        ${reports[$name]:+"${reports[$name]}"} "$out/$name" >"$out/$name.log" 2>&1 &
     set +m
     running[$!]=$name
     started[$name]=$SECONDS
