@@ -1,15 +1,16 @@
 #!/usr/bin/python3
-"""firefox_e2e.py PROGRAM REPORT_TOOL OUT: the page (build-web/site/) in headless Firefox ESR, a second
-engine, driven through its WebDriver BiDi (tests/web/firefox_bidi.py), against the desktop
-program PROGRAM's pictures: the first frames at device pixel ratios 1 and 2 for three sets of
-values and the frames after N ticks equal `kurvolant --export [--scale 2] [--ticks N]` pixel for
-pixel; the click-through of the strip (start, stop, the check boxes against the program's
-pictures, typing, reset, spinners); F8 from every control, a click giving the drawing the
-keyboard, its keys' steps against the program's pictures after as many ticks; the address after the changes opens the same frame; the demonstration's event scripts
-(tests/data/session_scripts.txt, by tests/web/event_scripts.py) one after another in the same
-browser, event by event against the session's run of them (REPORT_TOOL: kurvolant_script_report);
-in frames of 560x315 and 320x240 far down a long host page, the host keeps its place and focus
-and nothing scrolls sideways. Logs and pictures go to OUT. Exits 1 on any failure."""
+"""firefox_e2e.py PROGRAM REPORT_TOOL OUT: the page (build-web/site/) in headless Firefox ESR, a
+second engine, driven through its WebDriver BiDi (tests/web/firefox_bidi.py), against the desktop
+program PROGRAM's pictures: the first frames at device pixel ratios 1 and 2 for three sets of values
+and the frames after N ticks equal `kurvolant --export [--scale 2] [--ticks N]` pixel for pixel; the
+click-through of the strip (start, stop, the check boxes against the program's pictures, typing,
+reset, spinners); F8 from every control, a click giving the drawing the keyboard, its keys' steps
+against the program's pictures after as many ticks; the address after the changes opens the same
+frame; the demonstration's event scripts (tests/data/session_scripts.txt, by
+tests/web/event_scripts.py) one after another in the same browser, event by event against the
+session's run of them (REPORT_TOOL: kurvolant_script_report); in frames of 560x315 and 320x240 far
+down a long host page, the host keeps its place and focus and nothing scrolls sideways. Logs and
+pictures go to OUT. Exits 1 on any failure."""
 import json
 import os
 import sys
