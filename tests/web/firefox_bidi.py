@@ -1,7 +1,7 @@
 """Firefox ESR (Debian's firefox-esr) driven through its own WebDriver BiDi over a websocket
 (Debian's python3-websockets): a headless Firefox with a profile and home of its own in a
 temporary folder, one browsing context, its viewport and device pixel ratio, scripts evaluated
-in the page, pointer and key input. Used by tests/web/firefox_e2e.py."""
+in the page, pointer and key input, the console's errors. Used by tests/web/firefox_e2e.py."""
 import asyncio
 import base64
 import json
@@ -42,6 +42,7 @@ class Firefox:
         asyncio.set_event_loop(self._loop)  # websockets 10 takes the current one
         self._next_id = 0
         self._ws = None
+        self._log_entries = []
         try:
             end = time.monotonic() + 60
             address = None
@@ -60,6 +61,7 @@ class Firefox:
                         raise
                     time.sleep(0.05)
             self.command("session.new", {"capabilities": {}})
+            self.command("session.subscribe", {"events": ["log.entryAdded"]})
             self.context = self.command("browsingContext.getTree", {})["contexts"][0]["context"]
         except BaseException:
             self.close()
@@ -69,7 +71,8 @@ class Firefox:
         return self._loop.run_until_complete(awaitable)
 
     def command(self, method, params, timeout=60):
-        """Sends one command and returns its result; events in between are passed over."""
+        """Sends one command and returns its result; of the events in between the log's entries
+        are kept (console_errors), the others passed over."""
         self._next_id += 1
         ident = self._next_id
         self._run(self._ws.send(json.dumps({"id": ident, "method": method, "params": params})))
@@ -79,11 +82,21 @@ class Firefox:
             if left <= 0:
                 raise BidiError(f"{method}: no answer in {timeout} s")
             message = json.loads(self._run(asyncio.wait_for(self._ws.recv(), left)))
+            if message.get("method") == "log.entryAdded":
+                self._log_entries.append(message["params"])
             if message.get("id") != ident:
                 continue
             if message.get("type") == "error":
                 raise BidiError(f"{method}: {message.get('error')}: {message.get('message')}")
             return message["result"]
+
+    def console_errors(self):
+        """The pages' console errors and uncaught exceptions since the last call, as
+        [(source, text)]."""
+        errors = [(e.get("type"), e.get("text")) for e in self._log_entries
+                  if e.get("level") == "error"]
+        self._log_entries = []
+        return errors
 
     def viewport(self, width, height, ratio):
         self.command("browsingContext.setViewport",

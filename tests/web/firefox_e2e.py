@@ -1,20 +1,25 @@
 #!/usr/bin/python3
-"""firefox_e2e.py PROGRAM OUT: the page (build-web/site/) in headless Firefox ESR, a second
-engine, driven through its WebDriver BiDi (tests/web/firefox_bidi.py), against the desktop
-program PROGRAM's pictures: the first frames at device pixel ratios 1 and 2 for three sets of
-values and the frames after N ticks equal `kurvolant --export [--scale 2] [--ticks N]` pixel for
-pixel; the click-through of the strip (start, stop, the check boxes against the program's
-pictures, typing, reset, spinners); F8 from every control, a click giving the drawing the
-keyboard, its keys' steps against the program's pictures after as many ticks; the address after the changes opens the same frame; in
-frames of 560x315 and 320x240 far down a long host page, the host keeps its place and focus and
-nothing scrolls sideways. Logs and pictures go to OUT. Exits 1 on any failure."""
+"""firefox_e2e.py PROGRAM REPORT_TOOL OUT: the page (build-web/site/) in headless Firefox ESR, a
+second engine, driven through its WebDriver BiDi (tests/web/firefox_bidi.py), against the desktop
+program PROGRAM's pictures: the first frames at device pixel ratios 1 and 2 for three sets of values
+and the frames after N ticks equal `kurvolant --export [--scale 2] [--ticks N]` pixel for pixel; the
+click-through of the strip (start, stop, the check boxes against the program's pictures, typing,
+reset, spinners); F8 from every control, a click giving the drawing the keyboard, its keys' steps
+against the program's pictures after as many ticks; the address after the changes opens the same
+frame; the demonstration's event scripts (tests/data/session_scripts.txt, by
+tests/web/event_scripts.py) one after another in the same browser, event by event against the
+session's run of them (REPORT_TOOL: kurvolant_script_report); in frames of 560x315 and 320x240 far
+down a long host page, the host keeps its place and focus and nothing scrolls sideways. Logs and
+pictures go to OUT. Exits 1 on any failure."""
+import json
 import os
 import sys
 
 import browser
+import event_scripts
 from firefox_bidi import Firefox
 
-PROGRAM, OUT = sys.argv[1], sys.argv[2]
+PROGRAM, REPORT_TOOL, OUT = sys.argv[1], sys.argv[2], sys.argv[3]
 check = browser.check
 export = None  # browser.Exports, made in main
 query = browser.query
@@ -211,6 +216,45 @@ def time_keys(ff, site):
               f"the slider at moment {k}: {slider}")
 
 
+class TableEngine:
+    """The event-script table's engine: scripts evaluated through BiDi, keys and clicks as its
+    input actions, text inserted as the editing command does (one input event)."""
+
+    def __init__(self, ff):
+        self.ff = ff
+
+    def run(self, body):
+        return self.ff.evaluate(f"(() => {{ {body} }})()")
+
+    def load(self, url):
+        self.ff.console_errors()  # those of the checks before, not this script's
+        self.ff.navigate(url)
+        if not self.ff.wait_for("document.documentElement.dataset.ready === '1'"):
+            raise RuntimeError(f"{url.rsplit('/', 1)[-1]} did not get ready")
+
+    def click(self, selector):
+        self.ff.click(selector)
+
+    def keys(self, selector, *keys):
+        self.ff.evaluate(f"document.querySelector('{selector}').focus()")
+        self.ff.keys("".join(keys))
+
+    def select_all(self, selector):
+        self.ff.evaluate(f"document.querySelector('{selector}').focus()")
+        self.ff.keys("a", CONTROL)
+
+    def insert_text(self, text):
+        self.ff.evaluate(f"document.execCommand('insertText', false, {json.dumps(text)})")
+
+    def console_errors(self):
+        return self.ff.console_errors()
+
+
+def event_script_table(ff, site):
+    ff.viewport(1006, 560, 1)  # the scripts' frames are of the design's size at scale 1
+    event_scripts.run_table(TableEngine(ff), site, event_scripts.table(REPORT_TOOL))
+
+
 HOST = """<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Host</title><link rel="icon" href="data:,">
 </head><body style="margin: 0"><input id="HostField" value="host">
@@ -257,6 +301,7 @@ def main():
         click_through(ff, site)
         toggles(ff, site)
         time_keys(ff, site)
+        event_script_table(ff, site)
         embedded(ff, server, site, hosts)
     finally:
         if ff:

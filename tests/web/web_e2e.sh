@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # web_e2e.sh BUILD [--page-built] [--jobs N]: builds the page (scripts/web.sh) and checks it in
 # headless Chromium against the desktop program BUILD/app/kurvolant: at the design's size
-# (tests/web/web_e2e.py), on emulated phones, a tablet and desktops (tests/web/devices_e2e.py),
-# its layout on phones, a tablet and screens (tests/web/layout_e2e.py), for a screen reader and
-# the accessibility checkers (tests/web/a11y_e2e.py, with axe-core and Lighthouse as pinned in
-# tests/web/package-lock.json, installed into tests/web/node_modules), in another site's frame
-# and as a link to a setting (tests/web/embed_e2e.py), in headless Firefox ESR through its
-# WebDriver BiDi (tests/web/firefox_e2e.py), in WebKitGTK through its WebKitWebDriver on a private
-# Xvfb (tests/web/webkit_e2e.py), in English and the pseudo-language
-# (tests/web/language_e2e.py), without a server or a network and when it cannot start
-# (tests/web/offline_e2e.py), on shared and changing servers, under its strict policy and in
+# (tests/web/web_e2e.py), on emulated phones, a tablet and desktops (tests/web/devices_e2e.py), its
+# layout on phones, a tablet and screens (tests/web/layout_e2e.py), for a screen reader and the
+# accessibility checkers (tests/web/a11y_e2e.py, with axe-core and Lighthouse as pinned in
+# tests/web/package-lock.json, installed into tests/web/node_modules), in another site's frame and
+# as a link to a setting (tests/web/embed_e2e.py), in headless Firefox ESR through its WebDriver
+# BiDi (tests/web/firefox_e2e.py), in WebKitGTK through its WebKitWebDriver on a private Xvfb
+# (tests/web/webkit_e2e.py), both of them through the event scripts too, in English and the
+# pseudo-language (tests/web/language_e2e.py), without a server or a network and when it cannot
+# start (tests/web/offline_e2e.py), on shared and changing servers, under its strict policy and in
 # sandboxed frames (tests/web/trust_e2e.py), and through the demonstration's event scripts against
 # the session's own run of them, BUILD/tests/session/kurvolant_script_report
-# (tests/web/scripts_e2e.py), and time in the user's hands, its keys, steps, moments, paces and
-# links against the program's pictures (tests/web/time_e2e.py), and "Animation speichern …" in
-# Chromium and Firefox against the program's GIF, frame by frame, and its WebM where the engine
-# writes one, by ffprobe against the program's (tests/web/animation_e2e.py).
+# (tests/web/scripts_e2e.py; the table's driver, tests/web/event_scripts.py, shared with the Firefox
+# and WebKit scripts), and time in the user's hands, its keys, steps, moments, paces and links
+# against the program's pictures (tests/web/time_e2e.py), and "Animation speichern …" in Chromium
+# and Firefox against the program's GIF, frame by frame, and its WebM where the engine writes one,
+# by ffprobe against the program's (tests/web/animation_e2e.py).
 #
 # The thirteen scripts run side by side, N at a time (by default half the CPUs this runs on, at
 # least one), each with its own server, browsers, host pages and folder: build-web/e2e/NAME/
@@ -63,8 +64,10 @@ program=$build/app/kurvolant
 # The longest first, so that none of them is left to run alone at the end.
 scripts=(language layout a11y trust web devices offline embed firefox animation time webkit scripts)
 declare -A args=([web]=$program [devices]=$program [embed]=$program [firefox]=$program
-    [offline]=$program [time]=$program [animation]=$program [webkit]=$program
-    [scripts]=$build/tests/session/kurvolant_script_report)
+    [offline]=$program [time]=$program [animation]=$program [webkit]=$program)
+# The session's own run of the event scripts, for the scripts that run them in an engine.
+report_tool=$build/tests/session/kurvolant_script_report
+declare -A reports=([scripts]=$report_tool [firefox]=$report_tool [webkit]=$report_tool)
 
 # Each script in a process group of its own: an interrupted run ends its browsers too, after
 # the scripts' own cleanup (SIGINT is Python's KeyboardInterrupt, which runs their finally).
@@ -92,8 +95,8 @@ start() {
     local name=$1
     mkdir -p "$out/$name"
     set -m
-    /usr/bin/python3 "tests/web/${name}_e2e.py" ${args[$name]:+"${args[$name]}"} "$out/$name" \
-        >"$out/$name.log" 2>&1 &
+    /usr/bin/python3 "tests/web/${name}_e2e.py" ${args[$name]:+"${args[$name]}"} \
+        ${reports[$name]:+"${reports[$name]}"} "$out/$name" >"$out/$name.log" 2>&1 &
     set +m
     running[$!]=$name
     started[$name]=$SECONDS

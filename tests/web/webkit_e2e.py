@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""webkit_e2e.py PROGRAM OUT: the page (build-web/site/) in WebKitGTK, a third engine, through
-its WebKitWebDriver (Debian's webkit2gtk-driver, its MiniBrowser in automation mode, Debian's
-Selenium) on an X server of the script's own (Xvfb), against the desktop program PROGRAM's
+"""webkit_e2e.py PROGRAM REPORT_TOOL OUT: the page (build-web/site/) in WebKitGTK, a third engine,
+through its WebKitWebDriver (Debian's webkit2gtk-driver, its MiniBrowser in automation mode,
+Debian's Selenium) on an X server of the script's own (Xvfb), against the desktop program PROGRAM's
 pictures: the first frames at device pixel ratios 1 and 2 for three sets of values and the frames
 after N ticks equal `kurvolant --export [--scale 2] [--ticks N]` pixel for pixel; the click-through
 of the strip (start, stop, the check boxes, typing, reset, spinners); F8 from every control; a
@@ -11,10 +11,13 @@ keys, its steps, its moment by number, the poses on an axis's end and its paces;
 read through the page's probe (the driver gives no downloads) against the program's picture,
 "Animation speichern" against its GIF frame by frame; WebM asked about only once the menu opens
 (WebKit's own first encoder question would end the page's web process), offered as the engine
-writes it, and the WebM saved against the program's by ffprobe (frames and frame times).
-Logs and pictures go to OUT. Exits 1 on any failure."""
+writes it, and the WebM saved against the program's by ffprobe (frames and frame times); the
+demonstration's event scripts (tests/data/session_scripts.txt, by tests/web/event_scripts.py) one
+after another in the same browser, event by event against the session's run of them (REPORT_TOOL:
+kurvolant_script_report). Logs and pictures go to OUT. Exits 1 on any failure."""
 import base64
 import glob
+import json
 import os
 import shutil
 import subprocess
@@ -29,10 +32,11 @@ from selenium.webdriver.support.ui import WebDriverWait
 from selenium.webdriver.webkitgtk.options import Options
 
 import browser
+import event_scripts
 import gif_frames
 import video_frames
 
-PROGRAM, OUT = sys.argv[1], sys.argv[2]
+PROGRAM, REPORT_TOOL, OUT = sys.argv[1], sys.argv[2], sys.argv[3]
 check = browser.check
 export = None  # browser.Exports, made in main
 query = browser.query
@@ -473,6 +477,56 @@ def saved_video(driver, site):
                             f"WebKit WebM at scale {scale}")
 
 
+# The driver reads no console: the page's uncaught errors and console.error calls from the load
+# on, kept in the page.
+_ERRORS = """if (!window.kvErrors) {
+  window.kvErrors = [];
+  addEventListener('error', (e) => window.kvErrors.push(String(e.message)));
+  addEventListener('unhandledrejection', (e) => window.kvErrors.push(String(e.reason)));
+  const error = console.error;
+  console.error = (...args) => { window.kvErrors.push(args.join(' ')); error(...args); };
+}
+return window.kvErrors;"""
+
+
+class TableEngine:
+    """The event-script table's engine: WebKitWebDriver's scripts, clicks and keys, each waited
+    for until the page has seen it, text inserted as the editing command does (one input
+    event)."""
+
+    def __init__(self, driver):
+        self.driver = driver
+
+    def run(self, body):
+        return run(self.driver, body)
+
+    def load(self, url):
+        if not load(self.driver, url):
+            raise RuntimeError(f"{url.rsplit('/', 1)[-1]} did not get ready")
+        run(self.driver, _ERRORS)
+
+    def click(self, selector):
+        click(self.driver, selector)
+
+    def keys(self, selector, *keys):
+        run(self.driver, f"document.querySelector('{selector}').focus()")
+        press(self.driver, *keys)
+
+    def select_all(self, selector):
+        run(self.driver, f"document.querySelector('{selector}').focus()")
+        select_all(self.driver)
+
+    def insert_text(self, text):
+        run(self.driver, f"document.execCommand('insertText', false, {json.dumps(text)})")
+
+    def console_errors(self):
+        return run(self.driver, _ERRORS)
+
+
+def event_script_table(driver, site):
+    event_scripts.run_table(TableEngine(driver), site, event_scripts.table(REPORT_TOOL))
+
+
 def main():
     global export
     os.makedirs(OUT, exist_ok=True)
@@ -492,6 +546,7 @@ def main():
                     f8_everywhere(driver, site)
                     drawing_keys(driver, site)
                     menu_entries(driver, site)
+                    event_script_table(driver, site)
                     saved_image(driver, site)
                     saved_animation(driver, site)
                     saved_video(driver, site)
