@@ -134,9 +134,13 @@ def run(driver, script, *args):
 
 def load(driver, url):
     driver.get(url)
-    return check(browser.wait_for(
-        lambda: run(driver, "return document.documentElement.dataset.ready === '1'")),
-        f"loaded {url.rsplit('/', 1)[-1]}")
+    ready = browser.wait_for(
+        lambda: run(driver, "return document.documentElement.dataset.ready === '1'"))
+    # A page that never gets ready says how far it got.
+    got = "" if ready else ": " + str(run(driver, """return [document.readyState,
+        location.search, typeof kurvolantProbe, document.scripts.length,
+        !!navigator.serviceWorker && !!navigator.serviceWorker.controller]"""))
+    return check(ready, f"loaded {url.rsplit('/', 1)[-1]}{got}")
 
 
 def passes(driver):
