@@ -61,7 +61,7 @@ TEST(SceneDescription, FillsTranslatedSentences) {
     words[static_cast<std::size_t>(SceneWord::kStopped)] = "Stopped at %1 of %2 (100%).";
     const SceneFacts f{"100", "%1", "50", 100, 25, 50, true, false, false, 0.0, 900, {}};
     EXPECT_EQ(DescribeScene(f, words),
-              "Shape: d 50; b 25 (typed: %1); a 100. Curve only. Stopped at 0 of 900 (100%).");
+              "Shape: d 50; b = 25 (typed: %1); a 100. Curve only. Stopped at 0 of 900 (100%).");
 }
 
 }  // namespace
