@@ -206,6 +206,24 @@ TEST(CurveWords, MotionTurnsAtTheTickNearestTheApex) {
     }
 }
 
+// Stopped, the description ends with the curve in words; running, it says only that it rolls
+// (its text stays from tick to tick).
+TEST(CurveWords, OnlyAStoppedDescriptionSaysTheCurve) {
+    Session s = Started({60, 90, 120, true, true});
+    s.Repaint();
+    const std::string first = DescribeScene(s.Facts());
+    EXPECT_TRUE(first.ends_with(DescribeCurve(s.Curve()))) << first;
+    s.SetRunning(true, 0);
+    s.Tick();
+    EXPECT_FALSE(s.Facts().curve);
+    const std::string running = DescribeScene(s.Facts());
+    EXPECT_TRUE(running.ends_with("Die Ellipse rollt.")) << running;
+    s.SetRunning(false, 0);
+    const std::string stopped = DescribeScene(s.Facts());
+    EXPECT_TRUE(stopped.ends_with(DescribeCurve(s.Curve()))) << stopped;
+    EXPECT_NE(stopped, first);
+}
+
 // A view that counts the frames it was shown.
 class CountingView : public SessionView {
 public:
