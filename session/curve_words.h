@@ -55,6 +55,7 @@ struct PointFacts {
     int count = 0;
     double x = 0.0;
     double height = 0.0;
+    double y = 0.0;                  // in the frame's paint coordinates (Y down), for a face's mark
     Motion motion = Motion::kLevel;  // against the points beside it
 };
 // The facts of trace point index of record (held to the trace); none for an empty trace.

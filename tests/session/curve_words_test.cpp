@@ -260,6 +260,7 @@ TEST(CurveWords, ExploredPointIsHeldToTheTraceAndForgottenAfterAClear) {
     EXPECT_EQ(point->count, 26);
     EXPECT_EQ(point->x, at.X);
     EXPECT_EQ(point->height, s.Shown().points.pose.y0 - at.Y);
+    EXPECT_EQ(point->y, at.Y);
 
     s.Edit(Field::kA, "120");  // the trace cleared: one point left
     EXPECT_FALSE(s.Explored());
