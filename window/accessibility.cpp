@@ -2,9 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPointer>
+#include <QVariantMap>
 #include <algorithm>
 
 #include "session/read_param.h"
@@ -17,6 +21,41 @@ namespace {
 
 // The property that ties a field to its spinner.
 constexpr char kSpinnerProperty[] = "kurvolant_spinner";
+// The property that makes a top level a frame.
+constexpr char kFrameProperty[] = "kurvolant_frame";
+
+// The connection Qt's AT-SPI bridge put the window's objects on; not connected without a bus.
+QDBusConnection AtSpiBus() {
+    return QDBusConnection(QStringLiteral("a11y"));
+}
+
+void DropEvent(QAccessibleEvent*) {}
+
+// One announcement, shown once inside the status line.
+class Notice : public QWidget {
+public:
+    Notice(QWidget* parent, const QString& text) : QWidget(parent), text_(text) {
+        setObjectName(QStringLiteral("Notice"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+    }
+    const QString& Text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+class NoticeAccessible : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(Notice* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<const Notice*>(object())->Text();
+        return {};
+    }
+};
 
 UpDown* SpinnerOf(const QObject* field) {
     return qobject_cast<UpDown*>(field->property(kSpinnerProperty).value<QObject*>());
@@ -77,7 +116,16 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return Field()->text();
+        if (t == QAccessible::Description) return Field()->Description();
         return QAccessibleWidget::text(t);
+    }
+    // The label beside the field names it too; as its label as well, a reader says the name
+    // twice ("where am I" reads label and name).
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        auto all = QAccessibleWidget::relations(match);
+        all.removeIf([](const auto& r) { return (r.second & QAccessible::Label) != 0; });
+        return all;
     }
     void setText(QAccessible::Text t, const QString& text) override {
         if (t == QAccessible::Value) Write(text);
@@ -169,7 +217,7 @@ public:
     }
 
 private:
-    QLineEdit* Field() const { return static_cast<QLineEdit*>(object()); }
+    SpinField* Field() const { return static_cast<SpinField*>(object()); }
     UpDown* Spinner() const { return SpinnerOf(object()); }
     void Write(const QString& text) {
         if (Field()->text() != text) Field()->setText(text);
@@ -180,8 +228,12 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* area = dynamic_cast<PaintBox*>(object)) return new AreaAccessible(area);
     if (auto* announcer = dynamic_cast<Announcer*>(object))
         return new AnnouncerAccessible(announcer);
+    if (auto* notice = dynamic_cast<Notice*>(object)) return new NoticeAccessible(notice);
     // Asked for as the field is made, before its spinner is tied to it.
     if (auto* field = qobject_cast<SpinField*>(object)) return new SpinAccessible(field);
+    if (auto* window = qobject_cast<QWidget*>(object);
+        window && window->property(kFrameProperty).toBool())
+        return new QAccessibleWidget(window, QAccessible::Window);
     return nullptr;
 }
 
@@ -193,6 +245,68 @@ void InstallAccessibility() {
         return true;
     }();
     (void)installed;
+}
+
+void MakeFrame(QWidget* window) {
+    window->setProperty(kFrameProperty, true);
+}
+
+QDBusMessage ChangeSignal(QAccessibleInterface* iface, Changed what, const QString& spoken) {
+    // The path Qt's bridge gives the object.
+    const QString path =
+        QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(iface));
+    QDBusMessage message = QDBusMessage::createSignal(
+        path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    message << QString::fromLatin1(what == Changed::kName ? "accessible-name"
+                                                          : "accessible-description")
+            << 0 << 0 << QVariant::fromValue(QDBusVariant(spoken))
+            << QVariant::fromValue(QVariantMap());
+    return message;
+}
+
+void ReportChange(QObject* object, Changed what, const QString& spoken) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    if (!iface) return;
+    if (QDBusConnection bus = AtSpiBus(); bus.isConnected()) {
+        bus.send(ChangeSignal(iface, what, spoken));
+        return;
+    }
+    QAccessibleEvent event(object, what == Changed::kName ? QAccessible::NameChanged
+                                                          : QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void WithoutQtEvents(const std::function<void()>& change) {
+    struct Restore {
+        QAccessible::UpdateHandler before;
+        ~Restore() { QAccessible::installUpdateHandler(before); }
+    } restore{QAccessible::installUpdateHandler(&DropEvent)};
+    change();
+}
+
+void SpinField::SetInUse(const QString& words) {
+    if (words == in_use_) return;
+    in_use_ = words;
+    // Said at once while typing; the words going away need no sentence.
+    ReportChange(this, Changed::kDescription, words);
+}
+
+void SpinField::SetMeaning(const QString& words) {
+    meaning_ = words;
+    setToolTip(words);
+}
+
+QString SpinField::Description() const {
+    return in_use_.isEmpty() ? meaning_ : in_use_ + QStringLiteral(". ") + meaning_;
+}
+
+void SpinField::focusInEvent(QFocusEvent* event) {
+    WithoutQtEvents([&] { QLineEdit::focusInEvent(event); });
+}
+
+void SpinField::focusOutEvent(QFocusEvent* event) {
+    WithoutQtEvents([&] { QLineEdit::focusOutEvent(event); });
 }
 
 void MakeSpinButton(SpinField* field, UpDown* updown) {
@@ -215,6 +329,20 @@ void Announcer::Announce(const QString& text) {
     text_ = text;
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+    if (text.isEmpty()) return;
+    if (!notices_.isEmpty() && notices_.constLast()) notices_.constLast()->hide();
+    while (notices_.size() >= kKeptNotices) delete notices_.takeFirst().data();
+    auto* notice = new Notice(this, text);
+    notices_.append(notice);
+    // Its appearance is the announcement.
+    notice->show();
+}
+
+QList<QWidget*> Announcer::Notices() const {
+    QList<QWidget*> kept;
+    for (const QPointer<QWidget>& notice : notices_)
+        if (notice) kept.append(notice.data());
+    return kept;
 }
 
 }  // namespace kurvolant

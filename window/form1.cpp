@@ -117,6 +117,18 @@ SceneWords TranslatedSceneWords() {
     return words;
 }
 
+}  // namespace
+
+CurveWords TranslatedCurveWords() {
+    CurveWords words;
+    const auto& sources = CurveWordSources();
+    for (std::size_t i = 0; i < kCurveWordCount; ++i)
+        words[i] = QCoreApplication::translate(kCurveWordContext, sources[i]).toStdString();
+    return words;
+}
+
+namespace {
+
 // Placed by LayOutControls, its texts set by NameField.
 FieldControls MakeField(QWidget* panel, const char* name, FieldRange range, int position) {
     auto* edit = new SpinField(panel);
@@ -136,18 +148,17 @@ FieldControls MakeField(QWidget* panel, const char* name, FieldRange range, int 
 }
 
 // The tooltip says what the value is and its range; so does the field's description, which
-// screen readers say on focus.
+// screen readers say on focus. A plain sentence: readers spell out a colon.
 void NameField(QLabel* label, QLineEdit* edit, UpDown* updown, const FieldTexts& texts) {
     const QString caption = StripText(texts.caption);
     label->setText(caption);
     label->adjustSize();  // labels size themselves to their text
     edit->setAccessibleName(caption);
-    const QString range = StripText(QT_TRANSLATE_NOOP("Strip", "%1: %2 bis %3 Pixel"))
-                              .arg(StripText(texts.meaning))
-                              .arg(updown->Minimum())
-                              .arg(updown->Maximum());
-    edit->setToolTip(range);
-    edit->setAccessibleDescription(range);
+    static_cast<SpinField*>(edit)->SetMeaning(
+        StripText(QT_TRANSLATE_NOOP("Strip", "%1, %2 bis %3 Pixel"))
+            .arg(StripText(texts.meaning))
+            .arg(updown->Minimum())
+            .arg(updown->Maximum()));
     updown->NameArrows(StripText(texts.up), StripText(texts.down));
 }
 
@@ -155,6 +166,9 @@ void NameField(QLabel* label, QLineEdit* edit, UpDown* updown, const FieldTexts&
 
 TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start)
     : QWidget(parent), session_(start) {
+    // Before anything asks for the window's interface.
+    InstallAccessibility();
+    MakeFrame(this);
     setObjectName("Form1");
     setWindowTitle("Kurvolant");
     setWindowIcon(AppIcon());
@@ -167,7 +181,6 @@ TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start)
     setLocale(LanguageLocale());
     SetBackground(this, Qt::white);
     SetBaseSize({kClientWidth, kClientHeight});
-    InstallAccessibility();
 
     BuildControls(start);
     session_.SetView(this);
@@ -466,8 +479,21 @@ void TForm1::Retranslate() {
     NameField(Label3, Edit3, UpDown3, kFieldTexts[2]);
     CheckBox1->setText(StripText(kCurveText));
     CheckBox3->setText(StripText(kEllipseText));
-    Button1->setText(StartStopText(session_.Running()));
+    CaptionStartButton();
     Button2->setText(StripText(kResetText));
+    const QString area = StripText(QT_TRANSLATE_NOOP("Strip", "Zeichnung"));
+    if (PaintBox1->accessibleName() != area) {
+        WithoutQtEvents([&] { PaintBox1->setAccessibleName(area); });
+        ReportChange(PaintBox1, Changed::kName, area);
+    }
+}
+
+void TForm1::CaptionStartButton() {
+    const QString caption = StartStopText(session_.Running());
+    if (Button1->text() == caption) return;
+    // Qt would tell the new name as the button itself; it is told here with its text.
+    WithoutQtEvents([&] { Button1->setText(caption); });
+    ReportChange(Button1, Changed::kName, caption);
 }
 
 QString TForm1::StartStopText(bool running) {
@@ -481,7 +507,8 @@ void TForm1::Relanguage() {
     LayOutControls();
     // The frame stays as drawn (no pass); the description follows the language at once.
     // Before the first pass there is nothing described yet.
-    if (!PaintBox1->Description().isEmpty()) Describe();
+    if (!PaintBox1->Description().isEmpty()) Describe(true);
+    ShowFieldsInUse();
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -601,12 +628,15 @@ void TForm1::ShowFrame(const FrameRecord& record) {
 }
 
 void TForm1::Told(const Outcome& outcome, bool tick) {
+    const Announcement said = AnnouncementOf(outcome);
     // While the roll runs its description does not name t: a tick changes nothing it says.
+    // The event's sentence says what changed, once; the description then changes quietly.
     if (!(tick && session_.Running())) {
-        Describe();
+        Describe(!said);
         FrameMenu1->UpdateTimeEntries();
+        ShowFieldsInUse();
     }
-    if (const Announcement said = AnnouncementOf(outcome)) {
+    if (said) {
         const QByteArray sentence =
             QCoreApplication::translate(kAnnounceContext, said.source).toUtf8();
         Announcer1->Announce(QString::fromStdString(FilledAnnouncement(
@@ -615,10 +645,24 @@ void TForm1::Told(const Outcome& outcome, bool tick) {
     }
 }
 
-void TForm1::Describe() {
+void TForm1::Describe(bool spoken) {
     if (session_.Closed() || !session_.Shown().valid) return;
     PaintBox1->SetDescription(
-        QString::fromStdString(DescribeScene(session_.Facts(), TranslatedSceneWords())));
+        QString::fromStdString(
+            DescribeScene(session_.Facts(), TranslatedSceneWords(), TranslatedCurveWords())),
+        spoken);
+}
+
+void TForm1::ShowFieldsInUse() {
+    const SceneWords words = TranslatedSceneWords();
+    const std::pair<QLineEdit*, Field> fields[] = {
+        {Edit1, Field::kA}, {Edit2, Field::kB}, {Edit3, Field::kD}};
+    for (const auto& [edit, field] : fields) {
+        const std::string_view text = session_.Text(field);
+        const std::string said = FieldValueWords(text, session_.Value(field), words);
+        static_cast<SpinField*>(edit)->SetInUse(said == text ? QString()
+                                                             : QString::fromStdString(said));
+    }
 }
 
 void TForm1::PaintBox1Paint() {
@@ -641,7 +685,7 @@ void TForm1::Button1Click() {
     const Outcome outcome = session_.SetRunning(!session_.Running(), Timer1->Now());
     // A refused timer throws here: it stays marked enabled, and the next click stops it.
     Timer1->SetEnabled(session_.Running());
-    Button1->setText(StartStopText(session_.Running()));
+    CaptionStartButton();
     // A stop shows the last tick's frame at the next refresh; no tick will.
     if (!session_.Running()) PaintBox1->ShowWaitingFrame();
     // No pass runs here: the description follows the state at once, the frame with the next

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "session/curve_words.h"
 #include "session/session.h"
 
 class QCheckBox;
@@ -17,6 +18,9 @@ class QShortcut;
 class QWindow;
 
 namespace kurvolant {
+
+// The curve's sentences in the current language.
+CurveWords TranslatedCurveWords();
 
 class Announcer;
 class FrameMenu;
@@ -120,8 +124,13 @@ private:
     // What an event did, told: the description made anew (not for a running roll's tick, which
     // changes nothing it names), the event's sentence said.
     void Told(const Outcome& outcome, bool tick = false);
-    // The drawing area's description, from the session's facts of the frame shown.
-    void Describe();
+    // The drawing area's description, from the session's facts of the frame shown; spoken: the
+    // change is told with its text (no sentence of the event says it).
+    void Describe(bool spoken);
+    // Each field's words for a typed text that is not the value in use.
+    void ShowFieldsInUse();
+    // The start button's caption for the roll's state.
+    void CaptionStartButton();
     void Toggled(Box box, bool on);
     void BuildControls(const FrameValues& start);
     // Every text of the strip in the current language.

@@ -1,6 +1,5 @@
 #include "window/paint_box.h"
 
-#include <QAccessible>
 #include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "layout/scene_fit.h"
+#include "window/accessibility.h"
 
 namespace kurvolant {
 
@@ -37,7 +37,6 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
     // Tab and a click reach it, so that the picture's keys (menu, copy, steps) work on it: a
     // click on the picture must not leave the keys typing into a field.
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("Zeichnung"));
     clock_.start();
     due_.setSingleShot(true);
     due_.setTimerType(Qt::PreciseTimer);
@@ -137,11 +136,10 @@ void PaintBox::Exposed() {
     QTimer::singleShot(0, this, [this] { repeated_exposure_ = false; });
 }
 
-void PaintBox::SetDescription(const QString& text) {
+void PaintBox::SetDescription(const QString& text, bool spoken) {
     if (text == description_) return;
     description_ = text;
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    ReportChange(this, Changed::kDescription, spoken ? text : QString());
 }
 
 void PaintBox::focusInEvent(QFocusEvent* event) {

@@ -67,8 +67,9 @@ public:
     // Whether a frame waits for its refresh.
     bool FrameWaiting() const { return !waiting_.isEmpty(); }
 
-    // What the frame shows in words, for screen readers; listeners hear of a change.
-    void SetDescription(const QString& text);
+    // What the frame shows in words, for screen readers; listeners hear of a change, with the
+    // text when spoken, else quietly (an announcement says what changed).
+    void SetDescription(const QString& text, bool spoken = true);
     const QString& Description() const { return description_; }
     // The focus ring's width inside the area's edge: two dark pixels, one white.
     static constexpr int kFocusRingWidth = 3;

@@ -5,6 +5,7 @@
 #include "i18n/language.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
@@ -43,7 +44,9 @@ QMap<QString, QString> Texts(const TForm1& f) {
     for (const QLineEdit* edit : {f.Edit1, f.Edit2, f.Edit3}) {
         texts[edit->objectName() + ".tooltip"] = edit->toolTip();
         texts[edit->objectName() + ".name"] = edit->accessibleName();
-        texts[edit->objectName() + ".description"] = edit->accessibleDescription();
+        texts[edit->objectName() + ".description"] =
+            QAccessible::queryAccessibleInterface(const_cast<QLineEdit*>(edit))
+                ->text(QAccessible::Description);
     }
     for (const UpDown* updown : {f.UpDown1, f.UpDown2, f.UpDown3}) {
         for (const QToolButton* arrow : updown->findChildren<QToolButton*>())
@@ -58,6 +61,7 @@ QMap<QString, QString> Texts(const TForm1& f) {
         texts["menu." + action->objectName() + action->shortcut().toString()] = action->text();
     }
     texts["description"] = f.PaintBox1->Description();
+    texts["area.name"] = f.PaintBox1->accessibleName();
     return texts;
 }
 
@@ -133,7 +137,9 @@ void LanguageTest::switchingKeepsTheRollAndChangesEveryText() {
         {"CheckBox3", "Draw ellipse"},
         {"Button1", "Stop"},
         {"Button2", "Reset"},
-        {"Edit2.tooltip", "Semi-axis b of the ellipse: 25 to 160 pixels"},
+        {"Edit2.tooltip", "Semi-axis b of the ellipse, 25 to 160 pixels"},
+        {"Edit2.description", "Semi-axis b of the ellipse, 25 to 160 pixels"},
+        {"area.name", "Drawing"},
         {"description",
          "Ellipse with a = 100, b = 70 and d = 50. Drawn: curve and ellipse with "
          "M, F, P and the spoke M\u2013P. The ellipse is rolling."},
