@@ -656,8 +656,12 @@ Frame %1 of %2</translation>
         <translation>Offset d of the tracing point P from the centre M</translation>
     </message>
     <message>
-        <source>%1: %2 bis %3 Pixel</source>
-        <translation>%1: %2 to %3 pixels</translation>
+        <source>%1, %2 bis %3 Pixel</source>
+        <translation>%1, %2 to %3 pixels</translation>
+    </message>
+    <message>
+        <source>Zeichnung</source>
+        <translation>Drawing</translation>
     </message>
 </context>
 <context>
