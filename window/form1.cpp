@@ -39,6 +39,7 @@
 #include "window/strip_layout.h"
 #include "window/strip_style.h"
 #include "window/timer.h"
+#include "window/tone.h"
 #include "window/up_down.h"
 
 namespace kurvolant {
@@ -261,6 +262,7 @@ void TForm1::BuildControls(const FrameValues& start) {
     menu.setColor(QPalette::HighlightedText, Qt::white);
     FrameMenu1->Menu()->setPalette(menu);
     Announcer1 = new Announcer(Panel1);
+    Tone1 = new Tone(this);
 
     // Texts and states are set above, before any handler is bound. Each handler reports its own
     // errors, so that none unwinds through the Qt code that called it.
@@ -288,7 +290,7 @@ void TForm1::BuildControls(const FrameValues& start) {
     Timer1->OnTimer = reported([this] { Timer1Timer(); });
     // A save that ends while the quit question is open leaves nothing to lose: the window closes
     // as the user asked, after any failure has been shown.
-    FrameMenu1->announce = [this](const QString& text) { Announcer1->Announce(text); };
+    FrameMenu1->announce = [this](const QString& text) { Say(text); };
     FrameMenu1->saving_ended = reported([this] {
         if (quit_question_) close();
     });
@@ -314,6 +316,18 @@ void TForm1::BuildControls(const FrameValues& start) {
     key(QKeySequence(Qt::Key_F8), this, Qt::WindowShortcut, [this] { Button1Click(); });
     key(QKeySequence(Qt::Key_Space), PaintBox1, Qt::WidgetShortcut, [this] { Button1Click(); });
     key(QKeySequence(Qt::Key_Home), PaintBox1, Qt::WidgetShortcut, [this] { GoToMoment(0); });
+    const std::pair<QKeySequence, int> explore_keys[] = {
+        {QKeySequence(Qt::SHIFT | Qt::Key_Right), 1},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Left), -1},
+        {QKeySequence(Qt::SHIFT | Qt::Key_PageDown), 10},
+        {QKeySequence(Qt::SHIFT | Qt::Key_PageUp), -10}};
+    for (const auto& [sequence, steps] : explore_keys)
+        key(sequence, PaintBox1, Qt::WidgetShortcut, [this, steps = steps] { ExploreBy(steps); });
+    connect(FrameMenu1->DescribeAction(), &QAction::triggered, this,
+            reported([this] { DescribeCurveClick(); }));
+    connect(FrameMenu1->ToneAction(), &QAction::triggered, this, [this](bool on) {
+        Application::RunReported([this, on] { ToneClick(on); });
+    });
     connect(FrameMenu1->FullScreenAction(), &QAction::triggered, this,
             reported([this] { SetFullScreen(!isFullScreen()); }));
     // Only in full screen: elsewhere Escape stays the fields' and dialogs' own.
@@ -450,6 +464,8 @@ void TForm1::SetFullScreen(bool on) {
         FrameMenu1->FullScreenAction()->setChecked(on);
         return;
     }
+    Say(on ? QCoreApplication::translate("TForm1", "Vollbild.")
+           : QCoreApplication::translate("TForm1", "Vollbild beendet."));
     if (on) {
         normal_geometry_ = geometry();
         full_screen_ = true;
@@ -639,10 +655,49 @@ void TForm1::Told(const Outcome& outcome, bool tick) {
     if (said) {
         const QByteArray sentence =
             QCoreApplication::translate(kAnnounceContext, said.source).toUtf8();
-        Announcer1->Announce(QString::fromStdString(FilledAnnouncement(
+        Say(QString::fromStdString(FilledAnnouncement(
             std::string_view(sentence.constData(), static_cast<std::size_t>(sentence.size())),
             said.number)));
     }
+    FollowCurve();
+}
+
+void TForm1::Say(const QString& sentence) {
+    Announcer1->Announce(sentence);
+}
+
+void TForm1::FollowCurve() {
+    const FrameRecord& shown = session_.Shown();
+    const std::optional<int> at = session_.Explored();
+    if (at && shown.valid && *at < static_cast<int>(shown.trace.size())) {
+        const TracePoint& p = shown.trace[static_cast<std::size_t>(*at)];
+        PaintBox1->SetMark(QPointF(p.X, p.Y));
+    } else {
+        PaintBox1->SetMark(std::nullopt);
+    }
+    Tone1->Play(session_.ToneNow());
+}
+
+void TForm1::ExploreBy(int steps) {
+    const CurveWords words = TranslatedCurveWords();
+    session_.Explore(steps);
+    FollowCurve();
+    const std::optional<PointFacts> point = session_.ExploredPoint();
+    Say(QString::fromStdString(point ? DescribePoint(*point, words)
+                                     : words[static_cast<std::size_t>(CurveWord::kNothingDrawn)]));
+}
+
+void TForm1::DescribeCurveClick() {
+    if (session_.Closed() || !session_.Shown().valid) return;
+    Say(QString::fromStdString(DescribeCurve(session_.Curve(), TranslatedCurveWords())));
+}
+
+void TForm1::ToneClick(bool on) {
+    session_.SetTone(on);
+    FrameMenu1->ToneAction()->setChecked(on);
+    FollowCurve();
+    Say(on ? QCoreApplication::translate("TForm1", "Ton an.")
+           : QCoreApplication::translate("TForm1", "Ton aus."));
 }
 
 void TForm1::Describe(bool spoken) {

@@ -23,6 +23,7 @@ namespace kurvolant {
 CurveWords TranslatedCurveWords();
 
 class Announcer;
+class Tone;
 class FrameMenu;
 class PaintBox;
 class Timer;
@@ -79,6 +80,15 @@ public:
     void GoToMoment(int k);
     void AxisEndClick(bool next);
     void PaceChosen(Pace pace);
+    // The curve for the ear, on the drawing: the explored point steps points along the drawn
+    // curve (Shift+Right, Shift+Left one, Shift+Page Down, Shift+Page Up ten) and is said; the
+    // curve in words (D); the tone on or off (T).
+    void ExploreBy(int steps);
+    void DescribeCurveClick();
+    void ToneClick(bool on);
+    // What says the window's sentences to screen readers.
+    void Say(const QString& sentence);
+    Tone* Tone1;  // follows P's height while on
     // The pace the window starts at (the command line's --speed): as chosen from the menu, but
     // not announced, since nothing has changed for anyone yet.
     void StartAtPace(Pace pace);
@@ -131,6 +141,8 @@ private:
     void ShowFieldsInUse();
     // The start button's caption for the roll's state.
     void CaptionStartButton();
+    // The explored point's mark and the tone, after anything that may have moved them.
+    void FollowCurve();
     void Toggled(Box box, bool on);
     void BuildControls(const FrameValues& start);
     // Every text of the strip in the current language.

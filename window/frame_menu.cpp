@@ -100,6 +100,8 @@ FrameMenu::FrameMenu(PaintBox* area, const Session& session)
       next_axis_end_(new QAction(QIcon::fromTheme(QStringLiteral("go-next")), QString(), menu_)),
       previous_axis_end_(
           new QAction(QIcon::fromTheme(QStringLiteral("go-previous")), QString(), menu_)),
+      describe_(new QAction(QIcon::fromTheme(QStringLiteral("audio-x-generic")), QString(), menu_)),
+      tone_(new QAction(QIcon::fromTheme(QStringLiteral("audio-volume-medium")), QString(), menu_)),
       pace_menu_(new QMenu(menu_)),
       full_screen_(
           new QAction(QIcon::fromTheme(QStringLiteral("view-fullscreen")), QString(), menu_)),
@@ -206,6 +208,19 @@ void FrameMenu::AddTimeEntries() {
         pace_choices_.push_back(choice);
     }
     menu_->addMenu(pace_menu_);
+    // The curve for the ear: on the drawing only, where its keys are letters a field would type.
+    menu_->addSeparator();
+    describe_->setObjectName(QStringLiteral("DescribeAction"));
+    tone_->setObjectName(QStringLiteral("ToneAction"));
+    tone_->setCheckable(true);
+    describe_->setShortcut(QKeySequence(Qt::Key_D));
+    tone_->setShortcut(QKeySequence(Qt::Key_T));
+    for (QAction* action : {describe_, tone_}) {
+        menu_->addAction(action);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        area_->addAction(action);
+    }
     connect(menu_, &QMenu::aboutToShow, this, [this] {
         Application::RunReported([this] {
             UpdateTimeEntries();
@@ -268,6 +283,8 @@ void FrameMenu::Retranslate() {
     next_axis_end_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Nächste Scheitellage")));
     previous_axis_end_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Vorige Scheitellage")));
     pace_menu_->setTitle(menu_text(QT_TRANSLATE_NOOP("Menu", "Tempo")));
+    describe_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Kurve beschreiben")));
+    tone_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Ton")));
     const char* const pace_texts[] = {QT_TRANSLATE_NOOP("Menu", "Normal (1×)"),
                                       QT_TRANSLATE_NOOP("Menu", "Halb so schnell (½×)"),
                                       QT_TRANSLATE_NOOP("Menu", "Ein Viertel so schnell (¼×)")};
@@ -401,6 +418,9 @@ void FrameMenu::ShowAbout() {
             "Leertaste auf der Zeichnung, F8 überall: Simulation starten, anhalten<br>"
             "Pfeil rechts oder Bild ab auf der Zeichnung: Schritt vor; Pfeil links oder "
             "Bild auf: Schritt zurück; Pos1: Moment 0<br>"
+            "Umschalt+Pfeil rechts, Umschalt+Pfeil links auf der Zeichnung: zum nächsten, "
+            "vorigen Punkt der Kurve; Umschalt+Bild ab, Umschalt+Bild auf: zehn Punkte<br>"
+            "D auf der Zeichnung: Kurve beschreiben; T: Ton an, aus<br>"
             "Strg+C auf der Zeichnung: Bild kopieren<br>"
             "Strg+S: Bild speichern; Strg+Umschalt+S: Kurve als SVG speichern; "
             "Strg+Umschalt+A: Animation speichern<br>"
