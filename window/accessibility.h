@@ -15,6 +15,8 @@
 #include <functional>
 
 class QAccessibleInterface;
+class QAction;
+class QMenu;
 
 namespace kurvolant {
 
@@ -22,6 +24,12 @@ class UpDown;
 
 // Installs the interfaces below once per process; later calls do nothing.
 void InstallAccessibility();
+
+// The menu's entries (its submenus' too) as readers expect them: each shortcut given in the form
+// they speak, a submenu's entry as a menu. For entries added before the call.
+void MakeMenuEntries(QMenu* menu);
+// What a reader gets as an entry's key binding, e.g. ";;<Control>s" ("m;;" for "Zu &Moment").
+QString EntryKeyBinding(QAction* action);
 
 // The window as a frame (Qt makes a plain widget's top level a filler) named by its title: a
 // screen reader's "read title" and "read status bar" look for one.
@@ -49,8 +57,9 @@ public:
     using QLineEdit::QLineEdit;
 
     // What the field says beside its meaning and range, e.g. "200, verwendet 160" while the
-    // typed text is not the value in use; empty otherwise. Set by the window.
-    void SetInUse(const QString& words);
+    // typed text is not the value in use; empty otherwise. Set by the window. Said at once when
+    // the value in use changes with it (typing 2, 20, 200 says the first and the last).
+    void SetInUse(const QString& words, int value);
     const QString& InUse() const { return in_use_; }
     // The meaning and range (the tooltip's words).
     void SetMeaning(const QString& words);
@@ -63,6 +72,7 @@ protected:
 
 private:
     QString in_use_;
+    int in_use_value_ = -1;
     QString meaning_;
 };
 

@@ -291,6 +291,8 @@ void TForm1::BuildControls(const FrameValues& start) {
     // A save that ends while the quit question is open leaves nothing to lose: the window closes
     // as the user asked, after any failure has been shown.
     FrameMenu1->announce = [this](const QString& text) { Say(text); };
+    for (UpDown* updown : {UpDown1, UpDown2, UpDown3})
+        updown->stepped_by_key = [this](const QString& text) { Say(text); };
     FrameMenu1->saving_ended = reported([this] {
         if (quit_question_) close();
     });
@@ -644,15 +646,15 @@ void TForm1::ShowFrame(const FrameRecord& record) {
 }
 
 void TForm1::Told(const Outcome& outcome, bool tick) {
-    const Announcement said = AnnouncementOf(outcome);
     // While the roll runs its description does not name t: a tick changes nothing it says.
-    // The event's sentence says what changed, once; the description then changes quietly.
     if (!(tick && session_.Running())) {
-        Describe(!said);
+        // Quietly: the event's own sentence says what changed, and a repaint changes nothing
+        // the user did.
+        Describe(false);
         FrameMenu1->UpdateTimeEntries();
         ShowFieldsInUse();
     }
-    if (said) {
+    if (const Announcement said = AnnouncementOf(outcome)) {
         const QByteArray sentence =
             QCoreApplication::translate(kAnnounceContext, said.source).toUtf8();
         Say(QString::fromStdString(FilledAnnouncement(
@@ -715,8 +717,8 @@ void TForm1::ShowFieldsInUse() {
     for (const auto& [edit, field] : fields) {
         const std::string_view text = session_.Text(field);
         const std::string said = FieldValueWords(text, session_.Value(field), words);
-        static_cast<SpinField*>(edit)->SetInUse(said == text ? QString()
-                                                             : QString::fromStdString(said));
+        static_cast<SpinField*>(edit)->SetInUse(
+            said == text ? QString() : QString::fromStdString(said), session_.Value(field));
     }
 }
 

@@ -135,7 +135,7 @@ private:
     // changes nothing it names), the event's sentence said.
     void Told(const Outcome& outcome, bool tick = false);
     // The drawing area's description, from the session's facts of the frame shown; spoken: the
-    // change is told with its text (no sentence of the event says it).
+    // change is told with its text (a language switch), else quietly.
     void Describe(bool spoken);
     // Each field's words for a typed text that is not the value in use.
     void ShowFieldsInUse();

@@ -1,5 +1,6 @@
 #include "window/frame_menu.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include "session/announcements.h"
 #include "session/session.h"
 #include "session/suggested_name.h"
+#include "window/accessibility.h"
 #include "window/animation_saving.h"
 #include "window/error_report.h"
 #include "window/paint_box.h"
@@ -156,6 +158,7 @@ FrameMenu::FrameMenu(PaintBox* area, const Session& session)
     connect(about_, &QAction::triggered, this, reported(&FrameMenu::ShowAbout));
     connect(quit_, &QAction::triggered, area->window(), &QWidget::close);
     Retranslate();
+    MakeMenuEntries(menu_);
 
     area->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(area, &QWidget::customContextMenuRequested, this,
@@ -283,6 +286,8 @@ void FrameMenu::Retranslate() {
     next_axis_end_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Nächste Scheitellage")));
     previous_axis_end_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Vorige Scheitellage")));
     pace_menu_->setTitle(menu_text(QT_TRANSLATE_NOOP("Menu", "Tempo")));
+    // Its name for readers, said as it opens.
+    menu_->setWindowTitle(menu_text(QT_TRANSLATE_NOOP("Menu", "Bildmenü")));
     describe_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Kurve beschreiben")));
     tone_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Ton")));
     const char* const pace_texts[] = {QT_TRANSLATE_NOOP("Menu", "Normal (1×)"),
@@ -304,6 +309,17 @@ Scene FrameMenu::ShownScene() const {
 
 void FrameMenu::Popup(QPoint global) {
     menu_->popup(global);
+    // The open menu is the drawing's child: readers learn of it as one, and so take it for a
+    // live menu whose name they say.
+    QAccessibleEvent added(menu_, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&added);
+    // The first entry stands selected: a reader says the menu and it as the menu opens, and
+    // the first Down goes on to the second.
+    for (QAction* action : menu_->actions()) {
+        if (action->isSeparator() || !action->isEnabled() || !action->isVisible()) continue;
+        menu_->setActiveAction(action);
+        break;
+    }
 }
 
 void FrameMenu::Announce(const QString& text) const {
