@@ -2,11 +2,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QFocusEvent>
 #include <QFontMetrics>
-#include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -253,9 +253,7 @@ public:
 
     bool isValid() const override { return action_ && Owner(); }
     QObject* object() const override { return action_; }
-    QWindow* window() const override {
-        return Owner() ? Owner()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return Owner() ? Owner()->windowHandle() : nullptr; }
     void* interface_cast(QAccessible::InterfaceType t) override {
         return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
                                                  : nullptr;
@@ -277,7 +275,8 @@ public:
     QString text(QAccessible::Text t) const override {
         if (!action_) return {};
         if (t == QAccessible::Name) return StripMnemonic(action_->text());
-        if (t == QAccessible::Accelerator) return action_->shortcut().toString(QKeySequence::NativeText);
+        if (t == QAccessible::Accelerator)
+            return action_->shortcut().toString(QKeySequence::NativeText);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}

@@ -47,9 +47,9 @@ QDBusMessage ChangeSignal(QAccessibleInterface* iface, Changed what, const QStri
 void WithoutQtEvents(const std::function<void()>& change);
 
 // A field that MakeSpinButton can turn into a spin button. A class of its own, so that Qt asks
-// for its interface before taking its line edit's. Its own focus changes (Qt selects its text on Tab and drops the selection on leaving)
-// are kept from screen readers, which would say "selected" and "unselected" before the field
-// itself; the field is then presented once, with its text.
+// for its interface before taking its line edit's. Its own focus changes (Qt selects its text on
+// Tab and drops the selection on leaving) are kept from screen readers, which would say "selected"
+// and "unselected" before the field itself; the field is then presented once, with its text.
 class SpinField : public QLineEdit {
     Q_OBJECT
 

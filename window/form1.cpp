@@ -327,9 +327,8 @@ void TForm1::BuildControls(const FrameValues& start) {
         key(sequence, PaintBox1, Qt::WidgetShortcut, [this, steps = steps] { ExploreBy(steps); });
     connect(FrameMenu1->DescribeAction(), &QAction::triggered, this,
             reported([this] { DescribeCurveClick(); }));
-    connect(FrameMenu1->ToneAction(), &QAction::triggered, this, [this](bool on) {
-        Application::RunReported([this, on] { ToneClick(on); });
-    });
+    connect(FrameMenu1->ToneAction(), &QAction::triggered, this,
+            [this](bool on) { Application::RunReported([this, on] { ToneClick(on); }); });
     connect(FrameMenu1->FullScreenAction(), &QAction::triggered, this,
             reported([this] { SetFullScreen(!isFullScreen()); }));
     // Only in full screen: elsewhere Escape stays the fields' and dialogs' own.

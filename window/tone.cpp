@@ -1,12 +1,13 @@
 #include "window/tone.h"
 
+#include <unistd.h>
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QDir>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -29,8 +30,8 @@ float ToneSamples::Next() {
     const double dt = 1.0 / rate_;
     // Gliding in octaves, so that a rise and a fall of the same interval take as long.
     if (hz_ > 0.0 && target_hz_ > 0.0)
-        hz_ = std::exp2(std::log2(hz_) + (std::log2(target_hz_) - std::log2(hz_)) *
-                                             (1.0 - std::exp(-dt / kGlide)));
+        hz_ = std::exp2(std::log2(hz_) +
+                        (std::log2(target_hz_) - std::log2(hz_)) * (1.0 - std::exp(-dt / kGlide)));
     level_ += (target_level_ - level_) * (1.0 - std::exp(-dt / kFade));
     if (target_level_ == 0.0 && level_ < 1e-5) level_ = 0.0;
     const double value = level_ * std::sin(2.0 * std::numbers::pi * phase_);
@@ -71,9 +72,9 @@ bool AudioServerThere() {
     const QString runtime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")
                                 ? qEnvironmentVariable("XDG_RUNTIME_DIR")
                                 : QStringLiteral("/run/user/%1").arg(getuid());
-    for (const QString& socket : {runtime + QStringLiteral("/pulse/native"),
-                                  QStringLiteral("/run/pulse/native"),
-                                  QStringLiteral("/var/run/pulse/native")})
+    for (const QString& socket :
+         {runtime + QStringLiteral("/pulse/native"), QStringLiteral("/run/pulse/native"),
+          QStringLiteral("/var/run/pulse/native")})
         if (QFileInfo::exists(socket)) return true;
     return false;
 }
