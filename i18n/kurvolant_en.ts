@@ -378,6 +378,10 @@ Frame %1 of %2</translation>
         <source>Ton</source>
         <translation>Tone</translation>
     </message>
+    <message>
+        <source>Bildmenü</source>
+        <translation>Picture menu</translation>
+    </message>
 </context>
 <context>
     <name>Page</name>
