@@ -219,10 +219,12 @@ public:
         return Field()->cursorPositionAt(Field()->mapFromGlobal(point));
     }
     void scrollToSubstring(int, int) override {}
+    // The text's language, the window's: a reader that follows text attributes speaks the
+    // number in it.
     QString attributes(int, int* start, int* end) const override {
         *start = 0;
         *end = characterCount();
-        return {};
+        return QStringLiteral("language:%1;").arg(Field()->locale().bcp47Name());
     }
 
     // Editable text: each edit is one new text, so one drawing pass.

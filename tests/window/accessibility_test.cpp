@@ -226,6 +226,12 @@ private slots:
         QTest::keyClick(a, Qt::Key_Up);
         QCOMPARE(a->text(), QString("91"));
         QCOMPARE(Said(), QStringList{"91"});
+        // The text in the window's language, for readers that follow text attributes.
+        int start = -1, end = -1;
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(a)->textInterface()->attributes(0, &start, &end),
+            "language:" + form->locale().bcp47Name() + ";");
+        QCOMPARE(form->locale().language(), QLocale::German);
         // No label relation: the name alone names the field, once.
         QVERIFY(QAccessible::queryAccessibleInterface(a)->relations(QAccessible::Label).isEmpty());
     }
