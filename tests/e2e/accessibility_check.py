@@ -603,7 +603,7 @@ check("the field's value follows its text", fields["Verschiebung"].queryValue().
 # and the change reaches listeners with its text.
 events.clear()
 set_text(field_a, "200")
-until(lambda: "eingegeben 200" in area.description)
+until(lambda: ", eingegeben 200" in area.description)
 check("description after values: a 160, eingegeben 200, b 120, d 159",
       area.description.startswith("Ellipse mit a 160, eingegeben 200, b 120 und d 159"),
       area.description)
