@@ -102,15 +102,11 @@ private:
     }
 };
 
+// Unnamed: "read status bar" says its name and then its shown notice, which has the words.
 class AnnouncerAccessible : public QAccessibleWidget {
 public:
     explicit AnnouncerAccessible(Announcer* announcer)
         : QAccessibleWidget(announcer, QAccessible::StatusBar) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return static_cast<const Announcer*>(object())->Text();
-        return QAccessibleWidget::text(t);
-    }
 };
 
 // A field with its spinner: value, range and steps, and its text to read and edit.
@@ -554,8 +550,6 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
 
 void Announcer::Announce(const QString& text) {
     text_ = text;
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
     if (text.isEmpty()) return;
     if (!notices_.isEmpty() && notices_.constLast()) notices_.constLast()->hide();
     while (notices_.size() >= kKeptNotices) delete notices_.takeFirst().data();

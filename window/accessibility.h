@@ -82,8 +82,8 @@ private:
 void MakeSpinButton(SpinField* field, UpDown* updown);
 
 // An invisible status line. Each Announce shows a new notification inside it, which Orca speaks
-// as it appears (it speaks no name change of an object without the focus), and changes the status
-// line's name, which "read status bar" reads. It draws nothing, so the strip's pixels stay.
+// as it appears (it speaks no name change of an object without the focus); "read status bar"
+// reads the newest. It draws nothing, so the strip's pixels stay.
 class Announcer : public QWidget {
 public:
     explicit Announcer(QWidget* parent);

@@ -647,7 +647,7 @@ check("Press on Zurücksetzen: one pass", passes() == 1)
 set_text(field_a, "160")
 set_text(fields["Halbachse b"], "160")
 action(by("push button", "Simulation"), "Press")
-said = lambda: [e[3] for e in events if e[1] == "status bar"]
+said = lambda: [e[3] for e in events if e[0] == "notification"]
 until(lambda: any("hinausgerollt" in s for s in said()))
 action(by("push button", "Abbruch"), "Press")
 until(lambda: by("push button", "Simulation"))
@@ -656,10 +656,13 @@ until(lambda: any("Neue Werte" in s for s in said()))
 
 announced = said()
 print("    announcements heard:", announced)
-notified = [e[3] for e in events if e[0] == "notification"]
-print("    notifications appearing:", notified)
-check("each announcement appears once as a notification, in order", notified == announced,
-      f"{notified} != {announced}")
+# Read by "read status bar" after its name: the line itself stays unnamed, so the words come once.
+line = next(n for n in controls() if n.getRoleName() == "status bar")
+shown = [c for c in line if c is not None and "showing" in
+         {pyatspi.stateToString(s) for s in c.getState().getStates()}]
+check("the status line is unnamed and shows the newest notification alone",
+      line.name == "" and [c.name for c in shown] == announced[-1:],
+      f"{line.name!r} {[c.name for c in shown]}")
 renamed = [e[4] for e in events if e[1] == "push button" and e[0].endswith("accessible-name")]
 check("the start button's renames carry their text",
       "Abbruch" in renamed and "Simulation" in renamed
@@ -709,7 +712,7 @@ check("Shift+F10 on the drawing area opens the picture menu, Escape closes it",
 # pass and one sentence; the moment dialog is named and set through AT-SPI ---------------------
 
 def sentences():
-    return [e[3] for e in events if e[1] == "status bar" and e[3]]
+    return [e[3] for e in events if e[0] == "notification" and e[3]]
 
 
 field_a.queryComponent().grabFocus()
