@@ -548,12 +548,12 @@ Announcer::Announcer(QWidget* parent) : QWidget(parent) {
     setGeometry(0, 0, 1, 1);
 }
 
-void Announcer::Announce(const QString& text) {
+void Announcer::Announce(const QString& text, const QString& after) {
     text_ = text;
     if (text.isEmpty()) return;
     if (!notices_.isEmpty() && notices_.constLast()) notices_.constLast()->hide();
     while (notices_.size() >= kKeptNotices) delete notices_.takeFirst().data();
-    auto* notice = new Notice(this, text);
+    auto* notice = new Notice(this, after.isEmpty() ? text : text + u' ' + after);
     notices_.append(notice);
     // Its appearance is the announcement.
     notice->show();

@@ -87,8 +87,9 @@ void MakeSpinButton(SpinField* field, UpDown* updown);
 class Announcer : public QWidget {
 public:
     explicit Announcer(QWidget* parent);
-    // The same text twice in a row is said twice; an empty one says nothing.
-    void Announce(const QString& text);
+    // The same text twice in a row is said twice; an empty one says nothing. after: words said
+    // in the same notification, after the text (the curve in words after a stop).
+    void Announce(const QString& text, const QString& after = {});
     const QString& Text() const { return text_; }
     // The notifications still kept, the newest last; only the newest is shown.
     QList<QWidget*> Notices() const;

@@ -656,15 +656,20 @@ void TForm1::Told(const Outcome& outcome, bool tick) {
     if (const Announcement said = AnnouncementOf(outcome)) {
         const QByteArray sentence =
             QCoreApplication::translate(kAnnounceContext, said.source).toUtf8();
+        // Stopped, the curve is read in words too, in the same breath: a second notification
+        // would cut the first short.
+        const bool curve = outcome.stopped && !session_.Closed() && session_.Shown().valid;
         Say(QString::fromStdString(FilledAnnouncement(
-            std::string_view(sentence.constData(), static_cast<std::size_t>(sentence.size())),
-            said.number)));
+                std::string_view(sentence.constData(), static_cast<std::size_t>(sentence.size())),
+                said.number)),
+            curve ? QString::fromStdString(DescribeCurve(session_.Curve(), TranslatedCurveWords()))
+                  : QString());
     }
     FollowCurve();
 }
 
-void TForm1::Say(const QString& sentence) {
-    Announcer1->Announce(sentence);
+void TForm1::Say(const QString& sentence, const QString& after) {
+    Announcer1->Announce(sentence, after);
 }
 
 void TForm1::FollowCurve() {

@@ -86,8 +86,8 @@ public:
     void ExploreBy(int steps);
     void DescribeCurveClick();
     void ToneClick(bool on);
-    // What says the window's sentences to screen readers.
-    void Say(const QString& sentence);
+    // What says the window's sentences to screen readers; after: words said with it.
+    void Say(const QString& sentence, const QString& after = {});
     Tone* Tone1;  // follows P's height while on
     // The pace the window starts at (the command line's --speed): as chosen from the menu, but
     // not announced, since nothing has changed for anyone yet.

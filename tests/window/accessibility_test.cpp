@@ -157,7 +157,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(form->isFullScreen(), 30000);
             QTest::keyClick(area, Qt::Key_F11);
         }
-        QCOMPARE(Said(), said);
+        // Stopped, the curve in words follows the sentence in the same notice.
+        QStringList heard = said;
+        if (what == "start")
+            heard[1] += ' ' + QString::fromStdString(
+                                  DescribeCurve(form->Model().Curve(), TranslatedCurveWords()));
+        QCOMPARE(Said(), heard);
         QCOMPARE(QApplication::focusWidget(), area);
         // The status line keeps the last for "read status bar": the newest notice alone shows.
         QCOMPARE(form->Announcer1->Text(), said.constLast());
