@@ -680,7 +680,7 @@ Frame %1 of %2</translation>
     <name>Strip</name>
     <message>
         <source>Halbachse a</source>
-        <translation>Semi-axis a</translation>
+        <translation>Semiaxis a</translation>
     </message>
     <message>
         <source>Halbachse a der Ellipse: 25 bis 160 Pixel</source>
@@ -696,7 +696,7 @@ Frame %1 of %2</translation>
     </message>
     <message>
         <source>Halbachse b</source>
-        <translation>Semi-axis b</translation>
+        <translation>Semiaxis b</translation>
     </message>
     <message>
         <source>Halbachse b der Ellipse: 25 bis 160 Pixel</source>
@@ -748,11 +748,11 @@ Frame %1 of %2</translation>
     </message>
     <message>
         <source>Halbachse a der Ellipse</source>
-        <translation>Semi-axis a of the ellipse</translation>
+        <translation>Semiaxis a of the ellipse</translation>
     </message>
     <message>
         <source>Halbachse b der Ellipse</source>
-        <translation>Semi-axis b of the ellipse</translation>
+        <translation>Semiaxis b of the ellipse</translation>
     </message>
     <message>
         <source>Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M</source>
