@@ -132,13 +132,13 @@ void LanguageTest::switchingKeepsTheRollAndChangesEveryText() {
     for (const QString& key : german.keys())
         QVERIFY2(english[key] != german[key], qPrintable(key + ": " + german[key]));
     const std::pair<const char*, const char*> glossary[] = {
-        {"Label1", "Semi-axis a"},
+        {"Label1", "Semiaxis a"},
         {"Label3", "Offset"},
         {"CheckBox3", "Draw ellipse"},
         {"Button1", "Stop"},
         {"Button2", "Reset"},
-        {"Edit2.tooltip", "Semi-axis b of the ellipse, 25 to 160 pixels"},
-        {"Edit2.description", "Semi-axis b of the ellipse, 25 to 160 pixels"},
+        {"Edit2.tooltip", "Semiaxis b of the ellipse, 25 to 160 pixels"},
+        {"Edit2.description", "Semiaxis b of the ellipse, 25 to 160 pixels"},
         {"area.name", "Drawing"},
         {"description",
          "Ellipse with a 100, b 70 and d 50. The curve and the ellipse are drawn, with "
@@ -169,7 +169,7 @@ void LanguageTest::theMenuChoosesTheLanguage() {
 
     choices[1]->trigger();
     QCOMPARE(Language(), QString("en"));
-    QCOMPARE(form.Label2->text(), QString("Semi-axis b"));
+    QCOMPARE(form.Label2->text(), QString("Semiaxis b"));
     QCOMPARE(languages->title(), QString("Sprache / Language"));
     QCOMPARE(choices[1]->text(), QString("English"));
     QVERIFY(!choices[0]->isChecked() && choices[1]->isChecked());
