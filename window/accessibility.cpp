@@ -272,7 +272,10 @@ public:
     }
     QString text(QAccessible::Text t) const override {
         if (!action_) return {};
-        if (t == QAccessible::Name) return StripMnemonic(action_->text());
+        // "Sprache / Language" as "Sprache, Language": readers spell out a slash.
+        if (t == QAccessible::Name)
+            return StripMnemonic(action_->text())
+                .replace(QStringLiteral(" / "), QStringLiteral(", "));
         if (t == QAccessible::Accelerator)
             return action_->shortcut().toString(QKeySequence::NativeText);
         return {};

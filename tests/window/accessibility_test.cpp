@@ -273,7 +273,7 @@ private slots:
         QAccessibleInterface* languages =
             QAccessible::queryAccessibleInterface(menu->LanguageMenu()->menuAction());
         QCOMPARE(languages->role(), QAccessible::PopupMenu);
-        QCOMPARE(languages->text(QAccessible::Name), QString("Sprache / Language"));
+        QCOMPARE(languages->text(QAccessible::Name), QString("Sprache, Language"));
         QAccessibleInterface* top = QAccessible::queryAccessibleInterface(menu->Menu());
         QCOMPARE(top->indexOfChild(languages),
                  menu->Menu()->actions().indexOf(menu->LanguageMenu()->menuAction()));
