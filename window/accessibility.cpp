@@ -272,10 +272,7 @@ public:
     }
     QString text(QAccessible::Text t) const override {
         if (!action_) return {};
-        // "Sprache / Language" as "Sprache, Language": readers spell out a slash.
-        if (t == QAccessible::Name)
-            return StripMnemonic(action_->text())
-                .replace(QStringLiteral(" / "), QStringLiteral(", "));
+        if (t == QAccessible::Name) return SpokenName(action_->text());
         if (t == QAccessible::Accelerator)
             return action_->shortcut().toString(QKeySequence::NativeText);
         return {};
@@ -335,6 +332,14 @@ private:
             if (auto* menu = qobject_cast<QMenu*>(o); menu && menu->menuAction() != action_)
                 return menu;
         return nullptr;
+    }
+    // "Sprache / Language" as "Sprache, Language": readers spell out a slash. "Bild speichern …"
+    // without the dots that promise a dialog: a reader ends its sentence there and says the
+    // shortcut apart from the entry.
+    static QString SpokenName(const QString& text) {
+        QString name = StripMnemonic(text).replace(QStringLiteral(" / "), QStringLiteral(", "));
+        if (name.endsWith(QStringLiteral(" …"))) name.chop(2);
+        return name;
     }
     static QString StripMnemonic(QString text) {
         for (qsizetype i = 0; i < text.size(); ++i)

@@ -274,6 +274,11 @@ private slots:
             QAccessible::queryAccessibleInterface(menu->LanguageMenu()->menuAction());
         QCOMPARE(languages->role(), QAccessible::PopupMenu);
         QCOMPARE(languages->text(QAccessible::Name), QString("Sprache, Language"));
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(menu->SaveImageAction())->text(QAccessible::Name),
+            QString("Bild speichern"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(menu->GoToAction())->text(QAccessible::Name),
+                 QString("Zu Moment"));
         QAccessibleInterface* top = QAccessible::queryAccessibleInterface(menu->Menu());
         QCOMPARE(top->indexOfChild(languages),
                  menu->Menu()->actions().indexOf(menu->LanguageMenu()->menuAction()));
