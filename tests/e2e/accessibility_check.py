@@ -754,8 +754,10 @@ events.clear()
 xdotool("key", "F8")
 until(lambda: by("push button", "Abbruch"))
 xdotool("key", "F8")
-check("F8 on the drawing starts and stops: said once each",
-      until(lambda: sentences() == ["Simulation läuft.", "Simulation angehalten."]),
+# Stopped, the curve in words follows the sentence in the same notification.
+check("F8 on the drawing starts and stops: said once each, the stop with the curve in words",
+      until(lambda: len(sentences()) == 2 and sentences()[0] == "Simulation läuft."
+            and sentences()[1].startswith("Simulation angehalten. Die Kurve ist ")),
       str(sentences()))
 
 # "Zu Moment …" by the keys: the menu, then its entry's letter.
