@@ -176,19 +176,18 @@
   // ---- what a screen reader hears ----
 
   // A polite status line: read out after what the reader says now, the focus stays. The same
-  // text again soon after (a spinner held down) is said once.
+  // text again soon after (a spinner held down) is said once. Orca drops a live region's text
+  // that is inserted as it was last time ("duplicate message"): the same sentence again, later,
+  // carries a no-break space more or less at its end, which the reader strips before speaking.
   let saidAt = 0;
-  let sayLater = 0;
   let lastSaid = '';  // for the tests' scripts
   function announce(text) {
     lastSaid = text;
     const now = performance.now();
-    clearTimeout(sayLater);
-    if (status.textContent === text) {
+    const shown = status.textContent;
+    if (shown.trim() === text) {
       if (now - saidAt < 2000) return;
-      // A changed node is what a reader announces: empty first, the text a moment later.
-      status.textContent = '';
-      sayLater = setTimeout(() => { status.textContent = text; }, 50);
+      status.textContent = shown === text ? text + '\u00a0' : text;
     } else {
       status.textContent = text;
     }
@@ -203,7 +202,14 @@
       if (edits[i].getAttribute('aria-valuenow') !== now) edits[i].setAttribute('aria-valuenow', now);
     }
     const text = kv.description(face);
-    if (sceneText.textContent !== text) sceneText.textContent = text;
+    if (sceneText.textContent !== text) {
+      // Orca reads the focused drawing's description whenever it changes, all of it: a step
+      // would be heard as the whole description again. While it has the focus, what changed is
+      // said by its own sentence and the slider's value, and the description stands apart until
+      // the focus leaves; the next focus reads it once.
+      if (document.activeElement === canvas) canvas.removeAttribute('aria-describedby');
+      sceneText.textContent = text;
+    }
     showMoment();
   }
 
@@ -506,6 +512,7 @@
   // The keys: F8 starts and stops wherever the focus is; on the drawing Space does, Right and
   // Left (and a presenter remote's Page Down and Page Up) step, Home goes to moment 0.
   function wireKeys() {
+    canvas.addEventListener('blur', () => canvas.setAttribute('aria-describedby', 'SceneText'));
     const plain = (e) => !e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey;
     document.addEventListener('keydown', (e) => {
       const keyed = { F8: toggleRunning }[e.key];
@@ -1003,8 +1010,9 @@
   function wireLanguage() {
     for (const item of menu.querySelectorAll('[data-lang]')) {
       item.addEventListener('click', () => {
-        closeMenu();
+        // The texts first, then the focus back: the drawing is read once, in the new language.
         setLanguage(item.dataset.lang);
+        closeMenu();
       });
     }
   }
@@ -1076,6 +1084,9 @@
   }
 
   async function start() {
+    // The fields' texts as the user may have typed them while the module loaded.
+    const typed = edits.map((e) => (e.value !== e.defaultValue ? e.value : null));
+    for (const e of edits) e.value = e.defaultValue;
     try {
       wasm = await createKurvolant();
     } catch (e) {
@@ -1135,11 +1146,12 @@
     show();
     canvas.style.visibility = 'visible';
     menuButton.style.visibility = 'visible';
-    // Inside another page's frame the host keeps its focus and its scroll position (a focus
-    // here scrolls the frame into view) until the user acts here.
-    if (window.self === window.top) {
-      edits[0].focus();
-      edits[0].select();
+    // What was typed into a field before the module ran is that field's first edit.
+    for (let i = 0; i < 3; ++i) {
+      if (typed[i] !== null && typed[i] !== edits[i].value) {
+        edits[i].value = typed[i];
+        editChange(i);
+      }
     }
     document.documentElement.dataset.ready = '1';
   }
@@ -1172,6 +1184,15 @@
     },
   };
 
+  // The focus in "Halbachse a" before the page has loaded, as the window does: a screen reader
+  // then starts in the field, in its focus mode, and does not begin reading the page aloud (Orca
+  // reads a page from its top when it has loaded with nothing focused, and a focus that comes
+  // while it reads leaves it reading, the keys going to its reading). Inside another page's
+  // frame the host keeps its focus and its scroll position until the user acts here.
+  if (window.self === window.top) {
+    edits[0].focus();
+    edits[0].select();
+  }
   if (typeof createKurvolant === 'function') start();
   else cannotStart(null);  // kurvolant.js did not load
 })();
