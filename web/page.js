@@ -1143,9 +1143,11 @@
   function wireLanguage() {
     for (const item of menu.querySelectorAll('[data-lang]')) {
       item.addEventListener('click', () => {
-        // The texts first, then the focus back: the drawing is read once, in the new language.
+        // The texts first, the focus back two frames later: the browser tells the reader of the
+        // new description while the menu has the focus, and the drawing is then read once, in
+        // the new language (with both at once Orca reads the description again after it).
         setLanguage(item.dataset.lang);
-        closeMenu();
+        requestAnimationFrame(() => requestAnimationFrame(closeMenu));
       });
     }
   }
