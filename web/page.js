@@ -1316,13 +1316,14 @@
     // (level 0 while silent), and the state of its audio context (null before the first T).
     tone: () => ({ on: kv.tone(face) === 1, hertz: kv.toneHertz(face), target: toneTarget.hertz,
                    level: toneTarget.level, context: audio ? audio.context.state : null }),
-    // The page's tone graph rendered offline for seconds at the pitch and level set now: the
-    // samples, for a test to measure (a promise).
+    // The page's tone graph rendered offline for seconds, gliding from 110 Hz and silence to
+    // the pitch and level set now, as the page's own graph does: the samples, for a test to
+    // measure (a promise).
     renderTone: (seconds) => {
       const rate = 48000;
       const offline = new OfflineAudioContext(1, Math.round(seconds * rate), rate);
       const graph = toneGraph(offline);
-      graph.oscillator.frequency.value = toneTarget.hertz || 440;
+      graph.oscillator.frequency.value = 110;
       setTone(graph, toneTarget.hertz, toneTarget.level);
       return offline.startRendering().then((b) => Array.from(b.getChannelData(0)));
     },
