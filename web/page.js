@@ -203,7 +203,7 @@
     const shown = status.textContent;
     if (shown.trim() === text) {
       if (now - saidAt < 2000 && !again) return;
-      status.textContent = shown === text ? text + '\u00a0' : text;
+      status.textContent = shown === text ? text + String.fromCharCode(0xa0) : text;
     } else {
       status.textContent = text;
     }
@@ -1280,6 +1280,7 @@
     }
     show();
     canvas.style.visibility = 'visible';
+    ring.style.visibility = 'visible';
     menuButton.style.visibility = 'visible';
     // What was typed into a field before the module ran is that field's first edit.
     for (let i = 0; i < 3; ++i) {
