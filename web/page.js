@@ -1021,6 +1021,8 @@
     document.addEventListener('fullscreenchange', () => {
       showState();
       relayout();
+      announce(document.fullscreenElement ? tr('Page', 'Vollbild.')
+                                          : tr('Page', 'Vollbild beendet.'));
     });
     fullScreenItem.addEventListener('click', () => {
       closeMenu();
