@@ -372,7 +372,7 @@ Frame %1 of %2</translation>
     </message>
     <message>
         <source>Kurve beschreiben</source>
-        <translation>Describe the curve</translation>
+        <translation>Describe curve</translation>
     </message>
     <message>
         <source>Ton</source>
@@ -612,6 +612,14 @@ Frame %1 of %2</translation>
     <message>
         <source>Ton aus.</source>
         <translation>Tone off.</translation>
+    </message>
+    <message>
+        <source>Vollbild.</source>
+        <translation>Full screen.</translation>
+    </message>
+    <message>
+        <source>Vollbild beendet.</source>
+        <translation>Full screen ended.</translation>
     </message>
 </context>
 <context>
