@@ -673,6 +673,11 @@
   // Being shown again is one pass, as a restored window's repaint; the roll goes on where it
   // stopped, without catching up.
   function visibilityChange() {
+    // A hidden page stands still, and so does its tone.
+    if (audio) {
+      const sound = document.hidden ? audio.context.suspend() : audio.context.resume();
+      sound.catch(() => {});
+    }
     if (document.hidden) return;
     after(kv.repaint(face));
     kv.resume(face, clockNow());
