@@ -135,6 +135,7 @@ std::optional<PointFacts> PointFactsOf(const FrameRecord& record, int index) {
     p.count = count;
     p.x = trace[at].X;
     p.height = HeightOf(record, trace[at]);
+    p.y = trace[at].Y;
     const int before = i > 0 ? Sign(p.height - HeightOf(record, trace[at - 1])) : 0;
     const int after = i + 1 < count ? Sign(HeightOf(record, trace[at + 1]) - p.height) : 0;
     p.motion = MotionOf(before, after);

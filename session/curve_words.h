@@ -55,6 +55,7 @@ struct PointFacts {
     int count = 0;
     double x = 0.0;
     double height = 0.0;
+    double y = 0.0;                  // in the frame's paint coordinates (Y down), for a face's mark
     Motion motion = Motion::kLevel;  // against the points beside it
 };
 // The facts of trace point index of record (held to the trace); none for an empty trace.
@@ -69,7 +70,7 @@ enum class CurveWord : std::size_t {
     kLine,            // "Die Kurve ist eine gerade Linie in %1 Pixeln Höhe."
     kWave,            // "Die Kurve ist eine glatte Welle."
     kCusps,           // "Die Kurve hat Spitzen, wo P den Boden berührt."
-    kLoops,           // "Die Kurve hat Schleifen, P taucht unter den Boden."
+    kLoops,           // "Die Kurve hat Schleifen, P taucht dort unter den Boden."
     kRepeat,          // "Eine Wiederholung ist %1 Pixel lang, der Umfang der Ellipse."
     kRepeatHalf,      // "... %1 Pixel lang, der halbe Umfang der Ellipse."
     kRepeatsBegun,    // "Die gezeichnete Kurve hat %1 Wiederholungen begonnen."

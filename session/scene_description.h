@@ -21,7 +21,7 @@ struct SceneFacts {
     bool running = false;
     double roll_param = 0.0;          // t of the frame shown
     int width = 0;                    // the drawing area's logical width
-    std::optional<CurveFacts> curve;  // the curve of the frame shown, once there is one
+    std::optional<CurveFacts> curve;  // stopped: the curve of the frame shown
 };
 
 // The sentences a description is made of; %1, %2, %3 stand for what is filled in.

@@ -275,7 +275,8 @@ SceneFacts Session::Facts() const {
     const FrameValues& v = r.valid ? r.values : values_;
     SceneFacts facts{texts_[0],    texts_[1],      texts_[2], v.a,          v.b,          v.d,
                      v.draw_curve, v.draw_ellipse, running_,  r.roll_param, r.size.width, {}};
-    if (r.valid) facts.curve = CurveFactsOf(r);
+    // Only a stopped description says the curve in words: a running one is read every frame.
+    if (r.valid && !running_) facts.curve = CurveFactsOf(r);
     return facts;
 }
 

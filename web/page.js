@@ -1124,7 +1124,7 @@
 
   // ---- language ----
 
-  // The description's sentences in the chosen language.
+  // The description's sentences in the chosen language, the curve's words among them.
   function setSceneWords() {
     const count = kv.sceneWordCount();
     for (let i = 0; i < count; ++i) {

@@ -400,7 +400,7 @@ EMSCRIPTEN_KEEPALIVE double kv_explored_x(WebFace* face) {
 }
 EMSCRIPTEN_KEEPALIVE double kv_explored_y(WebFace* face) {
     const auto point = face->Model().ExploredPoint();
-    return point ? face->Model().Shown().points.pose.y0 - point->height : 0.0;
+    return point ? point->y : 0.0;
 }
 // The tone that follows P's height: on or off, and its pitch now (0 when there is none).
 EMSCRIPTEN_KEEPALIVE void kv_set_tone(WebFace* face, int on) {

@@ -98,7 +98,9 @@ void WebFace::SetSceneWord(std::size_t index, std::string_view text) {
 }
 
 const std::string& WebFace::CurveDescription() {
-    curve_text_ = DescribeCurve(session_.Curve(), curve_words_);
+    // Before the first pass there is no frame to speak of.
+    curve_text_ =
+        session_.Shown().valid ? DescribeCurve(session_.Curve(), curve_words_) : std::string();
     return curve_text_;
 }
 

@@ -61,7 +61,22 @@ TEST(SceneDescription, FillsTranslatedSentences) {
     words[static_cast<std::size_t>(SceneWord::kStopped)] = "Stopped at %1 of %2 (100%).";
     const SceneFacts f{"100", "%1", "50", 100, 25, 50, true, false, false, 0.0, 900, {}};
     EXPECT_EQ(DescribeScene(f, words),
-              "Shape: d 50; b 25 (typed: %1); a 100. Curve only. Stopped at 0 of 900 (100%).");
+              "Shape: d 50; b = 25 (typed: %1); a 100. Curve only. Stopped at 0 of 900 (100%).");
+}
+
+// A field's value for the ear: its text alone when that is the value in use, else both.
+TEST(SceneDescription, FieldValueWordsSayTheValueInUse) {
+    const struct {
+        const char* text;
+        int value;
+        const char* said;
+    } cases[] = {
+        {"160", 160, "160"},
+        {"200", 160, "200, verwendet 160"},
+        {"", 25, "Feld leer, verwendet 25"},
+        {"0050", 50, "0050, verwendet 50"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FieldValueWords(c.text, c.value), c.said) << c.text;
 }
 
 }  // namespace

@@ -219,9 +219,10 @@ def announcements(driver):
     check(browser.wait_for(lambda: status(driver) == "Simulation angehalten."),
           f"stop: status {status(driver)!r}")
     stopped = description(driver)
-    check("Angehalten. Die Ellipse berührt den Boden bei " in stopped and
-          "Die Kurve ist eine glatte Welle." in stopped,
-          f"stopped: the description says where it stands and the curve ({stopped[-50:]!r})")
+    check("Angehalten. Die Ellipse berührt den Boden bei " in stopped,
+          f"stopped: the description says where it stands ({stopped[-50:]!r})")
+    check("Die Kurve ist eine glatte Welle." in stopped and "P ist jetzt bei x " in stopped,
+          f"stopped: the description ends with the curve in words ({stopped[-80:]!r})")
     driver.find_element(By.ID, "Button2").click()
     check(browser.wait_for(lambda: status(driver) == "Zurückgesetzt. Die Ellipse steht am "
                            "Anfang, die Kurve ist gelöscht."),
