@@ -183,7 +183,7 @@ def compare(engine, what, want, passes_before):
     passes, trace, caption, text = engine.run(_STATE)
     got_said = engine.run("return kurvolantProbe.takeSaid()")
     heard = said == "" or browser.wait_for(
-        lambda: engine.run("return document.getElementById('Status').textContent") == said)
+        lambda: engine.run("return document.getElementById('Status').textContent.trim()") == said)
     got = {"pass": passes > passes_before, "count": trace, "running": caption == "Abbruch",
            "digest": engine.run(_DIGEST), "said": got_said, "heard": heard,
            "description": text}
