@@ -74,7 +74,8 @@ dialog_titled() { timeout 30 xdotool search --sync --onlyvisible --name "^$1" 2>
 open_save_dialog() {
     if [ "$1" = right-click ]; then
         xdotool mousemove --window "$window" 600 150 click 3
-        menu_keys Down Down Down Down Return || return 1
+        # The menu opens with its first entry selected: the fourth is three down.
+        menu_keys Down Down Down Return || return 1
     else
         timeout 30 xdotool windowfocus --sync "$window" >/dev/null || return 1
         xdotool key ctrl+shift+a

@@ -100,7 +100,8 @@ same_shots() { same_pixels "$out/$1.png" "$out/$2.png"; }
 check "it stops" steady stopped stopped-again 30 same_shots area_shot
 
 # save_through_menu HOW TITLE FILE: opens the menu (right click or Shift+F10), takes the entry
-# (1 = PNG, 2 = SVG), waits for the dialog titled TITLE and types FILE into it.
+# (1 = PNG, 2 = SVG; the menu opens with its first entry selected), waits for the dialog titled
+# TITLE and types FILE into it.
 open_menu() {
     if [ "$1" = right-click ]; then
         xdotool mousemove --window "$window" 600 150 click 3
@@ -114,8 +115,9 @@ save_through_menu() {
     open_menu "$how"
     xs_wait 30 other_area menu-open stopped || return 1
     # A menu is drawn before it holds the keyboard; keys sent before go to the window.
-    # shellcheck disable=SC2046
-    menu_keys $(printf 'Down %.0s' $(seq "$entry")) Return || return 1
+    local keys=() i
+    for ((i = 1; i < entry; ++i)); do keys+=(Down); done
+    menu_keys "${keys[@]}" Return || return 1
     dialog=$(dialog_titled "$title") && [ -n "$dialog" ] || return 1
     # Typing goes to the focused window: make that the dialog, once drawn, its file name field
     # focused with the suggested name selected.
