@@ -33,7 +33,7 @@ esac
 for tool in orca speech-dispatcher xdotool localedef dbus-run-session \
     /usr/libexec/at-spi-bus-launcher /usr/lib/speech-dispatcher-modules/sd_generic; do
     command -v "$tool" >/dev/null ||
-        { echo "orca e2e: $tool is missing (ORCA_PACKAGES in scripts/deps.sh)" >&2; exit 2; }
+        { echo "orca e2e: $tool is missing (ACCESSIBILITY_PACKAGES in scripts/deps.sh)" >&2; exit 2; }
 done
 [ "$face" != page ] || command -v chromedriver >/dev/null ||
     { echo "orca e2e: chromedriver is missing (WEB_TEST_PACKAGES in scripts/deps.sh)" >&2; exit 2; }

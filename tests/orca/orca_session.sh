@@ -4,7 +4,7 @@
 # its language and voice, its start and its end; ALSA's null device stands in for a sound card,
 # without which speech-dispatcher does not start. Orca's voice follows the session's LANG, so each
 # language gets its locale, built with localedef into a folder of the run's (LOCPATH).
-# Needs the Debian packages of ORCA_PACKAGES and ACCESSIBILITY_PACKAGES (scripts/deps.sh).
+# Needs the Debian packages of ACCESSIBILITY_PACKAGES (scripts/deps.sh).
 
 orca_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 

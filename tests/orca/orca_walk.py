@@ -391,15 +391,19 @@ def focused(app_names):
         app = desktop.getChildAtIndex(i)
         if app is None or app.name.lower() not in {n.lower() for n in app_names}:
             continue
-        todo = [app]
+        # The deepest focused object: a browser marks its window and document focused too.
+        todo, best = [(app, 0)], None
         while todo:
-            obj = todo.pop()
+            obj, depth = todo.pop()
             try:
-                if obj.getState().contains(pyatspi.STATE_FOCUSED):
-                    return obj.name, obj.description
-                todo.extend(obj.getChildAtIndex(j) for j in range(obj.childCount))
+                if obj.getState().contains(pyatspi.STATE_FOCUSED) and (
+                        best is None or depth > best[0]):
+                    best = (depth, obj.name, obj.description)
+                todo.extend((obj.getChildAtIndex(j), depth + 1) for j in range(obj.childCount))
             except Exception:  # an object gone meanwhile
                 continue
+        if best:
+            return best[1:]
     return None
 
 

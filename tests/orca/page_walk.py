@@ -127,12 +127,10 @@ def walk(url, driver):
     common(s)
 
     # The walk from field a, focused by the page's own means, as after a reload by keys.
-    field_a = T("Halbachse a", "Strip")
     s = orca.step("field a focused", action=lambda: d.execute_script(
         "document.activeElement.blur(); const a = document.getElementById('Edit1');"
         "a.value = '100';"
-        "a.dispatchEvent(new Event('input', {bubbles: true})); a.focus(); a.select()"),
-        until=lambda st: st.count(field_a))
+        "a.dispatchEvent(new Event('input', {bubbles: true})); a.focus(); a.select()"))
     common(s)
     for name in STRIP:
         check_tab(orca.step(f"Tab to {T(name) or name}", "Tab",
