@@ -27,16 +27,24 @@ from orca import keynames  # noqa: E402  Orca's own words for the keys it echoes
 SETTLE = 0.6  # s without a new event or utterance after the last one has ended
 DEADLINE = 15  # s a step may take to be said; reached only by a failing step
 
-# Names a reader gives a symbol it does not know as text: none may reach the voice.
+# The names speech-dispatcher's symbol tables give punctuation that Orca's default level reads
+# out: colons, semicolons, "=", dashes and hyphens, brackets. The program's sentences (the
+# drawing's description, the announcements, a field's description) must reach the voice without
+# them; names are what they are ("Semi-axis" is read "Semi dash axis" and not checked).
 SYMBOL_WORDS = {
     "de": ["Doppelpunkt", "Semikolon", "gleich", "Bindestrich", "Gedankenstrich", "Strich",
-           "Schrägstrich", "Klammer"],
-    "en": ["colon", "semicolon", "semi", "en dash", "em dash", "equals", "dash", "slash", "paren",
+           "Klammer"],
+    "en": ["colon", "semicolon", "semi", "en dash", "em dash", "equals", "dash", "paren",
            "bracket"],
 }
 SYMBOL_RE = {word: r"(?<![\w-])" + re.escape(word) + r"(?![\w-])" for words in
              SYMBOL_WORDS.values() for word in words}
 SYMBOL_RE["semi"] = r"(?<![\w-])semi(?![\w-])(?!( dash |-)axis)"  # "Semi-axis" is a word
+# Further names speech gives symbols, not checked (a name such as "Sprache / Language" keeps its
+# slash) but left out where what was said is compared with the program's text.
+SPOKEN_SYMBOLS = ["Runde Klammer auf", "Runde Klammer zu", "Eckige Klammer auf",
+                  "Eckige Klammer zu", "left paren", "right paren", "left bracket", "right bracket",
+                  "Schrägstrich", "slash"]
 
 # What Orca says at its start, in the session's language.
 ORCA_ON = {"de": "Bildschirmleser an.", "en": "Screen reader on."}
@@ -292,8 +300,10 @@ def check_language(step, utterances=None):
     check(not wrong, f"{step.name}: spoken in the {step.lang} voice", "; ".join(wrong))
 
 
-def check_no_symbols(step):
-    found = [(w, u["text"]) for u in step.said for w in symbol_words(u["text"])]
+def check_no_symbols(step, utterances=None):
+    """No symbol name in the utterances given (by default all the step's but the keys' echo)."""
+    utterances = step.said if utterances is None else utterances
+    found = [(w, u["text"]) for u in utterances for w in symbol_words(u["text"])]
     check(not found, f"{step.name}: no symbol names read out",
           "; ".join(f"{w!r} in {t!r}" for w, t in found))
 
@@ -356,7 +366,8 @@ def count_matches(step, pattern, utterances=None):
 def matching(step, pattern):
     """The step's utterances that say a sentence of pattern."""
     return [u for u in step.said
-            if pattern and any(p.fullmatch(plain(t)) for t in sentences(u["text"]) for p in pattern)]
+            if pattern and any(p.fullmatch(plain(t))
+                               for t in sentences(u["text"]) for p in pattern)]
 
 
 def check_said(step, texts, german, context=None, times=1, what=None):
@@ -372,6 +383,36 @@ def check_said(step, texts, german, context=None, times=1, what=None):
                f"said {n} times: {step.text()!r}")
     check_language(step, matching(step, pattern))
     return ok
+
+
+def filled(texts, german, context, *values):
+    """The program's text german in the walk's language with %1, %2 ... filled in; None
+    without a text."""
+    text = texts(german, context)
+    if text is None:
+        return None
+    for i, value in enumerate(values, 1):
+        text = text.replace(f"%{i}", str(value))
+    return text
+
+
+def check_value_in_use(step, texts):
+    """A field's typed 200 told with the value in use, 160, once (what Orca said while typing
+    the first digits, with other values in use, aside)."""
+    words = filled(texts, "%1, verwendet %2", "Scene", 200, 160)
+    n = step.count(words) if words else 0
+    check(step.quiet and n == 1, f"{step.name}: {words or '(no text in the catalogue)'!r} said "
+          "once", f"{n}: {step.text()!r}")
+    check_language(step)
+    check_no_symbols(step)
+
+
+def check_value_said(step, value):
+    """After Up or Down: the field's new value said once, and nothing of a value in use."""
+    n = sum(1 for u in step.said if re.search(rf"(?<!\d){value}(?!\d)", u["text"]))
+    check(step.quiet and n == 1, f"{step.name}: the new value {value} said once",
+          f"{n}: {step.text()!r}")
+    check_language(step)
 
 
 def said_any(texts, *germans, context=None):
@@ -420,6 +461,9 @@ def described(step, app_names):
 def plain(text):
     """Only the words of a text, lower case, without the names speech gives symbols: a
     description read aloud compares equal to the description."""
+    for word in SPOKEN_SYMBOLS:
+        text = re.sub(r"(?<![\w-])" + re.escape(word) + r"(?![\w-])", " ", text,
+                      flags=re.IGNORECASE)
     for pattern in SYMBOL_RE.values():
         text = re.sub(pattern, " ", text, flags=re.IGNORECASE)
     return re.sub(r"\W+", "", text).lower()

@@ -39,9 +39,11 @@ POINT = ("Punkt %1 von %2, x %3, %4 Pixel hoch, %5.", "Curve")
 FIELDS = "return ['Edit1', 'Edit2', 'Edit3'].map(id => document.getElementById(id).value)"
 
 
-def common(step):
+def common(step, sentences=None):
+    """In the walk's voice; no symbol read out in the program's sentences (by default all the
+    step said)."""
     w.check_language(step)
-    w.check_no_symbols(step)
+    w.check_no_symbols(step, sentences)
 
 
 def check_one_of(step, sentences, what):
@@ -64,7 +66,7 @@ def check_tab(step, name):
     if words:
         heard = "".join(w.plain(u["text"]) for u in read)
         w.check(heard == words, f"{step.name}: the description read once", step.text())
-    common(step)
+    common(step, read)
 
 
 def start_browser(url):
@@ -124,7 +126,7 @@ def walk(url, driver):
             f"{before} -> {after}")
     w.check(after[0] == before[0] or "150" in after[0],
             f"{s.name}: the digits reach field a, or no field", f"{before} -> {after}, {focus}")
-    common(s)
+    w.check_language(s)
 
     # The walk from field a, focused by the page's own means, as after a reload by keys.
     s = orca.step("field a focused", action=lambda: d.execute_script(
@@ -132,6 +134,12 @@ def walk(url, driver):
         "a.value = '100';"
         "a.dispatchEvent(new Event('input', {bubbles: true})); a.focus(); a.select()"))
     common(s)
+    s = orca.step("ctrl+a 2 0 0 in field a", "ctrl+a", "2", "0", "0",
+                  until=lambda st: st.count(w.filled(T, "%1, verwendet %2", "Scene", 200, 160)))
+    w.check_value_in_use(s, T)
+    s = orca.step("Up in field a", "Up", until=lambda st: st.said)
+    w.check_value_said(s, 160)
+    orca.step("ctrl+a 1 0 0 in field a", "ctrl+a", "1", "0", "0")
     for name in STRIP:
         check_tab(orca.step(f"Tab to {T(name) or name}", "Tab",
                             until=lambda st, n=name: st.count(T(n) or n)), name)
@@ -178,12 +186,18 @@ def walk(url, driver):
     w.check_said(s, T, *REPEAT, what="the length of a repeat")
     common(s)
 
+    copied = ["Bild kopiert.", "Das Bild ließ sich nicht kopieren.",
+              "Dieser Browser lässt kein Bild kopieren. Im Menü lässt sich das Bild speichern."]
+    s = orca.step("Ctrl+C on the drawing: copy", "ctrl+c", until=w.said_any(T, *copied))
+    check_one_of(s, [(c, "Announce") for c in copied], "the copy's outcome")
+    common(s)
+
     # The menu, and in it the other language: Down until Orca names it, Enter.
     first = T("Bild speichern …")
     s = orca.step("Shift+F10: the menu", "shift+F10", until=lambda st: st.count(first))
     w.check(s.count(first) == 1, f"{s.name}: its first entry {first!r} said once on opening",
             s.text())
-    common(s)
+    w.check_language(s)
     other = "English" if lang == "de" else "Deutsch"
     for _ in range(20):
         s = orca.step(f"Down to {other}", "Down")

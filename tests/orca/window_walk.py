@@ -7,6 +7,7 @@ transcript goes to OUTDIR/transcript-window-LANG.txt.
 """
 
 import os
+import re
 import subprocess
 import sys
 
@@ -28,11 +29,17 @@ RESET = ("Zurückgesetzt. Die Ellipse steht am Anfang, die Kurve ist gelöscht."
 WAVE = ("Die Kurve ist eine glatte Welle.", "Curve")  # a 100, b 70, d 50: d < a
 REPEAT = ("Eine Wiederholung ist %1 Pixel lang, der Umfang der Ellipse.", "Curve")
 POINT = ("Punkt %1 von %2, x %3, %4 Pixel hoch, %5.", "Curve")
+# Orca's words for a menu, and the first entry's shortcut as Qt names it (read "Strg+S", or with
+# the plus sign's name).
+MENU = {"de": "Menü", "en": "menu"}
+SAVE_KEY = {"de": r"Strg\W*(plus\W*)?S\b", "en": r"Ctrl\W*(plus\W*)?S\b"}
 
 
-def common(step):
+def common(step, sentences=None):
+    """In the walk's voice; no symbol read out in the program's sentences (by default all the
+    step said)."""
     w.check_language(step)
-    w.check_no_symbols(step)
+    w.check_no_symbols(step, sentences)
 
 
 def check_one_of(step, sentences, what):
@@ -58,7 +65,7 @@ def check_tab(step, name, description=True):
         heard = "".join(w.plain(u["text"]) for u in read)
         w.check(heard == words, f"{step.name}: the description read once",
                 f"{step.text()!r}")
-    common(step)
+    common(step, read)
 
 
 def no_bad_content(step):
@@ -96,7 +103,15 @@ def walk():
             f"{s.name}: the title said once", s.text())
     w.check(s.count(field_a, presented) == 1,
             f"{s.name}: the focused field a said once", s.text())
-    common(s)
+    common(s, read)
+
+    # A value typed beyond the range: the text stays, the drawing uses 160, and Orca says so.
+    s = orca.step("ctrl+a 2 0 0 in field a", "ctrl+a", "2", "0", "0",
+                  until=lambda st: st.count(w.filled(T, "%1, verwendet %2", "Scene", 200, 160)))
+    w.check_value_in_use(s, T)
+    s = orca.step("Up in field a", "Up", until=lambda st: st.said)
+    w.check_value_said(s, 160)
+    orca.step("ctrl+a 1 0 0 in field a", "ctrl+a", "1", "0", "0")
 
     s = orca.step("read title (Orca+Enter on the keypad)", "orca+KP_Enter",
                   until=lambda st: st.count("Kurvolant"))
@@ -159,12 +174,36 @@ def walk():
     w.check_said(s, T, *REPEAT, what="the length of a repeat")
     common(s)
 
+    s = orca.step("Ctrl+C on the drawing: copy", "ctrl+c", until=w.said_any(T, "Bild kopiert."))
+    w.check_said(s, T, "Bild kopiert.", "Announce")
+    common(s)
+    s = orca.step("F11: full screen", "F11", until=w.said_any(T, "Vollbild."))
+    w.check_said(s, T, "Vollbild.", "TForm1")
+    common(s)
+    s = orca.step("F11 again: full screen ends", "F11", until=w.said_any(T, "Vollbild beendet."))
+    w.check_said(s, T, "Vollbild beendet.", "TForm1")
+    common(s)
+
+    # The menu names itself and its first entry with its shortcut on opening; Down to
+    # "Sprache / Language", said as a submenu.
     first = T("Bild speichern …")
     s = orca.step("Shift+F10: the menu", "shift+F10",
                   until=lambda st: first is not None and st.count(first))
     w.check(first is not None and s.count(first) == 1,
             f"{s.name}: its first entry {first!r} said once on opening", s.text())
-    common(s)
+    w.check(any(re.search(rf"\b{MENU[lang]}\b", u["text"]) for u in s.said),
+            f"{s.name}: the menu said as a menu", s.text())
+    w.check(any(re.search(SAVE_KEY[lang], u["text"]) for u in s.said if s.count(first, [u])),
+            f"{s.name}: the first entry's shortcut said with it", s.text())
+    w.check_language(s)
+    language = "Sprache / Language"
+    for _ in range(25):
+        s = orca.step(f"Down to {language}", "Down")
+        if s.count(language) or not s.said:
+            break
+    w.check(s.count(language) == 1 and any(
+        re.search(rf"\b{MENU[lang]}\b", u["text"]) for u in s.said if s.count(language, [u])),
+        f"the menu: {language!r} said once, as a submenu", s.text())
     orca.step("Escape: the menu closes", "Escape")
 
 
