@@ -18,6 +18,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "web"))
 import orca_walk as w  # noqa: E402
+from orca import messages  # noqa: E402  Orca's own words, in the session's language
 
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
@@ -107,14 +108,16 @@ def walk(url, driver):
     s = orca.step("the browser opens", action=lambda: driver.append(start_browser("about:blank")),
                   until=lambda st: st.said)
     d = driver[0]
-    # The first minute, at a voice's pace: Orca reads the page on load on its own; once it has
-    # begun to (something said after the page's title) the student types a value, as the page
-    # invites.
+    # The first minute, at a voice's pace: Orca reads the page on load on its own; once it says
+    # more than that the page is loading, the student types a value, as the page invites.
     w.set_pace(0.07)
+    loading = {w.plain(t) for t in w.sentences(
+        messages.PAGE_LOADING_START + " " + messages.PAGE_LOADING_END)}
 
     def reading(st):
-        titled = [i for i, u in enumerate(st.said) if st.count("Kurvolant", [u])]
-        return titled and len(st.said) > titled[0] + 1
+        return any(w.plain(t) not in loading and not w.plain(t).startswith(
+            w.plain(messages.PAGE_LOADING_END_NAMED.split("%s")[0]))
+            for u in st.said for t in w.sentences(u["text"]))
     s = orca.step("the page loads", action=lambda: d.get(url), until=reading, settle=False)
     w.check(s.quiet, f"{s.name}: Orca reads it", s.text())
     before = d.execute_script(FIELDS)
@@ -208,23 +211,27 @@ def walk(url, driver):
     s = orca.step(f"Enter on {other}: the page in {switched}", "Return")
     now = d.execute_script("return document.documentElement.lang")
     w.check(now == switched, f"{s.name}: the page's language is {switched}", now)
-    # The description follows at once, in the other language's voice, and on the next visit.
-    check_voice(s, switched, "the description follows at once")
+    # The description follows at once, and on the next visit, in the other language. Orca 43
+    # speaks every text in its own voice: it asks for a text's language (its debug log names
+    # it) but its voice() does not apply it. What the page can do is mark the language, and Say
+    # All from the drawing shows that Orca gets it.
+    check_switched(s, switched, "the description follows at once")
     orca.step("Shift+Tab: off the drawing", "shift+Tab")
     s = orca.step("Tab: back on the drawing", "Tab")
-    check_voice(s, switched, "the description")
+    check_switched(s, switched, "the description")
     w.check_no_symbols(s)
+    s = orca.step("Say All (keypad plus) from the drawing", "KP_Add")
+    w.check(s.quiet and f"voice requested with language='{switched}'" in s.log,
+            f"{s.name}: Orca gets the page's text as {switched}", s.text())
 
-
-def check_voice(step, language, what):
-    """The drawing's description read (whole, once) in the voice of language."""
+def check_switched(step, language, what):
+    """The drawing's description read once, whole, in language's words (none of the other's)."""
     _, read, words = w.described(step, APP)
     heard = "".join(w.plain(u["text"]) for u in read)
-    wrong = [f"{u['language']}: {u['text']!r}" for u in read
-             if not u["language"].startswith(language)]
-    w.check(step.quiet and words and heard == words and not wrong,
-            f"{step.name}: {what} read once in the {language} voice",
-            f"{wrong or step.text()!r}")
+    new = w.count_matches(step, w.Texts(language).pattern(*VALUES), read)
+    old = w.count_matches(step, T.pattern(*VALUES), read)
+    w.check(step.quiet and words and heard == words and new == 1 and old == 0,
+            f"{step.name}: {what} read once in {language}", step.text())
 
 
 try:
