@@ -50,12 +50,10 @@ SPOKEN_SYMBOLS = ["Runde Klammer auf", "Runde Klammer zu", "Eckige Klammer auf",
 ORCA_ON = {"de": "Bildschirmleser an.", "en": "Screen reader on."}
 
 failures = []
-_log_lines = []
 
 
 def say(line):
     print(line, flush=True)
-    _log_lines.append(line)
 
 
 def check(ok, what, detail=""):
@@ -70,7 +68,7 @@ def finish(name):
     return 1 if failures else 0
 
 
-def now_ms():
+def now():
     return time.monotonic()
 
 
@@ -100,6 +98,8 @@ class Speech:
         for earlier, later in zip(said, said[1:]):
             if earlier["end"] is None and later["start"] >= earlier["start"]:
                 earlier["cut"] = True  # the module serialises: a later start means it was killed
+        if said and said[-1]["end"] is None and not os.path.exists(f"/proc/{said[-1]['id']}"):
+            said[-1]["cut"] = True  # killed with nothing said after it
         return said
 
 
@@ -158,7 +158,6 @@ class Orca:
         self.log = os.environ["ORCA_LOG"]
         self.steps = []
         self.proc = None
-        self.mark = 0
 
     # --- waiting ---------------------------------------------------------------------------
 
@@ -167,20 +166,20 @@ class Orca:
         utterance has ended and nothing new came for SETTLE seconds (settle False: until alone,
         while Orca may go on speaking). Returns (said, quiet): quiet False when the deadline
         came first."""
-        end = now_ms() + deadline
+        end = now() + deadline
         sizes = None
-        calm_since = now_ms()
+        calm_since = now()
         while True:
             said = self.speech.utterances()
             new = said[since:]
             now_sizes = (_size(self.log), _size(self.speech.path))
             if now_sizes != sizes:
-                sizes, calm_since = now_sizes, now_ms()
-            speaking = bool(said) and said[-1]["end"] is None
+                sizes, calm_since = now_sizes, now()
+            speaking = bool(said) and said[-1]["end"] is None and not said[-1]["cut"]
             wanted = until is None or until(new)
-            if wanted and (not settle or not speaking and now_ms() - calm_since >= SETTLE):
+            if wanted and (not settle or not speaking and now() - calm_since >= SETTLE):
                 return new, True
-            if now_ms() > end:
+            if now() > end:
                 return new, False
             time.sleep(0.05)
 
@@ -196,7 +195,6 @@ class Orca:
         on = ORCA_ON[self.lang]
         said, quiet = self.wait_quiet(0, until=lambda new: any(on in u["text"] for u in new))
         check(quiet, f"Orca starts and says {on!r}", " / ".join(u["text"] for u in said))
-        self.mark = len(self.speech.utterances())
         return quiet
 
     def stop(self):
@@ -281,15 +279,6 @@ def symbol_words(text):
         if re.search(SYMBOL_RE[word], text, re.IGNORECASE):
             found.append(word)
     return found
-
-
-def check_heard(step, sentence, what=None, times=1):
-    """sentence said exactly `times` times in the step, each time in the step's language."""
-    n = step.count(sentence)
-    check(step.quiet and n == times, f"{step.name}: {what or repr(sentence)} said "
-          f"{'once' if times == 1 else f'{times} times'}", f"said {n} times: {step.text()!r}")
-    check_language(step, [u for u in step.said if sentence in u["text"]])
-    return n == times
 
 
 def check_language(step, utterances=None):
