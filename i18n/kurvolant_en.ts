@@ -89,10 +89,6 @@ Frame %1 of %2</translation>
         <translation>New values. The curve starts again.</translation>
     </message>
     <message>
-        <source>Dieser Browser lässt kein Bild kopieren. Im Menü geht „Bild speichern“.</source>
-        <translation>This browser cannot copy a picture. “Save picture” in the menu works.</translation>
-    </message>
-    <message>
         <source>Der Browser lässt den Link nicht kopieren. Er steht markiert im Feld Link, und Strg+C kopiert ihn.</source>
         <translation>The browser does not let the link be copied. It stands selected in the field Link, and Ctrl+C copies it.</translation>
     </message>
@@ -123,6 +119,93 @@ Frame %1 of %2</translation>
     <message>
         <source>Link kopiert. Er öffnet am Anfang, der Moment ist nicht darin.</source>
         <translation>Link copied. It opens at the start, without the moment.</translation>
+    </message>
+    <message>
+        <source>Dieser Browser lässt kein Bild kopieren. Im Menü lässt sich das Bild speichern.</source>
+        <translation>This browser cannot copy a picture. The menu can save it instead.</translation>
+    </message>
+</context>
+<context>
+    <name>Curve</name>
+    <message>
+        <source>Die Kurve ist eine gerade Linie in %1 Pixeln Höhe.</source>
+        <translation>The curve is a straight line %1 pixels high.</translation>
+    </message>
+    <message>
+        <source>Die Kurve ist eine glatte Welle.</source>
+        <translation>The curve is a smooth wave.</translation>
+    </message>
+    <message>
+        <source>Die Kurve hat Spitzen, wo P den Boden berührt.</source>
+        <translation>The curve has cusps where P touches the ground.</translation>
+    </message>
+    <message>
+        <source>Die Kurve hat Schleifen, P taucht dort unter den Boden.</source>
+        <translation>The curve has loops where P dips below the ground.</translation>
+    </message>
+    <message>
+        <source>Eine Wiederholung ist %1 Pixel lang, der Umfang der Ellipse.</source>
+        <translation>One repeat is %1 pixels long, the perimeter of the ellipse.</translation>
+    </message>
+    <message>
+        <source>Eine Wiederholung ist %1 Pixel lang, der halbe Umfang der Ellipse.</source>
+        <translation>One repeat is %1 pixels long, half the perimeter of the ellipse.</translation>
+    </message>
+    <message>
+        <source>Die gezeichnete Kurve hat %1 Wiederholungen begonnen.</source>
+        <translation>The drawn curve has begun %1 repeats.</translation>
+    </message>
+    <message>
+        <source>P ist zwischen %1 und %2 Pixel hoch über dem Boden.</source>
+        <translation>P is between %1 and %2 pixels above the ground.</translation>
+    </message>
+    <message>
+        <source>Noch ist nichts gezeichnet.</source>
+        <translation>Nothing is drawn yet.</translation>
+    </message>
+    <message>
+        <source>Gezeichnet sind %1 Punkte von x %2 bis %3 von %4.</source>
+        <translation>%1 points are drawn, from x %2 to %3 of %4.</translation>
+    </message>
+    <message>
+        <source>P ist jetzt bei x %1, %2 Pixel hoch, %3.</source>
+        <translation>P is now at x %1, %2 pixels high, %3.</translation>
+    </message>
+    <message>
+        <source>steigend</source>
+        <translation>rising</translation>
+    </message>
+    <message>
+        <source>fallend</source>
+        <translation>falling</translation>
+    </message>
+    <message>
+        <source>an einem Tiefpunkt</source>
+        <translation>at a low point</translation>
+    </message>
+    <message>
+        <source>an einem Hochpunkt</source>
+        <translation>at a high point</translation>
+    </message>
+    <message>
+        <source>gleichbleibend</source>
+        <translation>level</translation>
+    </message>
+    <message>
+        <source>Punkt %1 von %2, x %3, %4 Pixel hoch, %5.</source>
+        <translation>Point %1 of %2, x %3, %4 pixels high, %5.</translation>
+    </message>
+    <message>
+        <source>minus %1</source>
+        <translation>minus %1</translation>
+    </message>
+    <message>
+        <source>Die gezeichnete Kurve hat eine Wiederholung begonnen.</source>
+        <translation>The drawn curve has begun one repeat.</translation>
+    </message>
+    <message>
+        <source>Gezeichnet ist ein Punkt bei x %1 von %2.</source>
+        <translation>One point is drawn, at x %1 of %2.</translation>
     </message>
 </context>
 <context>
@@ -537,40 +620,48 @@ Frame %1 of %2</translation>
         <translation>Ellipse with %1, %2 and %3.</translation>
     </message>
     <message>
-        <source>%1 = %2</source>
-        <translation>%1 = %2</translation>
-    </message>
-    <message>
-        <source>%1 = %2 (Feld leer)</source>
-        <translation>%1 = %2 (field empty)</translation>
-    </message>
-    <message>
-        <source>%1 = %2 (eingegeben: %3)</source>
-        <translation>%1 = %2 (typed: %3)</translation>
-    </message>
-    <message>
-        <source>Gezeichnet: Kurve und Ellipse mit M, F, P und der Speiche M–P.</source>
-        <translation>Drawn: curve and ellipse with M, F, P and the spoke M–P.</translation>
-    </message>
-    <message>
-        <source>Gezeichnet: nur die Kurve.</source>
-        <translation>Drawn: the curve only.</translation>
-    </message>
-    <message>
-        <source>Gezeichnet: nur die Ellipse mit M, F, P und der Speiche M–P.</source>
-        <translation>Drawn: the ellipse only, with M, F, P and the spoke M–P.</translation>
-    </message>
-    <message>
-        <source>Gezeichnet: nur der Boden.</source>
-        <translation>Drawn: the ground only.</translation>
-    </message>
-    <message>
         <source>Die Ellipse rollt.</source>
         <translation>The ellipse is rolling.</translation>
     </message>
     <message>
-        <source>Angehalten; die Ellipse berührt den Boden bei x = %1 von %2.</source>
-        <translation>Stopped; the ellipse touches the ground at x = %1 of %2.</translation>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1 %2, Feld leer</source>
+        <translation>%1 %2, field empty</translation>
+    </message>
+    <message>
+        <source>%1 %2, eingegeben %3</source>
+        <translation>%1 %2, typed %3</translation>
+    </message>
+    <message>
+        <source>Gezeichnet sind Kurve und Ellipse mit M, F, P und der Speiche von M nach P.</source>
+        <translation>The curve and the ellipse are drawn, with M, F, P and the spoke from M to P.</translation>
+    </message>
+    <message>
+        <source>Gezeichnet ist nur die Kurve.</source>
+        <translation>Only the curve is drawn.</translation>
+    </message>
+    <message>
+        <source>Gezeichnet ist nur die Ellipse mit M, F, P und der Speiche von M nach P.</source>
+        <translation>Only the ellipse is drawn, with M, F, P and the spoke from M to P.</translation>
+    </message>
+    <message>
+        <source>Gezeichnet ist nur der Boden.</source>
+        <translation>Only the ground is drawn.</translation>
+    </message>
+    <message>
+        <source>Angehalten. Die Ellipse berührt den Boden bei %1 von %2 Pixeln.</source>
+        <translation>Stopped. The ellipse touches the ground at %1 of %2 pixels.</translation>
+    </message>
+    <message>
+        <source>%1, verwendet %2</source>
+        <translation>%1, in use %2</translation>
+    </message>
+    <message>
+        <source>Feld leer, verwendet %1</source>
+        <translation>field empty, in use %1</translation>
     </message>
 </context>
 <context>

@@ -66,8 +66,8 @@ const char* SentenceFor(Saying saying) {
             return KV_TRANSLATE_NOOP("Announce", "Das Bild ließ sich nicht kopieren.");
         case Saying::kNoImageCopy:
             return KV_TRANSLATE_NOOP("Announce",
-                                     "Dieser Browser lässt kein Bild kopieren. Im Menü geht "
-                                     "„Bild speichern“.");
+                                     "Dieser Browser lässt kein Bild kopieren. Im Menü lässt "
+                                     "sich das Bild speichern.");
         case Saying::kLinkCopied:
             return KV_TRANSLATE_NOOP("Announce", "Link kopiert.");
         case Saying::kLinkShown:

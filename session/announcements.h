@@ -1,7 +1,7 @@
 #pragma once
 // What both faces say to screen readers, one sentence per event, in German; the faces look each
-// up under kAnnounceContext in their catalogue. Plain sentences for the ear: no colons, no
-// semicolons.
+// up under kAnnounceContext in their catalogue. Plain sentences for the ear: no colons,
+// semicolons, equals signs, dashes, brackets or quotation marks, which screen readers spell out.
 
 #include <string>
 #include <string_view>

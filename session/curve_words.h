@@ -36,12 +36,13 @@ HeightRange TracerHeightRange(int a, int b, int d);
 struct CurveFacts {
     CurveKind kind = CurveKind::kWave;
     double repeat_length = 0.0;  // the perimeter; half of it for d = 0; 0 for a line
+    bool repeat_half = false;    // d = 0: half a turn repeats
     int repeats_begun = 0;       // of the drawn curve; 0 with nothing drawn
     HeightRange heights;
     int drawn_points = 0;  // the trace as drawn
     double drawn_from_x = 0.0, drawn_to_x = 0.0;
-    int width = 0;           // the drawing area's logical width
-    double now_x = 0.0;      // P in the frame shown: x from the left, height above the ground
+    int width = 0;       // the drawing area's logical width
+    double now_x = 0.0;  // P in the frame shown: x from the left, height above the ground
     double now_height = 0.0;
     Motion motion = Motion::kLevel;  // over the ticks just before and after t
 };
@@ -54,6 +55,7 @@ struct PointFacts {
     int count = 0;
     double x = 0.0;
     double height = 0.0;
+    double y = 0.0;                  // in the frame's paint coordinates (Y down), for a face's mark
     Motion motion = Motion::kLevel;  // against the points beside it
 };
 // The facts of trace point index of record (held to the trace); none for an empty trace.
@@ -65,24 +67,26 @@ double ToneHertz(double height, const HeightRange& range);
 
 // The sentences the words are made of, %1, %2, ... filled in; plain sentences for the ear.
 enum class CurveWord : std::size_t {
-    kLine,          // "Die Kurve ist eine gerade Linie in %1 Pixeln Höhe."
-    kWave,          // "Die Kurve ist eine glatte Welle."
-    kCusps,         // "Die Kurve hat Spitzen, wo P den Boden berührt."
-    kLoops,         // "Die Kurve hat Schleifen, P taucht unter den Boden."
-    kRepeat,        // "Eine Wiederholung ist %1 Pixel lang, der Umfang der Ellipse."
-    kRepeatHalf,    // "... %1 Pixel lang, der halbe Umfang der Ellipse."
-    kRepeatsBegun,  // "Die gezeichnete Kurve hat %1 Wiederholungen begonnen."
-    kHeights,       // "P ist zwischen %1 und %2 Pixel hoch über dem Boden."
-    kNothingDrawn,  // "Noch ist nichts gezeichnet."
-    kDrawn,         // "Gezeichnet sind %1 Punkte von x %2 bis %3 von %4."
-    kNow,           // "P ist jetzt bei x %1, %2 Pixel hoch, %3."
-    kRising,        // "steigend"
-    kFalling,       // "fallend"
-    kTurnLow,       // "an einem Tiefpunkt"
-    kTurnHigh,      // "an einem Hochpunkt"
-    kLevel,         // "gleichbleibend"
-    kPoint,         // "Punkt %1 von %2, x %3, %4 Pixel hoch, %5."
-    kMinus,         // "minus %1"
+    kLine,            // "Die Kurve ist eine gerade Linie in %1 Pixeln Höhe."
+    kWave,            // "Die Kurve ist eine glatte Welle."
+    kCusps,           // "Die Kurve hat Spitzen, wo P den Boden berührt."
+    kLoops,           // "Die Kurve hat Schleifen, P taucht dort unter den Boden."
+    kRepeat,          // "Eine Wiederholung ist %1 Pixel lang, der Umfang der Ellipse."
+    kRepeatHalf,      // "... %1 Pixel lang, der halbe Umfang der Ellipse."
+    kRepeatsBegun,    // "Die gezeichnete Kurve hat %1 Wiederholungen begonnen."
+    kHeights,         // "P ist zwischen %1 und %2 Pixel hoch über dem Boden."
+    kNothingDrawn,    // "Noch ist nichts gezeichnet."
+    kDrawn,           // "Gezeichnet sind %1 Punkte von x %2 bis %3 von %4."
+    kNow,             // "P ist jetzt bei x %1, %2 Pixel hoch, %3."
+    kRising,          // "steigend"
+    kFalling,         // "fallend"
+    kTurnLow,         // "an einem Tiefpunkt"
+    kTurnHigh,        // "an einem Hochpunkt"
+    kLevel,           // "gleichbleibend"
+    kPoint,           // "Punkt %1 von %2, x %3, %4 Pixel hoch, %5."
+    kMinus,           // "minus %1"
+    kRepeatBegunOne,  // "Die gezeichnete Kurve hat eine Wiederholung begonnen."
+    kDrawnOne,        // "Gezeichnet ist ein Punkt bei x %1 von %2."
     kCount
 };
 constexpr std::size_t kCurveWordCount = static_cast<std::size_t>(CurveWord::kCount);

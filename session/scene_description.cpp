@@ -33,7 +33,7 @@ const std::string& Word(const SceneWords& words, SceneWord w) {
     return words[static_cast<std::size_t>(w)];
 }
 
-// "a = 100", or "a = 160 (eingegeben: 200)" when the pass reads another value than typed.
+// "a 100", or "a 160, eingegeben 200" when the pass reads another value than typed.
 std::string Value(const SceneWords& words, const char* name, std::string_view text, int value) {
     const std::string number = std::to_string(value);
     if (text.empty()) return Fill(Word(words, SceneWord::kValueEmpty), {name, number});
@@ -46,17 +46,22 @@ std::string Value(const SceneWords& words, const char* name, std::string_view te
 const std::array<const char*, kSceneWordCount>& SceneWordSources() {
     static constexpr std::array<const char*, kSceneWordCount> kSources = {
         KV_TRANSLATE_NOOP("Scene", "Ellipse mit %1, %2 und %3."),
-        KV_TRANSLATE_NOOP("Scene", "%1 = %2"),
-        KV_TRANSLATE_NOOP("Scene", "%1 = %2 (Feld leer)"),
-        KV_TRANSLATE_NOOP("Scene", "%1 = %2 (eingegeben: %3)"),
+        KV_TRANSLATE_NOOP("Scene", "%1 %2"),
+        KV_TRANSLATE_NOOP("Scene", "%1 %2, Feld leer"),
+        KV_TRANSLATE_NOOP("Scene", "%1 %2, eingegeben %3"),
         KV_TRANSLATE_NOOP("Scene",
-                          "Gezeichnet: Kurve und Ellipse mit M, F, P und der Speiche M\u2013P."),
-        KV_TRANSLATE_NOOP("Scene", "Gezeichnet: nur die Kurve."),
+                          "Gezeichnet sind Kurve und Ellipse mit M, F, P und der Speiche von M "
+                          "nach P."),
+        KV_TRANSLATE_NOOP("Scene", "Gezeichnet ist nur die Kurve."),
         KV_TRANSLATE_NOOP("Scene",
-                          "Gezeichnet: nur die Ellipse mit M, F, P und der Speiche M\u2013P."),
-        KV_TRANSLATE_NOOP("Scene", "Gezeichnet: nur der Boden."),
+                          "Gezeichnet ist nur die Ellipse mit M, F, P und der Speiche von M nach "
+                          "P."),
+        KV_TRANSLATE_NOOP("Scene", "Gezeichnet ist nur der Boden."),
         KV_TRANSLATE_NOOP("Scene", "Die Ellipse rollt."),
-        KV_TRANSLATE_NOOP("Scene", "Angehalten; die Ellipse berührt den Boden bei x = %1 von %2."),
+        KV_TRANSLATE_NOOP("Scene",
+                          "Angehalten. Die Ellipse berührt den Boden bei %1 von %2 Pixeln."),
+        KV_TRANSLATE_NOOP("Scene", "%1, verwendet %2"),
+        KV_TRANSLATE_NOOP("Scene", "Feld leer, verwendet %1"),
     };
     return kSources;
 }
@@ -67,7 +72,15 @@ SceneWords GermanSceneWords() {
     return words;
 }
 
-std::string DescribeScene(const SceneFacts& f, const SceneWords& words) {
+std::string FieldValueWords(std::string_view text, int value, const SceneWords& words) {
+    const std::string number = std::to_string(value);
+    if (text == number) return number;
+    if (text.empty()) return Fill(Word(words, SceneWord::kFieldEmptyInUse), {number});
+    return Fill(Word(words, SceneWord::kFieldInUse), {text, number});
+}
+
+std::string DescribeScene(const SceneFacts& f, const SceneWords& words,
+                          const CurveWords& curve_words) {
     const int a = f.a, b = f.b, d = f.d;
     std::string s = Fill(Word(words, SceneWord::kShape),
                          {Value(words, "a", f.text_a, a), Value(words, "b", f.text_b, b),
@@ -85,8 +98,9 @@ std::string DescribeScene(const SceneFacts& f, const SceneWords& words) {
     if (f.running) return s + Word(words, SceneWord::kRolling);
     // Where the ellipse touches the ground: its rolled distance from body parameter 0.
     const long at = std::lround(ArcLength(a, b, std::max(0.0, f.roll_param)));
-    return s +
-           Fill(Word(words, SceneWord::kStopped), {std::to_string(at), std::to_string(f.width)});
+    s += Fill(Word(words, SceneWord::kStopped), {std::to_string(at), std::to_string(f.width)});
+    if (f.curve) s += ' ' + DescribeCurve(*f.curve, curve_words);
+    return s;
 }
 
 }  // namespace kurvolant

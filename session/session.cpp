@@ -51,6 +51,7 @@ void Session::Close() {
     running_ = false;
     state_.ReleaseTrace();
     shown_.trace = {};
+    explored_.reset();
     log_.Clear();
     moment_.reset();
 }
@@ -67,6 +68,7 @@ Outcome Session::Pass(bool run_off, int back_to, bool tick) {
     }
     StepResult step = PassStep(state_, values_, size, run_off);
     shown_ = step.record;
+    if (explored_ && *explored_ >= static_cast<int>(shown_.trace.size())) explored_.reset();
     Outcome out;
     out.passed = true;
     out.restarted = step.restarted;
@@ -271,8 +273,36 @@ void Session::Resume(std::int64_t now_ns) {
 SceneFacts Session::Facts() const {
     const FrameRecord& r = shown_;
     const FrameValues& v = r.valid ? r.values : values_;
-    return {texts_[0],    texts_[1],      texts_[2], v.a,          v.b,         v.d,
-            v.draw_curve, v.draw_ellipse, running_,  r.roll_param, r.size.width};
+    SceneFacts facts{texts_[0],    texts_[1],      texts_[2], v.a,          v.b,          v.d,
+                     v.draw_curve, v.draw_ellipse, running_,  r.roll_param, r.size.width, {}};
+    // Only a stopped description says the curve in words: a running one is read every frame.
+    if (r.valid && !running_) facts.curve = CurveFactsOf(r);
+    return facts;
+}
+
+CurveFacts Session::Curve() const {
+    return CurveFactsOf(shown_);
+}
+
+std::optional<int> Session::Explore(int steps) {
+    const int count = static_cast<int>(shown_.trace.size());
+    if (closed_ || count == 0) return std::nullopt;
+    const long long from = explored_.value_or(count - 1);
+    explored_ = static_cast<int>(std::clamp<long long>(from + steps, 0, count - 1));
+    return explored_;
+}
+
+std::optional<PointFacts> Session::ExploredPoint() const {
+    if (!explored_) return std::nullopt;
+    return PointFactsOf(shown_, *explored_);
+}
+
+std::optional<double> Session::ToneNow() const {
+    if (!tone_ || !shown_.valid) return std::nullopt;
+    const FrameValues& v = shown_.values;
+    const HeightRange range = TracerHeightRange(v.a, v.b, v.d);
+    if (const auto point = ExploredPoint()) return ToneHertz(point->height, range);
+    return ToneHertz(shown_.points.pose.y0 - shown_.points.tracer.Y, range);
 }
 
 }  // namespace kurvolant

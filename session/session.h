@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "session/curve_words.h"
 #include "session/frame_record.h"
 #include "session/frame_values.h"
 #include "session/moment_log.h"
@@ -147,6 +148,24 @@ public:
     // running or not, where it stands.
     SceneFacts Facts() const;
 
+    // ---- the curve for the ear ----
+    // The curve of the frame shown, in facts (CurveFactsOf(Shown())).
+    CurveFacts Curve() const;
+    // Moves the explored point steps points along the trace as drawn (+1 towards the newest),
+    // held to its ends; from none it starts at the newest point and moves from there. None while
+    // the trace is empty. No pass: the explored point is the face's mark, never in a frame.
+    std::optional<int> Explore(int steps);
+    // The explored point's index in the trace shown (0 the oldest); none once a pass left fewer
+    // points than it (a clear, a wrap, a reset, an edit, a run-off), else it stays on its point.
+    std::optional<int> Explored() const { return explored_; }
+    std::optional<PointFacts> ExploredPoint() const;
+    // The tone that follows P's height: off at first.
+    void SetTone(bool on) { tone_ = on; }
+    bool Tone() const { return tone_; }
+    // The tone's pitch now: none while it is off (or before the first pass); else for the
+    // explored point's height while exploring, otherwise for P's in the frame shown.
+    std::optional<double> ToneNow() const;
+
 private:
     static std::size_t Index(Field f) { return static_cast<std::size_t>(f); }
     // The pass behind every event that shows a frame; run_off: whether the run-off rule
@@ -175,6 +194,8 @@ private:
     SessionView* view_ = nullptr;
     PassSize size_;
     FrameRecord shown_;
+    std::optional<int> explored_;
+    bool tone_ = false;
 };
 
 }  // namespace kurvolant

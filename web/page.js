@@ -111,6 +111,9 @@
       sceneWordCount: f('scene_word_count', n, []),
       sceneWordSource: f('scene_word_source', s, [n]),
       setSceneWord: f('set_scene_word', null, [n, n, s]),
+      curveWordCount: f('curve_word_count', n, []),
+      curveWordSource: f('curve_word_source', s, [n]),
+      setCurveWord: f('set_curve_word', null, [n, n, s]),
       passes: f('passes', n, [n]),
       traceCount: f('trace_count', n, [n]),
       layOutStrip: f('lay_out_strip', null, [n, n, n, n, n, n, n, n, n]),
@@ -979,11 +982,15 @@
 
   // ---- language ----
 
-  // The description's sentences in the chosen language.
+  // The description's sentences in the chosen language, the curve's words among them.
   function setSceneWords() {
     const count = kv.sceneWordCount();
     for (let i = 0; i < count; ++i) {
       kv.setSceneWord(face, i, tr('Scene', kv.sceneWordSource(i)));
+    }
+    const curveCount = kv.curveWordCount();
+    for (let i = 0; i < curveCount; ++i) {
+      kv.setCurveWord(face, i, tr('Curve', kv.curveWordSource(i)));
     }
   }
 

@@ -365,6 +365,54 @@ EMSCRIPTEN_KEEPALIVE void kv_set_scene_word(WebFace* face, std::uint32_t index, 
     face->SetSceneWord(index, text);
 }
 
+// ---- the curve for the ear ----
+
+// The curve of the frame shown in words, in the curve's sentences set last (UTF-8).
+EMSCRIPTEN_KEEPALIVE const char* kv_describe_curve(WebFace* face) {
+    return face->CurveDescription().c_str();
+}
+// The curve's sentences: how many, the German source of each (to look up in the catalogue under
+// kCurveWordContext), and setting one to its translation.
+EMSCRIPTEN_KEEPALIVE std::uint32_t kv_curve_word_count() {
+    return static_cast<std::uint32_t>(kurvolant::kCurveWordCount);
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_curve_word_source(std::uint32_t index) {
+    return index < kurvolant::kCurveWordCount ? kurvolant::CurveWordSources()[index] : "";
+}
+EMSCRIPTEN_KEEPALIVE void kv_set_curve_word(WebFace* face, std::uint32_t index, const char* text) {
+    face->SetCurveWord(index, text);
+}
+// Moves the explored point steps drawn points along the curve; its index, or -1 for none.
+EMSCRIPTEN_KEEPALIVE int kv_explore(WebFace* face, int steps) {
+    return face->Explore(steps).value_or(-1);
+}
+// The explored point's index (-1: none) and the point in words (empty: none).
+EMSCRIPTEN_KEEPALIVE int kv_explored(WebFace* face) {
+    return face->Model().Explored().value_or(-1);
+}
+EMSCRIPTEN_KEEPALIVE const char* kv_explored_words(WebFace* face) {
+    return face->ExploredDescription().c_str();
+}
+// The explored point in the frame's logical pixels, for the face's ring (only while explored).
+EMSCRIPTEN_KEEPALIVE double kv_explored_x(WebFace* face) {
+    const auto point = face->Model().ExploredPoint();
+    return point ? point->x : 0.0;
+}
+EMSCRIPTEN_KEEPALIVE double kv_explored_y(WebFace* face) {
+    const auto point = face->Model().ExploredPoint();
+    return point ? point->y : 0.0;
+}
+// The tone that follows P's height: on or off, and its pitch now (0 when there is none).
+EMSCRIPTEN_KEEPALIVE void kv_set_tone(WebFace* face, int on) {
+    face->SetTone(on != 0);
+}
+EMSCRIPTEN_KEEPALIVE int kv_tone(WebFace* face) {
+    return face->Model().Tone() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE double kv_tone_hertz(WebFace* face) {
+    return face->Model().ToneNow().value_or(0.0);
+}
+
 // For the tests and the benchmark: passes run, trace points in use.
 EMSCRIPTEN_KEEPALIVE std::uint32_t kv_passes(WebFace* face) {
     return face->Passes();

@@ -78,7 +78,7 @@ const std::string& WebFace::Svg() {
 }
 
 const std::string& WebFace::Description() {
-    description_ = DescribeScene(session_.Facts(), scene_words_);
+    description_ = DescribeScene(session_.Facts(), scene_words_, curve_words_);
     return description_;
 }
 
@@ -95,6 +95,23 @@ const std::string& WebFace::SuggestedName(std::string_view suffix) {
 
 void WebFace::SetSceneWord(std::size_t index, std::string_view text) {
     if (index < scene_words_.size()) scene_words_[index] = std::string(text);
+}
+
+const std::string& WebFace::CurveDescription() {
+    // Before the first pass there is no frame to speak of.
+    curve_text_ =
+        session_.Shown().valid ? DescribeCurve(session_.Curve(), curve_words_) : std::string();
+    return curve_text_;
+}
+
+const std::string& WebFace::ExploredDescription() {
+    const auto point = session_.ExploredPoint();
+    curve_text_ = point ? DescribePoint(*point, curve_words_) : std::string();
+    return curve_text_;
+}
+
+void WebFace::SetCurveWord(std::size_t index, std::string_view text) {
+    if (index < curve_words_.size()) curve_words_[index] = std::string(text);
 }
 
 }  // namespace kurvolant

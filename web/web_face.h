@@ -5,6 +5,7 @@
 // ready for the canvas. What the frame shows is the session's (Shown(), Facts()).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,16 @@ public:
     const std::string& Description();
     // Replaces one sentence of the description by its translation (UTF-8).
     void SetSceneWord(std::size_t index, std::string_view text);
+    // The curve of the frame shown in words (DescribeCurve, in the curve's sentences set last,
+    // German at first), and the explored point's (empty while none is explored). Valid until
+    // the next call.
+    const std::string& CurveDescription();
+    const std::string& ExploredDescription();
+    // Replaces one of the curve's sentences by its translation (UTF-8).
+    void SetCurveWord(std::size_t index, std::string_view text);
+    // The explored point and the tone: no pass, so straight to the session.
+    std::optional<int> Explore(int steps) { return session_.Explore(steps); }
+    void SetTone(bool on) { session_.SetTone(on); }
     // The field's text (after a spin, the spinner's number), valid until the next call.
     const std::string& Text(Field field);
     // The name a saved picture of the shown frame is offered under, for the suffix (png, svg),
@@ -109,6 +120,8 @@ private:
     std::string text_;
     std::string name_;
     SceneWords scene_words_ = GermanSceneWords();
+    CurveWords curve_words_ = GermanCurveWords();
+    std::string curve_text_;
     std::string error_;
     std::uint32_t passes_ = 0;
     StripPlan strip_;

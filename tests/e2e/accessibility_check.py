@@ -241,7 +241,7 @@ DESCRIPTION = {
 }
 expected = [
     # role, name, description (start), value, states
-    ("image", "Zeichnung", "Ellipse mit a = 100, b = 70 und d = 50.", "", "focusable"),
+    ("image", "Zeichnung", "Ellipse mit a 100, b 70 und d 50.", "", "focusable"),
     ("label", "Halbachse a", "", "", ""),
     ("spin button", "Halbachse a", DESCRIPTION["Halbachse a"], "100 (25–160)",
      "editable,focusable,focused"),
@@ -569,9 +569,9 @@ check("the field's value follows its text", fields["Verschiebung"].queryValue().
 
 # The description says the values read, also the typed text out of range.
 set_text(field_a, "200")
-until(lambda: "(eingegeben: 200)" in area.description)
-check("description after values: a = 160 (eingegeben: 200), b = 120, d = 159",
-      area.description.startswith("Ellipse mit a = 160 (eingegeben: 200), b = 120 und d = 159"),
+until(lambda: ", eingegeben 200" in area.description)
+check("description after values: a 160, eingegeben 200, b 120, d 159",
+      area.description.startswith("Ellipse mit a 160, eingegeben 200, b 120 und d 159"),
       area.description)
 set_text(field_a, "100")
 set_text(fields["Halbachse b"], "70")

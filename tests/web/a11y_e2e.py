@@ -102,9 +102,9 @@ TABLE = [
     ("button", "Zurücksetzen", {"focusable": True}),
     # A slider, its value the moment: screen readers pass its arrow keys on to the page.
     ("slider", "Die rollende Ellipse und die Kurve ihres Punkts P",
-     {"description": "Ellipse mit a = 100, b = 70 und d = 50. Gezeichnet: Kurve und Ellipse "
-                     "mit M, F, P und der Speiche M\u2013P. Angehalten; die Ellipse berührt den "
-                     "Boden bei x = ", "focusable": True, "value": 0, "valuemin": 0, "valuemax": 456,
+     {"description": "Ellipse mit a 100, b 70 und d 50. Gezeichnet sind Kurve und Ellipse "
+                     "mit M, F, P und der Speiche von M nach P. Angehalten. Die Ellipse berührt "
+                     "den Boden bei ", "focusable": True, "value": 0, "valuemin": 0, "valuemax": 456,
       "keyshortcuts": "F8 Space ArrowRight ArrowLeft PageDown PageUp Home Shift+F10 ContextMenu "
                       "Control+C"}),
     ("button", "Menü", {"focusable": True, "hasPopup": "menu", "expanded": False}),
@@ -149,16 +149,16 @@ def tree_and_values(driver):
     browser.wait_for(lambda: spin_values(driver)[0] == 160)
     got = spin_values(driver)
     text = description(driver)
-    check(got == [160, 70, 50] and text.startswith("Ellipse mit a = 160 (eingegeben: 200), b = 70"),
+    check(got == [160, 70, 50] and text.startswith("Ellipse mit a 160, eingegeben 200, b 70"),
           f"a typed 200: valuenow {got}, description {text[:40]!r}")
     edit1.send_keys(Keys.CONTROL, "a")
     edit1.send_keys("100")
     browser.wait_for(lambda: spin_values(driver)[0] == 100)
     # The parts drawn, after each check box.
-    for selector, want in (("#CheckBox3 input", "Gezeichnet: nur die Kurve."),
-                           ("#CheckBox1 input", "Gezeichnet: nur der Boden."),
-                           ("#CheckBox3 input", "Gezeichnet: nur die Ellipse mit M, F, P"),
-                           ("#CheckBox1 input", "Gezeichnet: Kurve und Ellipse")):
+    for selector, want in (("#CheckBox3 input", "Gezeichnet ist nur die Kurve."),
+                           ("#CheckBox1 input", "Gezeichnet ist nur der Boden."),
+                           ("#CheckBox3 input", "Gezeichnet ist nur die Ellipse mit M, F, P"),
+                           ("#CheckBox1 input", "Gezeichnet sind Kurve und Ellipse")):
         driver.find_element(By.CSS_SELECTOR, selector).click()
         text = description(driver)
         check(want in text, f"after {selector}: the description says {want!r}")
@@ -215,8 +215,10 @@ def announcements(driver):
     check(browser.wait_for(lambda: status(driver) == "Simulation angehalten."),
           f"stop: status {status(driver)!r}")
     stopped = description(driver)
-    check("Angehalten; die Ellipse berührt den Boden bei x = " in stopped,
+    check("Angehalten. Die Ellipse berührt den Boden bei " in stopped,
           f"stopped: the description says where it stands ({stopped[-50:]!r})")
+    check("Die Kurve ist eine glatte Welle." in stopped and "P ist jetzt bei x " in stopped,
+          f"stopped: the description ends with the curve in words ({stopped[-80:]!r})")
     driver.find_element(By.ID, "Button2").click()
     check(browser.wait_for(lambda: status(driver) == "Zurückgesetzt. Die Ellipse steht am "
                            "Anfang, die Kurve ist gelöscht."),

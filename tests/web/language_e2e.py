@@ -134,8 +134,9 @@ def english_click_through(site):
         browser.load(driver, site + "index.html?lang=en")
         description = english_texts(driver, "lang=en loaded")
         check(description.startswith(en("Scene", "Ellipse mit %1, %2 und %3.").split("%1")[0]) and
-              en("Scene", "Gezeichnet: Kurve und Ellipse mit M, F, P und der Speiche "
-                            "M\u2013P.") in description,
+              en("Scene", "Gezeichnet sind Kurve und Ellipse mit M, F, P und der Speiche "
+                            "von M nach P.") in description and
+              en("Curve", "Die Kurve ist eine glatte Welle.") in description,
               f"the description in English: {description!r}")
         module_sentences(driver)
         button1 = driver.find_element(By.ID, "Button1")
@@ -153,7 +154,7 @@ def english_click_through(site):
         edit.send_keys(Keys.END, Keys.BACKSPACE)
         description = driver.execute_script(
             "return document.getElementById('SceneText').textContent")
-        typed = en("Scene", "%1 = %2 (eingegeben: %3)").replace("%1", "a").replace(
+        typed = en("Scene", "%1 %2, eingegeben %3").replace("%1", "a").replace(
             "%2", "25").replace("%3", "10")
         check(status(driver) == en("Announce", "Neue Werte. Die Kurve beginnt neu.") and typed in description,
               f"a field's text typed: heard {status(driver)!r}, described {description!r}")

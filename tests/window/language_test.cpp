@@ -135,8 +135,8 @@ void LanguageTest::switchingKeepsTheRollAndChangesEveryText() {
         {"Button2", "Reset"},
         {"Edit2.tooltip", "Semi-axis b of the ellipse: 25 to 160 pixels"},
         {"description",
-         "Ellipse with a = 100, b = 70 and d = 50. Drawn: curve and ellipse with "
-         "M, F, P and the spoke M\u2013P. The ellipse is rolling."},
+         "Ellipse with a 100, b 70 and d 50. The curve and the ellipse are drawn, with "
+         "M, F, P and the spoke from M to P. The ellipse is rolling."},
     };
     for (const auto& [key, text] : glossary) QCOMPARE(english[key], QString(text));
     QCOMPARE(form.FrameMenu1->SaveSvgAction()->text(), QString("Save curve as SVG …"));
@@ -148,7 +148,7 @@ void LanguageTest::switchingKeepsTheRollAndChangesEveryText() {
     QVERIFY(SetLanguage("de"));
     QCOMPARE(form.Timer1->Enabled(), true);
     QCOMPARE(Texts(form).remove("description"), QMap(german).remove("description"));
-    QVERIFY(form.PaintBox1->Description().startsWith("Ellipse mit a = 100, b = 70 und d = 50."));
+    QVERIFY(form.PaintBox1->Description().startsWith("Ellipse mit a 100, b 70 und d 50."));
 }
 
 void LanguageTest::theMenuChoosesTheLanguage() {
