@@ -280,8 +280,8 @@ Frame %1 of %2</translation>
         <translation>An animation is saved as GIF, MP4 or WebM; its name ends in .gif, .mp4 or .webm.</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;Kurvolant %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Eine Ellipse mit den Halbachsen a und b rollt ohne zu gleiten auf einer Geraden. Der Punkt P auf ihrer ersten Achse, um die Verschiebung d vom Mittelpunkt M versetzt, zeichnet dabei seine Rollkurve; F ist ein Brennpunkt.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Tasten&lt;/b&gt;&lt;br&gt;Tab, Umschalt+Tab: zum nächsten, vorigen Bedienelement; nach „Zurücksetzen“ die Zeichnung&lt;br&gt;Pfeil auf, Pfeil ab: den Wert im Feld um 1 ändern&lt;br&gt;Leertaste: Kästchen umschalten, Knopf drücken; Eingabe: Knopf drücken&lt;br&gt;Menütaste oder Umschalt+F10 auf der Zeichnung: das Bildmenü; in einem Feld: dessen eigenes Menü&lt;br&gt;Ein Klick auf die Zeichnung gibt ihr die Tastatur&lt;br&gt;Leertaste auf der Zeichnung, F8 überall: Simulation starten, anhalten&lt;br&gt;Pfeil rechts oder Bild ab auf der Zeichnung: Schritt vor; Pfeil links oder Bild auf: Schritt zurück; Pos1: Moment 0&lt;br&gt;Strg+C auf der Zeichnung: Bild kopieren&lt;br&gt;Strg+S: Bild speichern; Strg+Umschalt+S: Kurve als SVG speichern; Strg+Umschalt+A: Animation speichern&lt;br&gt;F11: Vollbild, Esc: Vollbild verlassen; F1: dieses Fenster; Strg+Q: Beenden&lt;/p&gt;&lt;p&gt;Copyright © 2026 die Entwickler von Kurvolant.&lt;br&gt;Freie Software unter der MIT-Lizenz.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Kurvolant %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;An ellipse with the semi-axes a and b rolls without slipping along a straight line. The point P on its first axis, set off from the centre M by the offset d, traces its roulette; F is a focus.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Keys&lt;/b&gt;&lt;br&gt;Tab, Shift+Tab: to the next, previous control; after “Reset” the drawing&lt;br&gt;Up arrow, down arrow: change the value in the field by 1&lt;br&gt;Space: toggle a check box, press a button; Enter: press a button&lt;br&gt;Menu key or Shift+F10 on the drawing: the picture menu; in a field: its own menu&lt;br&gt;A click on the drawing gives it the keyboard&lt;br&gt;Space on the drawing, F8 anywhere: start, stop the simulation&lt;br&gt;Right arrow or Page Down on the drawing: step forward; left arrow or Page Up: step back; Home: moment 0&lt;br&gt;Ctrl+C on the drawing: copy the picture&lt;br&gt;Ctrl+S: save picture; Ctrl+Shift+S: save curve as SVG; Ctrl+Shift+A: save animation&lt;br&gt;F11: full screen, Esc: leave full screen; F1: this window; Ctrl+Q: quit&lt;/p&gt;&lt;p&gt;Copyright © 2026 the Kurvolant developers.&lt;br&gt;Free software under the MIT licence.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;&lt;b&gt;Kurvolant %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Eine Ellipse mit den Halbachsen a und b rollt ohne zu gleiten auf einer Geraden. Der Punkt P auf ihrer ersten Achse, um die Verschiebung d vom Mittelpunkt M versetzt, zeichnet dabei seine Rollkurve; F ist ein Brennpunkt.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Tasten&lt;/b&gt;&lt;br&gt;Tab, Umschalt+Tab: zum nächsten, vorigen Bedienelement; nach „Zurücksetzen“ die Zeichnung&lt;br&gt;Pfeil auf, Pfeil ab: den Wert im Feld um 1 ändern&lt;br&gt;Leertaste: Kästchen umschalten, Knopf drücken; Eingabe: Knopf drücken&lt;br&gt;Menütaste oder Umschalt+F10 auf der Zeichnung: das Bildmenü; in einem Feld: dessen eigenes Menü&lt;br&gt;Ein Klick auf die Zeichnung gibt ihr die Tastatur&lt;br&gt;Leertaste auf der Zeichnung, F8 überall: Simulation starten, anhalten&lt;br&gt;Pfeil rechts oder Bild ab auf der Zeichnung: Schritt vor; Pfeil links oder Bild auf: Schritt zurück; Pos1: Moment 0&lt;br&gt;Umschalt+Pfeil rechts, Umschalt+Pfeil links auf der Zeichnung: zum nächsten, vorigen Punkt der Kurve; Umschalt+Bild ab, Umschalt+Bild auf: zehn Punkte&lt;br&gt;D auf der Zeichnung: Kurve beschreiben; T: Ton an, aus&lt;br&gt;Strg+C auf der Zeichnung: Bild kopieren&lt;br&gt;Strg+S: Bild speichern; Strg+Umschalt+S: Kurve als SVG speichern; Strg+Umschalt+A: Animation speichern&lt;br&gt;F11: Vollbild, Esc: Vollbild verlassen; F1: dieses Fenster; Strg+Q: Beenden&lt;/p&gt;&lt;p&gt;Copyright © 2026 die Entwickler von Kurvolant.&lt;br&gt;Freie Software unter der MIT-Lizenz.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Kurvolant %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;An ellipse with the semi-axes a and b rolls without slipping along a straight line. The point P on its first axis, set off from the centre M by the offset d, traces its roulette; F is a focus.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Keys&lt;/b&gt;&lt;br&gt;Tab, Shift+Tab: to the next, previous control; after “Reset” the drawing&lt;br&gt;Up arrow, down arrow: change the value in the field by 1&lt;br&gt;Space: toggle a check box, press a button; Enter: press a button&lt;br&gt;Menu key or Shift+F10 on the drawing: the picture menu; in a field: its own menu&lt;br&gt;A click on the drawing gives it the keyboard&lt;br&gt;Space on the drawing, F8 anywhere: start, stop the simulation&lt;br&gt;Right arrow or Page Down on the drawing: step forward; left arrow or Page Up: step back; Home: moment 0&lt;br&gt;Shift+Right arrow, Shift+Left arrow on the drawing: to the next, previous point of the curve; Shift+Page Down, Shift+Page Up: ten points&lt;br&gt;D on the drawing: describe the curve; T: tone on, off&lt;br&gt;Ctrl+C on the drawing: copy the picture&lt;br&gt;Ctrl+S: save picture; Ctrl+Shift+S: save curve as SVG; Ctrl+Shift+A: save animation&lt;br&gt;F11: full screen, Esc: leave full screen; F1: this window; Ctrl+Q: quit&lt;/p&gt;&lt;p&gt;Copyright © 2026 the Kurvolant developers.&lt;br&gt;Free software under the MIT licence.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -369,6 +369,18 @@ Frame %1 of %2</translation>
     <message>
         <source>Ein Viertel so schnell (¼×)</source>
         <translation>Quarter speed (¼×)</translation>
+    </message>
+    <message>
+        <source>Kurve beschreiben</source>
+        <translation>Describe curve</translation>
+    </message>
+    <message>
+        <source>Ton</source>
+        <translation>Tone</translation>
+    </message>
+    <message>
+        <source>Bildmenü</source>
+        <translation>Picture menu</translation>
     </message>
 </context>
 <context>
@@ -668,7 +680,7 @@ Frame %1 of %2</translation>
     <name>Strip</name>
     <message>
         <source>Halbachse a</source>
-        <translation>Semi-axis a</translation>
+        <translation>Semiaxis a</translation>
     </message>
     <message>
         <source>Halbachse a der Ellipse: 25 bis 160 Pixel</source>
@@ -684,7 +696,7 @@ Frame %1 of %2</translation>
     </message>
     <message>
         <source>Halbachse b</source>
-        <translation>Semi-axis b</translation>
+        <translation>Semiaxis b</translation>
     </message>
     <message>
         <source>Halbachse b der Ellipse: 25 bis 160 Pixel</source>
@@ -736,19 +748,23 @@ Frame %1 of %2</translation>
     </message>
     <message>
         <source>Halbachse a der Ellipse</source>
-        <translation>Semi-axis a of the ellipse</translation>
+        <translation>Semiaxis a of the ellipse</translation>
     </message>
     <message>
         <source>Halbachse b der Ellipse</source>
-        <translation>Semi-axis b of the ellipse</translation>
+        <translation>Semiaxis b of the ellipse</translation>
     </message>
     <message>
         <source>Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M</source>
         <translation>Offset d of the tracing point P from the centre M</translation>
     </message>
     <message>
-        <source>%1: %2 bis %3 Pixel</source>
-        <translation>%1: %2 to %3 pixels</translation>
+        <source>%1, %2 bis %3 Pixel</source>
+        <translation>%1, %2 to %3 pixels</translation>
+    </message>
+    <message>
+        <source>Zeichnung</source>
+        <translation>Drawing</translation>
     </message>
 </context>
 <context>
@@ -782,6 +798,22 @@ Cancel saving and quit?</translation>
     <message>
         <source>Moment der Rolle</source>
         <translation>Moment of the roll</translation>
+    </message>
+    <message>
+        <source>Vollbild.</source>
+        <translation>Full screen.</translation>
+    </message>
+    <message>
+        <source>Vollbild beendet.</source>
+        <translation>Full screen ended.</translation>
+    </message>
+    <message>
+        <source>Ton an.</source>
+        <translation>Tone on.</translation>
+    </message>
+    <message>
+        <source>Ton aus.</source>
+        <translation>Tone off.</translation>
     </message>
 </context>
 </TS>

@@ -25,9 +25,10 @@ ensure_packages() {
 # baked at build time from its DejaVuSans.ttf (KURVOLANT_LETTER_FONT in CMakeLists.txt). Qt's
 # lrelease and lupdate (qt6-l10n-tools, found through qt6-tools-dev's CMake package) build the
 # window's English catalogue (i18n/); python3 makes its pseudo-language for the layout tests.
+# Qt Multimedia plays the window's tone that follows P's height.
 BUILD_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core
     qt6-translations-l10n libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libgif-dev
-    qt6-l10n-tools qt6-tools-dev python3)
+    qt6-l10n-tools qt6-tools-dev python3 qt6-multimedia-dev)
 
 # What the tests need beyond the test frameworks: Qt's SVG renderer to check the scalable icon,
 # FFmpeg's tools to decode and probe the animations.

@@ -39,6 +39,7 @@
 #include "window/strip_layout.h"
 #include "window/strip_style.h"
 #include "window/timer.h"
+#include "window/tone.h"
 #include "window/up_down.h"
 
 namespace kurvolant {
@@ -117,6 +118,18 @@ SceneWords TranslatedSceneWords() {
     return words;
 }
 
+}  // namespace
+
+CurveWords TranslatedCurveWords() {
+    CurveWords words;
+    const auto& sources = CurveWordSources();
+    for (std::size_t i = 0; i < kCurveWordCount; ++i)
+        words[i] = QCoreApplication::translate(kCurveWordContext, sources[i]).toStdString();
+    return words;
+}
+
+namespace {
+
 // Placed by LayOutControls, its texts set by NameField.
 FieldControls MakeField(QWidget* panel, const char* name, FieldRange range, int position) {
     auto* edit = new SpinField(panel);
@@ -136,18 +149,17 @@ FieldControls MakeField(QWidget* panel, const char* name, FieldRange range, int 
 }
 
 // The tooltip says what the value is and its range; so does the field's description, which
-// screen readers say on focus.
+// screen readers say on focus. A plain sentence: readers spell out a colon.
 void NameField(QLabel* label, QLineEdit* edit, UpDown* updown, const FieldTexts& texts) {
     const QString caption = StripText(texts.caption);
     label->setText(caption);
     label->adjustSize();  // labels size themselves to their text
     edit->setAccessibleName(caption);
-    const QString range = StripText(QT_TRANSLATE_NOOP("Strip", "%1: %2 bis %3 Pixel"))
-                              .arg(StripText(texts.meaning))
-                              .arg(updown->Minimum())
-                              .arg(updown->Maximum());
-    edit->setToolTip(range);
-    edit->setAccessibleDescription(range);
+    static_cast<SpinField*>(edit)->SetMeaning(
+        StripText(QT_TRANSLATE_NOOP("Strip", "%1, %2 bis %3 Pixel"))
+            .arg(StripText(texts.meaning))
+            .arg(updown->Minimum())
+            .arg(updown->Maximum()));
     updown->NameArrows(StripText(texts.up), StripText(texts.down));
 }
 
@@ -155,6 +167,9 @@ void NameField(QLabel* label, QLineEdit* edit, UpDown* updown, const FieldTexts&
 
 TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start)
     : QWidget(parent), session_(start) {
+    // Before anything asks for the window's interface.
+    InstallAccessibility();
+    MakeFrame(this);
     setObjectName("Form1");
     setWindowTitle("Kurvolant");
     setWindowIcon(AppIcon());
@@ -167,7 +182,6 @@ TForm1::TForm1(QWidget* parent, Placement placement, const FrameValues& start)
     setLocale(LanguageLocale());
     SetBackground(this, Qt::white);
     SetBaseSize({kClientWidth, kClientHeight});
-    InstallAccessibility();
 
     BuildControls(start);
     session_.SetView(this);
@@ -248,6 +262,7 @@ void TForm1::BuildControls(const FrameValues& start) {
     menu.setColor(QPalette::HighlightedText, Qt::white);
     FrameMenu1->Menu()->setPalette(menu);
     Announcer1 = new Announcer(Panel1);
+    Tone1 = new Tone(this);
 
     // Texts and states are set above, before any handler is bound. Each handler reports its own
     // errors, so that none unwinds through the Qt code that called it.
@@ -275,7 +290,9 @@ void TForm1::BuildControls(const FrameValues& start) {
     Timer1->OnTimer = reported([this] { Timer1Timer(); });
     // A save that ends while the quit question is open leaves nothing to lose: the window closes
     // as the user asked, after any failure has been shown.
-    FrameMenu1->announce = [this](const QString& text) { Announcer1->Announce(text); };
+    FrameMenu1->announce = [this](const QString& text) { Say(text); };
+    for (UpDown* updown : {UpDown1, UpDown2, UpDown3})
+        updown->stepped_by_key = [this](const QString& text) { Say(text); };
     FrameMenu1->saving_ended = reported([this] {
         if (quit_question_) close();
     });
@@ -301,6 +318,17 @@ void TForm1::BuildControls(const FrameValues& start) {
     key(QKeySequence(Qt::Key_F8), this, Qt::WindowShortcut, [this] { Button1Click(); });
     key(QKeySequence(Qt::Key_Space), PaintBox1, Qt::WidgetShortcut, [this] { Button1Click(); });
     key(QKeySequence(Qt::Key_Home), PaintBox1, Qt::WidgetShortcut, [this] { GoToMoment(0); });
+    const std::pair<QKeySequence, int> explore_keys[] = {
+        {QKeySequence(Qt::SHIFT | Qt::Key_Right), 1},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Left), -1},
+        {QKeySequence(Qt::SHIFT | Qt::Key_PageDown), 10},
+        {QKeySequence(Qt::SHIFT | Qt::Key_PageUp), -10}};
+    for (const auto& [sequence, steps] : explore_keys)
+        key(sequence, PaintBox1, Qt::WidgetShortcut, [this, steps = steps] { ExploreBy(steps); });
+    connect(FrameMenu1->DescribeAction(), &QAction::triggered, this,
+            reported([this] { DescribeCurveClick(); }));
+    connect(FrameMenu1->ToneAction(), &QAction::triggered, this,
+            [this](bool on) { Application::RunReported([this, on] { ToneClick(on); }); });
     connect(FrameMenu1->FullScreenAction(), &QAction::triggered, this,
             reported([this] { SetFullScreen(!isFullScreen()); }));
     // Only in full screen: elsewhere Escape stays the fields' and dialogs' own.
@@ -437,6 +465,8 @@ void TForm1::SetFullScreen(bool on) {
         FrameMenu1->FullScreenAction()->setChecked(on);
         return;
     }
+    Say(on ? QCoreApplication::translate("TForm1", "Vollbild.")
+           : QCoreApplication::translate("TForm1", "Vollbild beendet."));
     if (on) {
         normal_geometry_ = geometry();
         full_screen_ = true;
@@ -466,8 +496,21 @@ void TForm1::Retranslate() {
     NameField(Label3, Edit3, UpDown3, kFieldTexts[2]);
     CheckBox1->setText(StripText(kCurveText));
     CheckBox3->setText(StripText(kEllipseText));
-    Button1->setText(StartStopText(session_.Running()));
+    CaptionStartButton();
     Button2->setText(StripText(kResetText));
+    const QString area = StripText(QT_TRANSLATE_NOOP("Strip", "Zeichnung"));
+    if (PaintBox1->accessibleName() != area) {
+        WithoutQtEvents([&] { PaintBox1->setAccessibleName(area); });
+        ReportChange(PaintBox1, Changed::kName, area);
+    }
+}
+
+void TForm1::CaptionStartButton() {
+    const QString caption = StartStopText(session_.Running());
+    if (Button1->text() == caption) return;
+    // Qt would tell the new name as the button itself; it is told here with its text.
+    WithoutQtEvents([&] { Button1->setText(caption); });
+    ReportChange(Button1, Changed::kName, caption);
 }
 
 QString TForm1::StartStopText(bool running) {
@@ -481,7 +524,8 @@ void TForm1::Relanguage() {
     LayOutControls();
     // The frame stays as drawn (no pass); the description follows the language at once.
     // Before the first pass there is nothing described yet.
-    if (!PaintBox1->Description().isEmpty()) Describe();
+    if (!PaintBox1->Description().isEmpty()) Describe(true);
+    ShowFieldsInUse();
 }
 
 void TForm1::changeEvent(QEvent* event) {
@@ -603,22 +647,83 @@ void TForm1::ShowFrame(const FrameRecord& record) {
 void TForm1::Told(const Outcome& outcome, bool tick) {
     // While the roll runs its description does not name t: a tick changes nothing it says.
     if (!(tick && session_.Running())) {
-        Describe();
+        // Quietly: the event's own sentence says what changed, and a repaint changes nothing
+        // the user did.
+        Describe(false);
         FrameMenu1->UpdateTimeEntries();
+        ShowFieldsInUse();
     }
     if (const Announcement said = AnnouncementOf(outcome)) {
         const QByteArray sentence =
             QCoreApplication::translate(kAnnounceContext, said.source).toUtf8();
-        Announcer1->Announce(QString::fromStdString(FilledAnnouncement(
-            std::string_view(sentence.constData(), static_cast<std::size_t>(sentence.size())),
-            said.number)));
+        // Stopped, the curve is read in words too, in the same breath: a second notification
+        // would cut the first short.
+        const bool curve = outcome.stopped && !session_.Closed() && session_.Shown().valid;
+        Say(QString::fromStdString(FilledAnnouncement(
+                std::string_view(sentence.constData(), static_cast<std::size_t>(sentence.size())),
+                said.number)),
+            curve ? QString::fromStdString(DescribeCurve(session_.Curve(), TranslatedCurveWords()))
+                  : QString());
     }
+    FollowCurve();
 }
 
-void TForm1::Describe() {
+void TForm1::Say(const QString& sentence, const QString& after) {
+    Announcer1->Announce(sentence, after);
+}
+
+void TForm1::FollowCurve() {
+    const FrameRecord& shown = session_.Shown();
+    const std::optional<int> at = session_.Explored();
+    if (at && shown.valid && *at < static_cast<int>(shown.trace.size())) {
+        const TracePoint& p = shown.trace[static_cast<std::size_t>(*at)];
+        PaintBox1->SetMark(QPointF(p.X, p.Y));
+    } else {
+        PaintBox1->SetMark(std::nullopt);
+    }
+    Tone1->Play(session_.ToneNow());
+}
+
+void TForm1::ExploreBy(int steps) {
+    const CurveWords words = TranslatedCurveWords();
+    session_.Explore(steps);
+    FollowCurve();
+    const std::optional<PointFacts> point = session_.ExploredPoint();
+    Say(QString::fromStdString(point ? DescribePoint(*point, words)
+                                     : words[static_cast<std::size_t>(CurveWord::kNothingDrawn)]));
+}
+
+void TForm1::DescribeCurveClick() {
+    if (session_.Closed() || !session_.Shown().valid) return;
+    Say(QString::fromStdString(DescribeCurve(session_.Curve(), TranslatedCurveWords())));
+}
+
+void TForm1::ToneClick(bool on) {
+    session_.SetTone(on);
+    FrameMenu1->ToneAction()->setChecked(on);
+    FollowCurve();
+    Say(on ? QCoreApplication::translate("TForm1", "Ton an.")
+           : QCoreApplication::translate("TForm1", "Ton aus."));
+}
+
+void TForm1::Describe(bool spoken) {
     if (session_.Closed() || !session_.Shown().valid) return;
     PaintBox1->SetDescription(
-        QString::fromStdString(DescribeScene(session_.Facts(), TranslatedSceneWords())));
+        QString::fromStdString(
+            DescribeScene(session_.Facts(), TranslatedSceneWords(), TranslatedCurveWords())),
+        spoken);
+}
+
+void TForm1::ShowFieldsInUse() {
+    const SceneWords words = TranslatedSceneWords();
+    const std::pair<QLineEdit*, Field> fields[] = {
+        {Edit1, Field::kA}, {Edit2, Field::kB}, {Edit3, Field::kD}};
+    for (const auto& [edit, field] : fields) {
+        const std::string_view text = session_.Text(field);
+        const std::string said = FieldValueWords(text, session_.Value(field), words);
+        static_cast<SpinField*>(edit)->SetInUse(
+            said == text ? QString() : QString::fromStdString(said), session_.Value(field));
+    }
 }
 
 void TForm1::PaintBox1Paint() {
@@ -641,7 +746,7 @@ void TForm1::Button1Click() {
     const Outcome outcome = session_.SetRunning(!session_.Running(), Timer1->Now());
     // A refused timer throws here: it stays marked enabled, and the next click stops it.
     Timer1->SetEnabled(session_.Running());
-    Button1->setText(StartStopText(session_.Running()));
+    CaptionStartButton();
     // A stop shows the last tick's frame at the next refresh; no tick will.
     if (!session_.Running()) PaintBox1->ShowWaitingFrame();
     // No pass runs here: the description follows the state at once, the frame with the next

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "session/curve_words.h"
 #include "session/session.h"
 
 class QCheckBox;
@@ -18,7 +19,11 @@ class QWindow;
 
 namespace kurvolant {
 
+// The curve's sentences in the current language.
+CurveWords TranslatedCurveWords();
+
 class Announcer;
+class Tone;
 class FrameMenu;
 class PaintBox;
 class Timer;
@@ -75,6 +80,15 @@ public:
     void GoToMoment(int k);
     void AxisEndClick(bool next);
     void PaceChosen(Pace pace);
+    // The curve for the ear, on the drawing: the explored point steps points along the drawn
+    // curve (Shift+Right, Shift+Left one, Shift+Page Down, Shift+Page Up ten) and is said; the
+    // curve in words (D); the tone on or off (T).
+    void ExploreBy(int steps);
+    void DescribeCurveClick();
+    void ToneClick(bool on);
+    // What says the window's sentences to screen readers; after: words said with it.
+    void Say(const QString& sentence, const QString& after = {});
+    Tone* Tone1;  // follows P's height while on
     // The pace the window starts at (the command line's --speed): as chosen from the menu, but
     // not announced, since nothing has changed for anyone yet.
     void StartAtPace(Pace pace);
@@ -120,8 +134,15 @@ private:
     // What an event did, told: the description made anew (not for a running roll's tick, which
     // changes nothing it names), the event's sentence said.
     void Told(const Outcome& outcome, bool tick = false);
-    // The drawing area's description, from the session's facts of the frame shown.
-    void Describe();
+    // The drawing area's description, from the session's facts of the frame shown; spoken: the
+    // change is told with its text (a language switch), else quietly.
+    void Describe(bool spoken);
+    // Each field's words for a typed text that is not the value in use.
+    void ShowFieldsInUse();
+    // The start button's caption for the roll's state.
+    void CaptionStartButton();
+    // The explored point's mark and the tone, after anything that may have moved them.
+    void FollowCurve();
     void Toggled(Box box, bool on);
     void BuildControls(const FrameValues& start);
     // Every text of the strip in the current language.

@@ -1,5 +1,6 @@
 #include "window/frame_menu.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include "session/announcements.h"
 #include "session/session.h"
 #include "session/suggested_name.h"
+#include "window/accessibility.h"
 #include "window/animation_saving.h"
 #include "window/error_report.h"
 #include "window/paint_box.h"
@@ -100,6 +102,8 @@ FrameMenu::FrameMenu(PaintBox* area, const Session& session)
       next_axis_end_(new QAction(QIcon::fromTheme(QStringLiteral("go-next")), QString(), menu_)),
       previous_axis_end_(
           new QAction(QIcon::fromTheme(QStringLiteral("go-previous")), QString(), menu_)),
+      describe_(new QAction(QIcon::fromTheme(QStringLiteral("audio-x-generic")), QString(), menu_)),
+      tone_(new QAction(QIcon::fromTheme(QStringLiteral("audio-volume-medium")), QString(), menu_)),
       pace_menu_(new QMenu(menu_)),
       full_screen_(
           new QAction(QIcon::fromTheme(QStringLiteral("view-fullscreen")), QString(), menu_)),
@@ -154,6 +158,7 @@ FrameMenu::FrameMenu(PaintBox* area, const Session& session)
     connect(about_, &QAction::triggered, this, reported(&FrameMenu::ShowAbout));
     connect(quit_, &QAction::triggered, area->window(), &QWidget::close);
     Retranslate();
+    MakeMenuEntries(menu_);
 
     area->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(area, &QWidget::customContextMenuRequested, this,
@@ -206,6 +211,19 @@ void FrameMenu::AddTimeEntries() {
         pace_choices_.push_back(choice);
     }
     menu_->addMenu(pace_menu_);
+    // The curve for the ear: on the drawing only, where its keys are letters a field would type.
+    menu_->addSeparator();
+    describe_->setObjectName(QStringLiteral("DescribeAction"));
+    tone_->setObjectName(QStringLiteral("ToneAction"));
+    tone_->setCheckable(true);
+    describe_->setShortcut(QKeySequence(Qt::Key_D));
+    tone_->setShortcut(QKeySequence(Qt::Key_T));
+    for (QAction* action : {describe_, tone_}) {
+        menu_->addAction(action);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        area_->addAction(action);
+    }
     connect(menu_, &QMenu::aboutToShow, this, [this] {
         Application::RunReported([this] {
             UpdateTimeEntries();
@@ -268,6 +286,10 @@ void FrameMenu::Retranslate() {
     next_axis_end_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Nächste Scheitellage")));
     previous_axis_end_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Vorige Scheitellage")));
     pace_menu_->setTitle(menu_text(QT_TRANSLATE_NOOP("Menu", "Tempo")));
+    // Its name for readers, said as it opens.
+    menu_->setWindowTitle(menu_text(QT_TRANSLATE_NOOP("Menu", "Bildmenü")));
+    describe_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Kurve beschreiben")));
+    tone_->setText(menu_text(QT_TRANSLATE_NOOP("Menu", "Ton")));
     const char* const pace_texts[] = {QT_TRANSLATE_NOOP("Menu", "Normal (1×)"),
                                       QT_TRANSLATE_NOOP("Menu", "Halb so schnell (½×)"),
                                       QT_TRANSLATE_NOOP("Menu", "Ein Viertel so schnell (¼×)")};
@@ -287,6 +309,17 @@ Scene FrameMenu::ShownScene() const {
 
 void FrameMenu::Popup(QPoint global) {
     menu_->popup(global);
+    // The open menu is the drawing's child: readers learn of it as one, and so take it for a
+    // live menu whose name they say.
+    QAccessibleEvent added(menu_, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&added);
+    // The first entry stands selected: a reader says the menu and it as the menu opens, and
+    // the first Down goes on to the second.
+    for (QAction* action : menu_->actions()) {
+        if (action->isSeparator() || !action->isEnabled() || !action->isVisible()) continue;
+        menu_->setActiveAction(action);
+        break;
+    }
 }
 
 void FrameMenu::Announce(const QString& text) const {
@@ -401,6 +434,9 @@ void FrameMenu::ShowAbout() {
             "Leertaste auf der Zeichnung, F8 überall: Simulation starten, anhalten<br>"
             "Pfeil rechts oder Bild ab auf der Zeichnung: Schritt vor; Pfeil links oder "
             "Bild auf: Schritt zurück; Pos1: Moment 0<br>"
+            "Umschalt+Pfeil rechts, Umschalt+Pfeil links auf der Zeichnung: zum nächsten, "
+            "vorigen Punkt der Kurve; Umschalt+Bild ab, Umschalt+Bild auf: zehn Punkte<br>"
+            "D auf der Zeichnung: Kurve beschreiben; T: Ton an, aus<br>"
             "Strg+C auf der Zeichnung: Bild kopieren<br>"
             "Strg+S: Bild speichern; Strg+Umschalt+S: Kurve als SVG speichern; "
             "Strg+Umschalt+A: Animation speichern<br>"

@@ -53,6 +53,10 @@ public:
     QAction* GoToAction() const { return go_to_; }  // asks for the moment in a small dialog
     QAction* NextAxisEndAction() const { return next_axis_end_; }
     QAction* PreviousAxisEndAction() const { return previous_axis_end_; }
+    // "Kurve beschreiben" (D on the drawing): the curve in words; "Ton" (T), checkable: the tone
+    // that follows P's height. The window binds them to the session and keeps the check.
+    QAction* DescribeAction() const { return describe_; }
+    QAction* ToneAction() const { return tone_; }
     // "Tempo": the three paces, the current one checked.
     QMenu* PaceMenu() const { return pace_menu_; }
     QAction* PaceAction(Pace pace) const;
@@ -128,6 +132,8 @@ private:
     QAction* go_to_;
     QAction* next_axis_end_;
     QAction* previous_axis_end_;
+    QAction* describe_;
+    QAction* tone_;
     QMenu* pace_menu_;
     QList<QAction*> pace_choices_;  // in the order of kPaces
     QAction* full_screen_;

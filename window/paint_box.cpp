@@ -1,6 +1,5 @@
 #include "window/paint_box.h"
 
-#include <QAccessible>
 #include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "layout/scene_fit.h"
+#include "window/accessibility.h"
 
 namespace kurvolant {
 
@@ -37,7 +37,6 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent) {
     // Tab and a click reach it, so that the picture's keys (menu, copy, steps) work on it: a
     // click on the picture must not leave the keys typing into a field.
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("Zeichnung"));
     clock_.start();
     due_.setSingleShot(true);
     due_.setTimerType(Qt::PreciseTimer);
@@ -137,11 +136,34 @@ void PaintBox::Exposed() {
     QTimer::singleShot(0, this, [this] { repeated_exposure_ = false; });
 }
 
-void PaintBox::SetDescription(const QString& text) {
+void PaintBox::SetDescription(const QString& text, bool spoken) {
     if (text == description_) return;
     description_ = text;
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    ReportChange(this, Changed::kDescription, spoken ? text : QString());
+}
+
+QPointF PaintBox::MarkCentre() const {
+    // The scene's frame lies at its offset, scaled; the area's own frame one to one.
+    if (!mark_ || scene_.isEmpty()) return mark_.value_or(QPointF());
+    return (*mark_ * NextPassSize().scale + QPointF(FrameOffset())) / devicePixelRatioF();
+}
+
+QRect PaintBox::MarkRect() const {
+    if (!mark_) return {};
+    const double r = kMarkRadius + 1.0;  // half the pen's width around the circle
+    return QRectF(MarkCentre() - QPointF(r, r), QSizeF(2 * r, 2 * r))
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
+void PaintBox::SetMark(std::optional<QPointF> at) {
+    if (at == mark_) return;
+    const QRect before = MarkRect();
+    mark_ = at;
+    // The frame as it stands: the mark is no input to the pass.
+    fresh_ = true;
+    repaint(QRegion(before).united(MarkRect()));
+    fresh_ = false;
 }
 
 void PaintBox::focusInEvent(QFocusEvent* event) {
@@ -204,6 +226,18 @@ void PaintBox::paintEvent(QPaintEvent* event) {
             painter.drawImage(
                 QRectF(shown.x() / s, shown.y() / s, shown.width() / s, shown.height() / s), frame,
                 shown.translated(-at));
+    }
+    if (const QRect mark = MarkRect(); !mark.isNull() && event->region().intersects(mark)) {
+        // A dark ring with a white one inside it, seen on the curve's colours and on white.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::NoBrush);
+        const QPointF centre = MarkCentre();
+        painter.setPen(QPen(QColor(0x1A, 0x1A, 0x1A), 2.0));
+        painter.drawEllipse(centre, kMarkRadius, kMarkRadius);
+        painter.setPen(QPen(Qt::white, 1.0));
+        painter.drawEllipse(centre, kMarkRadius - 1.5, kMarkRadius - 1.5);
+        painter.restore();
     }
     if (RingShown()) {
         // Dark outside, white inside: at least 3:1 against whatever the frame has at its edge.

@@ -8,11 +8,13 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "render/qt_frame.h"
 #include "session/frame_record.h"
@@ -67,9 +69,18 @@ public:
     // Whether a frame waits for its refresh.
     bool FrameWaiting() const { return !waiting_.isEmpty(); }
 
-    // What the frame shows in words, for screen readers; listeners hear of a change.
-    void SetDescription(const QString& text);
+    // What the frame shows in words, for screen readers; listeners hear of a change, with the
+    // text when spoken, else quietly (an announcement says what changed).
+    void SetDescription(const QString& text, bool spoken = true);
     const QString& Description() const { return description_; }
+    // The explored point, in the frame's logical pixels (none: no mark): a small ring drawn on
+    // the screen after the frame, never into it.
+    void SetMark(std::optional<QPointF> at);
+    std::optional<QPointF> Mark() const { return mark_; }
+    // The ring's radius and where it lies in the area (logical pixels).
+    static constexpr int kMarkRadius = 6;
+    QRect MarkRect() const;
+    QPointF MarkCentre() const;
     // The focus ring's width inside the area's edge: two dark pixels, one white.
     static constexpr int kFocusRingWidth = 3;
     // Whether the ring is drawn: focused, and not by a click (whoever clicked knows where).
@@ -103,6 +114,7 @@ private:
     std::int64_t due_at_ = 0;
     QString description_;
     bool ring_ = false;  // the focus came by the keyboard
+    std::optional<QPointF> mark_;
 };
 
 }  // namespace kurvolant

@@ -73,6 +73,7 @@ bool UpDown::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             StepBy(key == Qt::Key_Up ? 1 : -1);
+            if (stepped_by_key && buddy_) stepped_by_key(buddy_->text());
             return true;
         }
     }

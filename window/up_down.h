@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QToolButton;
 
@@ -31,6 +32,9 @@ public:
     // from the stored position, moves by steps without wrapping and writes the result into the
     // field when it differs from the text there.
     void StepBy(int steps);
+    // Called after Up or Down in the field stepped it, with the field's text: a screen reader
+    // hears no text that changes under its caret.
+    std::function<void(const QString&)> stepped_by_key;
 
     QSize sizeHint() const override { return {16, 24}; }
 

@@ -42,14 +42,22 @@ def heard(event):
         role, name, desc = source.getRoleName(), source.name, source.description
     except Exception:  # the source may be gone already
         return
+    if event.type.startswith("object:state-changed:showing"):
+        # A notification appearing: what Orca speaks without the focus moving.
+        if role == "notification" and event.detail1:
+            events.append(("notification", role, name, name, name))
+        return
     text = name if event.type.endswith("accessible-name") else desc
-    events.append((event.type, role, name, text))
+    # The window sends a name or description change with its text (Qt's own carries the
+    # object, which Orca refuses to speak).
+    events.append((event.type, role, name, text, event.any_data))
 
 
 pyatspi.Registry.registerEventListener(
     heard,
     "object:property-change:accessible-name",
     "object:property-change:accessible-description",
+    "object:state-changed:showing",
 )
 context = GLib.MainContext.default()
 
@@ -141,17 +149,38 @@ def application_locale(app):
     return answer.unpack()[0]
 
 
+def names_in(node):
+    """Every name under node with its role."""
+    found = [(node.getRoleName(), node.name)]
+    for child in node:
+        if child is not None:
+            found += names_in(child)
+    return found
+
+
 if mode == "full":
-    # The program itself, as it starts; the probe is its window without the start-up.
-    real = subprocess.Popen([program, "-style=Fusion"], env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    app = wait_for_app("Kurvolant")
-    locale = application_locale(app) if app else ""
-    print(f"    application locale under LANG=C: {locale}")
-    check("the application reports German under LANG=C", locale.startswith("de"), locale)
-    real.terminate()
-    real.wait(10)
-    until(lambda: find_app("Kurvolant") is None, 10)
+    # The program itself, as it starts, in German and in English; the probe is its window
+    # without the start-up.
+    for args, language, area_name, start in [([], "de", "Zeichnung", "Simulation"),
+                                             (["--lang", "en"], "en", "Drawing", "Start")]:
+        real = subprocess.Popen([program, "-style=Fusion", *args], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        app = wait_for_app("Kurvolant")
+        locale = application_locale(app) if app else ""
+        print(f"    application locale under LANG=C, {language}: {locale}")
+        check(f"the application reports {language} under LANG=C", locale.startswith(language),
+              locale)
+        top = app[0] if app else None
+        check(f"{language}: the top level is a frame with the title",
+              top is not None and top.getRoleName() == "frame" and top.name == "Kurvolant",
+              f"{top.getRoleName() if top else None} {top.name if top else None!r}")
+        named = names_in(top) if top else []
+        check(f"{language}: the drawing is named {area_name!r}", ("image", area_name) in named,
+              str([n for n in named if n[0] == "image"]))
+        check(f"{language}: the start button is named {start!r}", ("push button", start) in named)
+        real.terminate()
+        real.wait(10)
+        until(lambda: find_app("Kurvolant") is None, 10)
 
 
 probe = subprocess.Popen(
@@ -235,9 +264,9 @@ def print_table(title):
 print_table("accessibility table at start")
 rows = {(r[0], r[1]): r for r in table()}
 DESCRIPTION = {
-    "Halbachse a": "Halbachse a der Ellipse: 25 bis 160 Pixel",
-    "Halbachse b": "Halbachse b der Ellipse: 25 bis 160 Pixel",
-    "Verschiebung": "Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M: 0 bis 160 Pixel",
+    "Halbachse a": "Halbachse a der Ellipse, 25 bis 160 Pixel",
+    "Halbachse b": "Halbachse b der Ellipse, 25 bis 160 Pixel",
+    "Verschiebung": "Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M, 0 bis 160 Pixel",
 }
 expected = [
     # role, name, description (start), value, states
@@ -266,6 +295,9 @@ for role, name, description, value, state in expected:
           and row[4] == state, f"got {row}")
 check("table: no unnamed control but the silent status line",
       all(r[1] for r in table() if r[0] not in ("filler", "status bar")))
+check("the top level is a frame with the title",
+      app[0].getRoleName() == "frame" and app[0].name == "Kurvolant",
+      f"{app[0].getRoleName()} {app[0].name!r}")
 
 
 # --- Screenshots -------------------------------------------------------------------------------
@@ -567,12 +599,19 @@ check("Step: the same frame as the Down key",
       text_of(fields["Verschiebung"]) == "159" and steady_grab(inner, "step-key") == by_atspi)
 check("the field's value follows its text", fields["Verschiebung"].queryValue().currentValue == 159)
 
-# The description says the values read, also the typed text out of range.
+# The description says the values read, also the typed text out of range; so does the field,
+# and the change reaches listeners with its text.
+events.clear()
 set_text(field_a, "200")
 until(lambda: ", eingegeben 200" in area.description)
 check("description after values: a 160, eingegeben 200, b 120, d 159",
       area.description.startswith("Ellipse mit a 160, eingegeben 200, b 120 und d 159"),
       area.description)
+check("the field says the value in use: 200, verwendet 160",
+      until(lambda: field_a.description.startswith("200, verwendet 160.")), field_a.description)
+check("the field's change is told with its text",
+      until(lambda: any(e[1] == "spin button" and e[4] == "200, verwendet 160" for e in events)),
+      str([e for e in events if e[1] == "spin button"]))
 set_text(field_a, "100")
 set_text(fields["Halbachse b"], "70")
 set_text(fields["Verschiebung"], "50")
@@ -608,7 +647,7 @@ check("Press on Zurücksetzen: one pass", passes() == 1)
 set_text(field_a, "160")
 set_text(fields["Halbachse b"], "160")
 action(by("push button", "Simulation"), "Press")
-said = lambda: [e[3] for e in events if e[1] == "status bar"]
+said = lambda: [e[3] for e in events if e[0] == "notification"]
 until(lambda: any("hinausgerollt" in s for s in said()))
 action(by("push button", "Abbruch"), "Press")
 until(lambda: by("push button", "Simulation"))
@@ -617,6 +656,17 @@ until(lambda: any("Neue Werte" in s for s in said()))
 
 announced = said()
 print("    announcements heard:", announced)
+# Read by "read status bar" after its name: the line itself stays unnamed, so the words come once.
+line = next(n for n in controls() if n.getRoleName() == "status bar")
+shown = [c for c in line if c is not None and "showing" in
+         {pyatspi.stateToString(s) for s in c.getState().getStates()}]
+check("the status line is unnamed and shows the newest notification alone",
+      line.name == "" and [c.name for c in shown] == announced[-1:],
+      f"{line.name!r} {[c.name for c in shown]}")
+renamed = [e[4] for e in events if e[1] == "push button" and e[0].endswith("accessible-name")]
+check("the start button's renames carry their text",
+      "Abbruch" in renamed and "Simulation" in renamed
+      and all(isinstance(r, str) for r in renamed), str(renamed))
 for what, words in [("start", "Simulation läuft."), ("stop", "Simulation angehalten."),
                     ("reset", "Zurückgesetzt"), ("run-off", "hinausgerollt"),
                     ("cleared trace", "Neue Werte")]:
@@ -662,7 +712,7 @@ check("Shift+F10 on the drawing area opens the picture menu, Escape closes it",
 # pass and one sentence; the moment dialog is named and set through AT-SPI ---------------------
 
 def sentences():
-    return [e[3] for e in events if e[1] == "status bar" and e[3]]
+    return [e[3] for e in events if e[0] == "notification" and e[3]]
 
 
 field_a.queryComponent().grabFocus()
@@ -704,8 +754,10 @@ events.clear()
 xdotool("key", "F8")
 until(lambda: by("push button", "Abbruch"))
 xdotool("key", "F8")
-check("F8 on the drawing starts and stops: said once each",
-      until(lambda: sentences() == ["Simulation läuft.", "Simulation angehalten."]),
+# Stopped, the curve in words follows the sentence in the same notification.
+check("F8 on the drawing starts and stops: said once each, the stop with the curve in words",
+      until(lambda: len(sentences()) == 2 and sentences()[0] == "Simulation läuft."
+            and sentences()[1].startswith("Simulation angehalten. Die Kurve ist ")),
       str(sentences()))
 
 # "Zu Moment …" by the keys: the menu, then its entry's letter.

@@ -630,11 +630,11 @@ private slots:
     }
 
     void fieldsTellTheirRangesInTooltips() {
-        QCOMPARE(form->Edit1->toolTip(), QString("Halbachse a der Ellipse: 25 bis 160 Pixel"));
-        QCOMPARE(form->Edit2->toolTip(), QString("Halbachse b der Ellipse: 25 bis 160 Pixel"));
+        QCOMPARE(form->Edit1->toolTip(), QString("Halbachse a der Ellipse, 25 bis 160 Pixel"));
+        QCOMPARE(form->Edit2->toolTip(), QString("Halbachse b der Ellipse, 25 bis 160 Pixel"));
         QCOMPARE(
             form->Edit3->toolTip(),
-            QString("Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M: 0 bis 160 Pixel"));
+            QString("Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M, 0 bis 160 Pixel"));
         // Each value is named as on its label.
         for (const auto& [label, edit] :
              {std::pair{form->Label1, form->Edit1}, std::pair{form->Label2, form->Edit2},

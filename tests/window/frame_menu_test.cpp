@@ -152,6 +152,9 @@ private slots:
                                    "Vorige Scheitellage\t",
                                    "Tempo\t",
                                    "\t",
+                                   "Kurve beschreiben\tD",
+                                   "Ton\tT",
+                                   "\t",
                                    "Vollbild\tF11",
                                    "Sprache / Language\t",
                                    "\t",
@@ -249,7 +252,10 @@ private slots:
                                  "Strg+Umschalt+A", "F11", "Strg+Q",
                                  // time in the user's hands, the presenter remote's keys too
                                  "Klick auf die Zeichnung", "F8 überall", "Pfeil rechts", "Bild ab",
-                                 "Pfeil links", "Bild auf", "Pos1: Moment 0"})
+                                 "Pfeil links", "Bild auf", "Pos1: Moment 0",
+                                 // the curve for the ear
+                                 "Umschalt+Pfeil rechts", "Umschalt+Bild ab",
+                                 "D auf der Zeichnung: Kurve beschreiben", "T: Ton an, aus"})
             QVERIFY2(about->text().contains(part), part);
         // German throughout, and the offset named as on its label.
         for (const char* part : {"developers", "The ", "Abstand"})

@@ -5,6 +5,7 @@
 #include "i18n/language.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
@@ -43,7 +44,9 @@ QMap<QString, QString> Texts(const TForm1& f) {
     for (const QLineEdit* edit : {f.Edit1, f.Edit2, f.Edit3}) {
         texts[edit->objectName() + ".tooltip"] = edit->toolTip();
         texts[edit->objectName() + ".name"] = edit->accessibleName();
-        texts[edit->objectName() + ".description"] = edit->accessibleDescription();
+        texts[edit->objectName() + ".description"] =
+            QAccessible::queryAccessibleInterface(const_cast<QLineEdit*>(edit))
+                ->text(QAccessible::Description);
     }
     for (const UpDown* updown : {f.UpDown1, f.UpDown2, f.UpDown3}) {
         for (const QToolButton* arrow : updown->findChildren<QToolButton*>())
@@ -58,6 +61,7 @@ QMap<QString, QString> Texts(const TForm1& f) {
         texts["menu." + action->objectName() + action->shortcut().toString()] = action->text();
     }
     texts["description"] = f.PaintBox1->Description();
+    texts["area.name"] = f.PaintBox1->accessibleName();
     return texts;
 }
 
@@ -128,12 +132,14 @@ void LanguageTest::switchingKeepsTheRollAndChangesEveryText() {
     for (const QString& key : german.keys())
         QVERIFY2(english[key] != german[key], qPrintable(key + ": " + german[key]));
     const std::pair<const char*, const char*> glossary[] = {
-        {"Label1", "Semi-axis a"},
+        {"Label1", "Semiaxis a"},
         {"Label3", "Offset"},
         {"CheckBox3", "Draw ellipse"},
         {"Button1", "Stop"},
         {"Button2", "Reset"},
-        {"Edit2.tooltip", "Semi-axis b of the ellipse: 25 to 160 pixels"},
+        {"Edit2.tooltip", "Semiaxis b of the ellipse, 25 to 160 pixels"},
+        {"Edit2.description", "Semiaxis b of the ellipse, 25 to 160 pixels"},
+        {"area.name", "Drawing"},
         {"description",
          "Ellipse with a 100, b 70 and d 50. The curve and the ellipse are drawn, with "
          "M, F, P and the spoke from M to P. The ellipse is rolling."},
@@ -163,7 +169,7 @@ void LanguageTest::theMenuChoosesTheLanguage() {
 
     choices[1]->trigger();
     QCOMPARE(Language(), QString("en"));
-    QCOMPARE(form.Label2->text(), QString("Semi-axis b"));
+    QCOMPARE(form.Label2->text(), QString("Semiaxis b"));
     QCOMPARE(languages->title(), QString("Sprache / Language"));
     QCOMPARE(choices[1]->text(), QString("English"));
     QVERIFY(!choices[0]->isChecked() && choices[1]->isChecked());
