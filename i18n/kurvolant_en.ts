@@ -577,6 +577,54 @@ Frame %1 of %2</translation>
         <source>Die Animation ließ sich nicht kodieren.</source>
         <translation>The animation could not be encoded.</translation>
     </message>
+    <message>
+        <source>Umschalt+Pfeil rechts, links</source>
+        <translation>Shift+Right arrow, Left arrow</translation>
+    </message>
+    <message>
+        <source>auf dem Bild: zum nächsten, vorigen Punkt der Kurve</source>
+        <translation>on the drawing: to the next, previous point of the curve</translation>
+    </message>
+    <message>
+        <source>Umschalt+Bild runter, hoch</source>
+        <translation>Shift+Page Down, Page Up</translation>
+    </message>
+    <message>
+        <source>auf dem Bild: zehn Punkte der Kurve weiter, zurück</source>
+        <translation>on the drawing: ten points of the curve on, back</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>auf dem Bild: die Kurve in Worten</source>
+        <translation>on the drawing: the curve in words</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>auf dem Bild: Ton an oder aus, seine Höhe folgt der Höhe von P</source>
+        <translation>on the drawing: tone on or off, its pitch follows the height of P</translation>
+    </message>
+    <message>
+        <source>Ton an.</source>
+        <translation>Tone on.</translation>
+    </message>
+    <message>
+        <source>Ton aus.</source>
+        <translation>Tone off.</translation>
+    </message>
+    <message>
+        <source>Vollbild.</source>
+        <translation>Full screen.</translation>
+    </message>
+    <message>
+        <source>Vollbild beendet.</source>
+        <translation>Full screen ended.</translation>
+    </message>
 </context>
 <context>
     <name>SaveErrorText</name>
@@ -683,10 +731,6 @@ Frame %1 of %2</translation>
         <translation>Semiaxis a</translation>
     </message>
     <message>
-        <source>Halbachse a der Ellipse: 25 bis 160 Pixel</source>
-        <translation>Semi-axis a of the ellipse: 25 to 160 pixels</translation>
-    </message>
-    <message>
         <source>a erhöhen</source>
         <translation>Increase a</translation>
     </message>
@@ -699,10 +743,6 @@ Frame %1 of %2</translation>
         <translation>Semiaxis b</translation>
     </message>
     <message>
-        <source>Halbachse b der Ellipse: 25 bis 160 Pixel</source>
-        <translation>Semi-axis b of the ellipse: 25 to 160 pixels</translation>
-    </message>
-    <message>
         <source>b erhöhen</source>
         <translation>Increase b</translation>
     </message>
@@ -713,10 +753,6 @@ Frame %1 of %2</translation>
     <message>
         <source>Verschiebung</source>
         <translation>Offset</translation>
-    </message>
-    <message>
-        <source>Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M: 0 bis 160 Pixel</source>
-        <translation>Offset d of the tracing point P from the centre M: 0 to 160 pixels</translation>
     </message>
     <message>
         <source>d erhöhen</source>
@@ -765,6 +801,18 @@ Frame %1 of %2</translation>
     <message>
         <source>Zeichnung</source>
         <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>Halbachse a der Ellipse, 25 bis 160 Pixel</source>
+        <translation>Semi-axis a of the ellipse, 25 to 160 pixels</translation>
+    </message>
+    <message>
+        <source>Halbachse b der Ellipse, 25 bis 160 Pixel</source>
+        <translation>Semi-axis b of the ellipse, 25 to 160 pixels</translation>
+    </message>
+    <message>
+        <source>Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M, 0 bis 160 Pixel</source>
+        <translation>Offset d of the tracing point P from the centre M, 0 to 160 pixels</translation>
     </message>
 </context>
 <context>

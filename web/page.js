@@ -17,6 +17,8 @@
   const byId = (id) => document.getElementById(id);
   const scene = byId('Scene');
   const canvas = byId('PaintBox1');
+  const ring = byId('Ring');
+  const toneItem = byId('Tone');
   const menuButton = byId('MenuButton');
   const fullScreenItem = byId('FullScreen');
   const panel = byId('Panel1');
@@ -111,9 +113,18 @@
       sceneWordCount: f('scene_word_count', n, []),
       sceneWordSource: f('scene_word_source', s, [n]),
       setSceneWord: f('set_scene_word', null, [n, n, s]),
+      describeCurve: f('describe_curve', s, [n]),
       curveWordCount: f('curve_word_count', n, []),
       curveWordSource: f('curve_word_source', s, [n]),
       setCurveWord: f('set_curve_word', null, [n, n, s]),
+      explore: f('explore', n, [n, n]),
+      explored: f('explored', n, [n]),
+      exploredWords: f('explored_words', s, [n]),
+      exploredX: f('explored_x', n, [n]),
+      exploredY: f('explored_y', n, [n]),
+      setTone: f('set_tone', null, [n, n]),
+      tone: f('tone', n, [n]),
+      toneHertz: f('tone_hertz', n, [n]),
       passes: f('passes', n, [n]),
       traceCount: f('trace_count', n, [n]),
       layOutStrip: f('lay_out_strip', null, [n, n, n, n, n, n, n, n, n]),
@@ -165,6 +176,8 @@
       canvas.height = h;
     }
     showFacts();
+    showExplored();
+    followTone();
     const x = kv.damageX(face), y = kv.damageY(face);
     const dw = kv.damageWidth(face), dh = kv.damageHeight(face);
     const ptr = kv.takeDamage(face);
@@ -179,19 +192,18 @@
   // ---- what a screen reader hears ----
 
   // A polite status line: read out after what the reader says now, the focus stays. The same
-  // text again soon after (a spinner held down) is said once.
+  // text again soon after (a spinner held down) is said once. Orca drops a live region's text
+  // that is inserted as it was last time ("duplicate message"): the same sentence again, later,
+  // carries a no-break space more or less at its end, which the reader strips before speaking.
   let saidAt = 0;
-  let sayLater = 0;
   let lastSaid = '';  // for the tests' scripts
-  function announce(text) {
+  function announce(text, again) {
     lastSaid = text;
     const now = performance.now();
-    clearTimeout(sayLater);
-    if (status.textContent === text) {
-      if (now - saidAt < 2000) return;
-      // A changed node is what a reader announces: empty first, the text a moment later.
-      status.textContent = '';
-      sayLater = setTimeout(() => { status.textContent = text; }, 50);
+    const shown = status.textContent;
+    if (shown.trim() === text) {
+      if (now - saidAt < 2000 && !again) return;
+      status.textContent = shown === text ? text + String.fromCharCode(0xa0) : text;
     } else {
       status.textContent = text;
     }
@@ -206,7 +218,14 @@
       if (edits[i].getAttribute('aria-valuenow') !== now) edits[i].setAttribute('aria-valuenow', now);
     }
     const text = kv.description(face);
-    if (sceneText.textContent !== text) sceneText.textContent = text;
+    if (sceneText.textContent !== text) {
+      // Orca reads the focused drawing's description whenever it changes, all of it: a step
+      // would be heard as the whole description again. While it has the focus, what changed is
+      // said by its own sentence and the slider's value, and the description stands apart until
+      // the focus leaves; the next focus reads it once.
+      if (document.activeElement === canvas) canvas.removeAttribute('aria-describedby');
+      sceneText.textContent = text;
+    }
     showMoment();
   }
 
@@ -232,6 +251,103 @@
     }
     momentField.max = String(last);
   }
+  // ---- the curve explored by keys and by ear ----
+
+  // The explored point as a small ring over the drawing, on a canvas of its own: never in the
+  // frame, so that nothing saved, copied or compared has it. Gone once a pass cleared the trace
+  // below it.
+  let ringAt = null;  // [x, y] in device pixels, or null
+  function showExplored() {
+    const at = kv.explored(face) >= 0 ? [kv.exploredX(face) * scale, kv.exploredY(face) * scale]
+                                      : null;
+    if (ring.width !== canvas.width || ring.height !== canvas.height) {
+      ring.width = canvas.width;
+      ring.height = canvas.height;
+      ringAt = null;
+    } else if (String(at) === String(ringAt)) {
+      return;
+    }
+    const c = ring.getContext('2d');
+    c.clearRect(0, 0, ring.width, ring.height);
+    ringAt = at;
+    if (!at) return;
+    // Dark on a light halo, seen on the white ground and on the curve's colour alike.
+    const r = 6 * scale;
+    c.beginPath();
+    c.arc(at[0], at[1], r, 0, 2 * Math.PI);
+    c.lineWidth = 4 * scale;
+    c.strokeStyle = '#ffffff';
+    c.stroke();
+    c.lineWidth = 2 * scale;
+    c.strokeStyle = '#c00000';
+    c.stroke();
+  }
+
+  // Shift+Right, Shift+Left one drawn point, Shift+Page Down, Shift+Page Up ten; the point
+  // said in words. With nothing drawn there is nothing to explore, and that is said.
+  function explore(steps) {
+    const index = kv.explore(face, steps);
+    showExplored();
+    followTone();
+    announce(index >= 0 ? kv.exploredWords(face) : tr('Curve', 'Noch ist nichts gezeichnet.'),
+             true);
+  }
+
+  // D, "Kurve beschreiben": the curve of the frame shown in words, on request.
+  function describeCurve() {
+    announce(kv.describeCurve(face), true);
+  }
+
+  // The tone: a sine whose pitch follows P's height (the explored point's while one is
+  // explored), off at first. Web Audio is started on the first T or menu choice, a user's
+  // gesture, as browsers require; where there is no sound device the context stays silent and
+  // nothing is reported.
+  const kToneLevel = 0.12;
+  const kToneGlideS = 0.015;  // the time constant of a pitch or level change: no clicks
+  let audio = null;  // { context, oscillator, gain } once made
+  let toneTarget = { hertz: 0, level: 0 };  // as last set on the graph, for the tests
+
+  // The tone's graph in a context (the page's, or a test's offline one): a sine through a gain.
+  function toneGraph(context) {
+    const oscillator = context.createOscillator();
+    const gain = context.createGain();
+    oscillator.type = 'sine';
+    gain.gain.value = 0;
+    oscillator.connect(gain).connect(context.destination);
+    oscillator.start();
+    return { context, oscillator, gain };
+  }
+  // The graph to the pitch and level given, gliding from where it is.
+  function setTone(graph, hertz, level) {
+    const t = graph.context.currentTime;
+    if (hertz > 0) graph.oscillator.frequency.setTargetAtTime(hertz, t, kToneGlideS);
+    graph.gain.gain.setTargetAtTime(level, t, kToneGlideS);
+  }
+  function followTone() {
+    const hertz = kv.toneHertz(face);
+    const target = { hertz: hertz > 0 ? hertz : toneTarget.hertz, level: hertz > 0 ? kToneLevel : 0 };
+    if (target.hertz === toneTarget.hertz && target.level === toneTarget.level) return;
+    toneTarget = target;
+    if (audio) setTone(audio, target.hertz, target.level);
+  }
+  function switchTone() {
+    const on = !kv.tone(face);
+    if (on && !audio) {
+      try {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (Context) audio = toneGraph(new Context());
+      } catch (e) {
+        audio = null;  // no sound here: the tone stays silent
+      }
+    }
+    if (audio && audio.context.state === 'suspended') audio.context.resume().catch(() => {});
+    kv.setTone(face, on ? 1 : 0);
+    toneTarget = { hertz: 0, level: -1 };  // set the graph afresh
+    followTone();
+    toneItem.setAttribute('aria-checked', on ? 'true' : 'false');
+    announce(on ? tr('Page', 'Ton an.') : tr('Page', 'Ton aus.'), true);
+  }
+
   // The roll's last moment (its moments are 0 to this).
   function lastMoment() { return Math.max(0, kv.rollMoments(face) - 1); }
 
@@ -325,10 +441,12 @@
         Math.max(lo, Math.min(hi - size, Math.round(start * ratio + (extent * ratio - size) / 2)));
     const x = onPixel(left, box.width, x0, x1, frameW) / ratio - left;
     const y = onPixel(top, box.height, y0, y1, frameH) / ratio - top;
-    canvas.style.left = x + 'px';
-    canvas.style.top = y + 'px';
-    canvas.style.width = cssW + 'px';
-    canvas.style.height = cssH + 'px';
+    for (const c of [canvas, ring]) {
+      c.style.left = x + 'px';
+      c.style.top = y + 'px';
+      c.style.width = cssW + 'px';
+      c.style.height = cssH + 'px';
+    }
     menuButton.style.right = box.width - (x + cssW) + kMenuButtonInset + 'px';
     menuButton.style.top = y + kMenuButtonInset + 'px';
     keys.style.left = x + kMenuButtonInset + 'px';
@@ -509,6 +627,7 @@
   // The keys: F8 starts and stops wherever the focus is; on the drawing Space does, Right and
   // Left (and a presenter remote's Page Down and Page Up) step, Home goes to moment 0.
   function wireKeys() {
+    canvas.addEventListener('blur', () => canvas.setAttribute('aria-describedby', 'SceneText'));
     const plain = (e) => !e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey;
     document.addEventListener('keydown', (e) => {
       const keyed = { F8: toggleRunning }[e.key];
@@ -517,7 +636,21 @@
       keyed();
     });
     canvas.addEventListener('keydown', (e) => {
+      // Along the drawn curve: Shift with the step keys.
+      if (e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) {
+        const steps = { ArrowRight: 1, ArrowLeft: -1, PageDown: 10, PageUp: -10 }[e.key];
+        if (steps === undefined) return;
+        e.preventDefault();
+        explore(steps);
+        return;
+      }
       if (!plain(e)) return;
+      const letter = { d: describeCurve, t: switchTone }[e.key.toLowerCase()];
+      if (letter && e.key.length === 1) {
+        e.preventDefault();
+        letter();
+        return;
+      }
       const keyed = {
         ' ': toggleRunning,
         ArrowRight: stepForward,
@@ -540,6 +673,11 @@
   // Being shown again is one pass, as a restored window's repaint; the roll goes on where it
   // stopped, without catching up.
   function visibilityChange() {
+    // A hidden page stands still, and so does its tone.
+    if (audio) {
+      const sound = document.hidden ? audio.context.suspend() : audio.context.resume();
+      sound.catch(() => {});
+    }
     if (document.hidden) return;
     after(kv.repaint(face));
     kv.resume(face, clockNow());
@@ -888,6 +1026,8 @@
     document.addEventListener('fullscreenchange', () => {
       showState();
       relayout();
+      announce(document.fullscreenElement ? tr('Page', 'Vollbild.')
+                                          : tr('Page', 'Vollbild beendet.'));
     });
     fullScreenItem.addEventListener('click', () => {
       closeMenu();
@@ -922,6 +1062,8 @@
     byId('StepBack').addEventListener('click', () => { closeMenu(); stepBack(); });
     byId('NextAxisEnd').addEventListener('click', () => { closeMenu(); axisEnd(true); });
     byId('PreviousAxisEnd').addEventListener('click', () => { closeMenu(); axisEnd(false); });
+    byId('DescribeCurve').addEventListener('click', () => { closeMenu(); describeCurve(); });
+    toneItem.addEventListener('click', () => { closeMenu(); switchTone(); });
     byId('GoToMoment').addEventListener('click', () => {
       const back = menuReturn;
       closeMenu();
@@ -988,10 +1130,8 @@
     for (let i = 0; i < count; ++i) {
       kv.setSceneWord(face, i, tr('Scene', kv.sceneWordSource(i)));
     }
-    const curveCount = kv.curveWordCount();
-    for (let i = 0; i < curveCount; ++i) {
-      kv.setCurveWord(face, i, tr('Curve', kv.curveWordSource(i)));
-    }
+    const curve = kv.curveWordCount();
+    for (let i = 0; i < curve; ++i) kv.setCurveWord(face, i, tr('Curve', kv.curveWordSource(i)));
   }
 
   // Another language at once: every text, the address's lang=, the strip where the texts need
@@ -1010,8 +1150,11 @@
   function wireLanguage() {
     for (const item of menu.querySelectorAll('[data-lang]')) {
       item.addEventListener('click', () => {
-        closeMenu();
+        // The texts first, the focus back two frames later: the browser tells the reader of the
+        // new description while the menu has the focus, and the drawing is then read once, in
+        // the new language (with both at once Orca reads the description again after it).
         setLanguage(item.dataset.lang);
+        requestAnimationFrame(() => requestAnimationFrame(closeMenu));
       });
     }
   }
@@ -1083,6 +1226,9 @@
   }
 
   async function start() {
+    // The fields' texts as the user may have typed them while the module loaded.
+    const typed = edits.map((e) => (e.value !== e.defaultValue ? e.value : null));
+    for (const e of edits) e.value = e.defaultValue;
     try {
       wasm = await createKurvolant();
     } catch (e) {
@@ -1141,12 +1287,14 @@
     }
     show();
     canvas.style.visibility = 'visible';
+    ring.style.visibility = 'visible';
     menuButton.style.visibility = 'visible';
-    // Inside another page's frame the host keeps its focus and its scroll position (a focus
-    // here scrolls the frame into view) until the user acts here.
-    if (window.self === window.top) {
-      edits[0].focus();
-      edits[0].select();
+    // What was typed into a field before the module ran is that field's first edit.
+    for (let i = 0; i < 3; ++i) {
+      if (typed[i] !== null && typed[i] !== edits[i].value) {
+        edits[i].value = typed[i];
+        editChange(i);
+      }
     }
     document.documentElement.dataset.ready = '1';
   }
@@ -1172,6 +1320,23 @@
     rollMoments: () => kv.rollMoments(face),
     // The animation being saved: frames encoded of all; null when none is.
     animation: () => (recording ? { encoded: recording.encoded, total: recording.total } : null),
+    // The tone: on or off, the pitch the session gives, what the page's graph was last set to
+    // (level 0 while silent), and the state of its audio context (null before the first T).
+    tone: () => ({ on: kv.tone(face) === 1, hertz: kv.toneHertz(face), target: toneTarget.hertz,
+                   level: toneTarget.level, context: audio ? audio.context.state : null }),
+    // The page's tone graph rendered offline for seconds, gliding from 110 Hz and silence to
+    // the pitch and level set now, as the page's own graph does: the samples, for a test to
+    // measure (a promise).
+    renderTone: (seconds) => {
+      const rate = 48000;
+      const offline = new OfflineAudioContext(1, Math.round(seconds * rate), rate);
+      const graph = toneGraph(offline);
+      graph.oscillator.frequency.value = 110;
+      setTone(graph, toneTarget.hertz, toneTarget.level);
+      return offline.startRendering().then((b) => Array.from(b.getChannelData(0)));
+    },
+    explored: () => kv.explored(face),
+    ring: () => ringAt,
     takeSaid: () => {
       const text = lastSaid;
       lastSaid = '';
@@ -1179,6 +1344,15 @@
     },
   };
 
+  // The focus in "Halbachse a" before the page has loaded, as the window does: a screen reader
+  // then starts in the field, in its focus mode, and does not begin reading the page aloud (Orca
+  // reads a page from its top when it has loaded with nothing focused, and a focus that comes
+  // while it reads leaves it reading, the keys going to its reading). Inside another page's
+  // frame the host keeps its focus and its scroll position until the user acts here.
+  if (window.self === window.top) {
+    edits[0].focus();
+    edits[0].select();
+  }
   if (typeof createKurvolant === 'function') start();
   else cannotStart(null);  // kurvolant.js did not load
 })();

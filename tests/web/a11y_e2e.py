@@ -4,7 +4,9 @@ keyboard and the checkers. axe-core and Lighthouse (pinned in tests/web/package-
 design's size and on a phone: no violation; Lighthouse (mobile, desktop) accessibility, best
 practices and SEO 100 and the audits the performance score rests on; Chromium's accessibility
 tree against a table of roles, names, values and descriptions; the status line after start, stop,
-reset, a cleared trace and a roll that begins again; the spinner arrows on element.click(); the
+reset (twice: the same sentence again a new text for the live region), a cleared trace and a roll
+that begins again; the focused drawing reporting no changed description while its keys step, and
+its description back when the focus leaves; the spinner arrows on element.click(); the
 drawing as a focus stop after "Zurücksetzen" with its menu keys and Ctrl+C; the contrast of
 borders, focus and text. Reports go to OUT. Exits 1 on any failure."""
 import json
@@ -35,7 +37,7 @@ def passes(driver):
 
 
 def status(driver):
-    return run(driver, "return document.getElementById('Status').textContent")
+    return run(driver, "return document.getElementById('Status').textContent.trim()")
 
 
 def description(driver):
@@ -86,12 +88,12 @@ def find(nodes, role, name):
 # role, name, then what else must hold: description (start of it), value (a spin button's:
 # aria-valuenow), properties.
 TABLE = [
-    ("spinbutton", "Halbachse a", {"description": "Halbachse a der Ellipse: 25 bis 160 Pixel", "value": 100,
+    ("spinbutton", "Halbachse a", {"description": "Halbachse a der Ellipse, 25 bis 160 Pixel", "value": 100,
                                    "valuemin": 25, "valuemax": 160, "focusable": True}),
-    ("spinbutton", "Halbachse b", {"description": "Halbachse b der Ellipse: 25 bis 160 Pixel", "value": 70,
+    ("spinbutton", "Halbachse b", {"description": "Halbachse b der Ellipse, 25 bis 160 Pixel", "value": 70,
                                    "valuemin": 25, "valuemax": 160, "focusable": True}),
     ("spinbutton", "Verschiebung", {"description": "Verschiebung d des zeichnenden Punkts P vom "
-                                                   "Mittelpunkt M: 0 bis 160 Pixel", "value": 50,
+                                                   "Mittelpunkt M, 0 bis 160 Pixel", "value": 50,
                                     "valuemin": 0, "valuemax": 160, "focusable": True}),
     ("button", "a erhöhen", {}), ("button", "a verringern", {}),
     ("button", "b erhöhen", {}), ("button", "b verringern", {}),
@@ -104,8 +106,10 @@ TABLE = [
     ("slider", "Die rollende Ellipse und die Kurve ihres Punkts P",
      {"description": "Ellipse mit a 100, b 70 und d 50. Gezeichnet sind Kurve und Ellipse "
                      "mit M, F, P und der Speiche von M nach P. Angehalten. Die Ellipse berührt "
-                     "den Boden bei ", "focusable": True, "value": 0, "valuemin": 0, "valuemax": 456,
-      "keyshortcuts": "F8 Space ArrowRight ArrowLeft PageDown PageUp Home Shift+F10 ContextMenu "
+                     "den Boden bei ", "focusable": True, "value": 0, "valuemin": 0,
+      "valuemax": 456,
+      "keyshortcuts": "F8 Space ArrowRight ArrowLeft PageDown PageUp Home Shift+ArrowRight "
+                      "Shift+ArrowLeft Shift+PageDown Shift+PageUp D T Shift+F10 ContextMenu "
                       "Control+C"}),
     ("button", "Menü", {"focusable": True, "hasPopup": "menu", "expanded": False}),
     ("DisclosureTriangle", "Tasten", {"focusable": True, "expanded": False}),
@@ -224,11 +228,42 @@ def announcements(driver):
                            "Anfang, die Kurve ist gelöscht."),
           f"reset: status {status(driver)!r}")
     check(run(driver, "return document.activeElement.id") == "Button2", "reset: focus stays")
+    # The same sentence again, later: a text of its own for the live region (Orca drops a text
+    # inserted as it was last time), read as the same words.
+    before = run(driver, "return document.getElementById('Status').textContent")
+    # Past the time in which the same text is taken for a spinner held down.
+    run(driver, "window.kvHeld = performance.now()")
+    browser.wait_for(lambda: run(driver, "return performance.now() - window.kvHeld") > 2100)
+    driver.find_element(By.ID, "Button2").click()
+    again = run(driver, "return document.getElementById('Status').textContent")
+    check(again != before and again.strip() == before.strip(),
+          f"reset again: the live region's text changed ({before!r} -> {again!r}), its words not")
     edit2.send_keys(Keys.ARROW_DOWN)
     nodes = ax_nodes(driver)
     live = [n for n in nodes if n["role"] == "status"]
     check(len(live) == 1 and live[0]["props"].get("live") == "polite",
           "the status line is a polite live region")
+
+
+def description_once(driver, site):
+    """Orca reads the focused drawing's description whenever it changes: while the drawing has
+    the focus, its own keys change no description it reports (their sentence and the slider's
+    value say what happened), and when the focus leaves, the description is back and current."""
+    browser.load(driver, site + "index.html")
+    run(driver, "document.getElementById('PaintBox1').focus()")
+    slider = lambda: find(ax_nodes(driver), "slider",
+                          "Die rollende Ellipse und die Kurve ihres Punkts P")[0]
+    at_focus = slider()["description"]
+    check(at_focus == description(driver) and at_focus.startswith("Ellipse mit a 100"),
+          f"the focused drawing's description: {at_focus[:40]!r}")
+    ActionChains(driver).send_keys(Keys.ARROW_RIGHT).perform()
+    changed = description(driver)
+    check(changed != at_focus and not slider()["description"] and slider()["value"] == 1,
+          f"a step on the focused drawing: the description changed ({changed != at_focus}), "
+          f"none reported while focused {slider()['description']!r}, value {slider()['value']}")
+    ActionChains(driver).send_keys(Keys.TAB).perform()
+    check(slider()["description"] == changed,
+          "the focus gone: the drawing's description is back, with the step")
 
 
 def restart(driver, site):
@@ -424,6 +459,7 @@ def design_size(site):
         announcements(driver)
         contrast(driver)
         restart(driver, site)
+        description_once(driver, site)
         drawing_focus(driver, site)
         errors = browser.console_errors(driver)
         check(not errors, f"no console error {errors if errors else ''}")

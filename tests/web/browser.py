@@ -7,6 +7,7 @@ import concurrent.futures
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -433,3 +434,123 @@ def check_menu_steps(driver, export, choose, status, values):
     k = driver.execute_script("return kurvolantProbe.moment()")
     check(0 <= k < 62, f"Vorige Scheitellage from 62: moment {k}")
     same_frame(driver, export(ticks=k, **values), f"Vorige Scheitellage: moment {k}")
+
+
+# ---- the curve explored by keys and by ear ----
+
+_POINT = re.compile(r"Punkt (\d+) von (\d+), x (\d+), (minus )?(\d+) Pixel hoch, [a-zäöü ]+\.")
+_HEIGHTS = re.compile(r"P ist zwischen (minus )?(\d+) und (minus )?(\d+) Pixel hoch")
+
+# What the ring's canvas holds: the alpha in the ring's box and outside it, and the ring's
+# centre in logical pixels (the frame's device pixels over the scale).
+_RING = """(() => {
+  const c = document.getElementById('Ring'), at = kurvolantProbe.ring();
+  if (!at) return null;
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const r = 10 * kurvolantProbe.scale();
+  let inside = 0, outside = 0;
+  for (let y = 0; y < c.height; ++y) {
+    for (let x = 0; x < c.width; ++x) {
+      const a = d[4 * (y * c.width + x) + 3];
+      if (Math.abs(x - at[0]) <= r && Math.abs(y - at[1]) <= r) inside += a; else outside += a;
+    }
+  }
+  const s = kurvolantProbe.scale();
+  return [inside, outside, at[0] / s, at[1] / s, [c.width, c.height],
+          [document.getElementById('PaintBox1').width, document.getElementById('PaintBox1').height]];
+})()"""
+
+
+def _number(minus, digits):
+    return -int(digits) if minus else int(digits)
+
+
+def point_words(text):
+    """(number, count, x, height) of an explored point's words, or None."""
+    m = _POINT.fullmatch(text.strip())
+    return (int(m[1]), int(m[2]), int(m[3]), _number(m[4], m[5])) if m else None
+
+
+def tone_frequency(samples, rate=48000):
+    """The frequency of a sine from its samples: upward zero crossings, interpolated, from the
+    first to the last."""
+    ups = [i + s / (s - samples[i + 1]) for i, s in enumerate(samples[:-1])
+           if s < 0 <= samples[i + 1]]
+    return (len(ups) - 1) * rate / (ups[-1] - ups[0]) if len(ups) > 2 else 0.0
+
+
+def check_exploring(value, press, frame, export, ticks):
+    """On the focused drawing of a page loaded with ticks=TICKS (German): Shift+Left,
+    Shift+Page Up, Shift+Page Down and Shift+Right move the explored point along the drawn curve
+    (held at its end), each said in words that name its place and where the ring is; the ring is
+    on its own canvas and the frame stays `--ticks TICKS`; D says the curve; T switches on a tone
+    whose pitch follows the explored point's height, two octaves from 220 Hz at the lowest height
+    D names to 880 Hz at the highest, and the page's own tone graph rendered offline sounds at
+    that pitch; T again is silence. value(expression, promise=False) evaluates in the page,
+    press(key, shift=False) sends a key (WebDriver's codes) as the engine's driver must,
+    frame(expected, what) compares the canvas with a picture."""
+    said = lambda: value("document.getElementById('Status').textContent").strip()
+    count = value("kurvolantProbe.traceCount()")
+    check(value("kurvolantProbe.explored()") == -1 and value("kurvolantProbe.ring()") is None and
+          value("kurvolantProbe.tone()")["context"] is None,
+          "nothing explored at first, no ring, no audio context before the first T")
+    press("d")
+    heights = _HEIGHTS.search(said())
+    check(heights is not None and f"Gezeichnet sind {count} Punkte" in said(),
+          f"D: the curve in words, {count} points drawn ({said()[:80]!r}...)")
+    low, high = (_number(heights[1], heights[2]), _number(heights[3], heights[4])) \
+        if heights else (0, 1)
+    start = None
+    # (keys, shift, the index after them from the one before; None: the first)
+    for keys, move in ((["\ue012"], None), (["\ue00e"], -10), (["\ue00f"], 10),
+                       (["\ue014"] * 3, 3)):
+        before = value("kurvolantProbe.explored()")
+        for key in keys:
+            press(key, shift=True)
+        index = value("kurvolantProbe.explored()")
+        words = point_words(said())
+        ring = value(_RING)
+        want = index if move is None else min(count - 1, max(0, before + move))
+        name = "Shift+" + {"\ue012": "Left", "\ue00e": "PageUp", "\ue00f": "PageDown",
+                           "\ue014": "Right"}[keys[0]] + (f" x{len(keys)}" if len(keys) > 1 else "")
+        check(0 <= index < count and index == want and words is not None and
+              words[:2] == (index + 1, count),
+              f"{name}: point {index} of {count} ({want}), said {said()!r}")
+        check(ring is not None and ring[0] > 0 and ring[1] == 0 and ring[4] == ring[5] and
+              words is not None and abs(ring[2] - words[2]) <= 1,
+              f"{name}: the ring alone on its canvas, at the x said {ring[:4] if ring else ring}")
+        if start is None:
+            start = index
+    check(value("kurvolantProbe.explored()") == min(count - 1, start + 3),
+          "Shift+Right at the newest point: held there")
+    frame(export(ticks=ticks), "the frame with a point explored: no ring in it")
+
+    def tone_follows(what, words):
+        tone = value("kurvolantProbe.tone()")
+        words = words or (0, 0, 0, 0)
+        want = 220 * 4 ** ((words[3] - low) / (high - low))
+        # The heights said are whole pixels: a pitch within 0.05 octave of theirs.
+        check(tone["on"] and tone["context"] is not None and tone["target"] == tone["hertz"] and
+              tone["level"] > 0 and 220 <= tone["hertz"] <= 880 and
+              abs(math.log2(tone["hertz"] / want)) < 0.05,
+              f"{what}: the tone at {tone['hertz']:.1f} Hz for height {words[3]} in "
+              f"{low}..{high} ({want:.1f} Hz), {tone}")
+        # The graph glides from 110 Hz (15 ms a step of e): measured after 0.1 s.
+        samples = value("kurvolantProbe.renderTone(0.3)", promise=True)
+        heard = tone_frequency(samples[4800:])
+        check(abs(heard / tone["hertz"] - 1) < 0.005,
+              f"{what}: the page's tone graph rendered sounds at {heard:.1f} Hz")
+        return tone["hertz"], words[3]
+
+    last = point_words(said())
+    press("t")
+    check(said() == "Ton an.", f"T: said {said()!r}")
+    first = tone_follows("T", last)
+    press("\ue00e", shift=True)
+    second = tone_follows("Shift+PageUp with the tone", point_words(said()))
+    check((first[0] - second[0]) * (first[1] - second[1]) > 0 or first[1] == second[1],
+          f"the higher point the higher tone: {first}, {second}")
+    press("t")
+    tone = value("kurvolantProbe.tone()")
+    check(not tone["on"] and tone["level"] == 0 and said() == "Ton aus.",
+          f"T again: off, silent, said {said()!r} {tone}")

@@ -233,14 +233,17 @@ def desktop(driver, name, width, height, site):
     browser.wait_for(lambda: item.get_attribute("aria-checked") == "true")
     browser.next_frames(driver)
     on = run(driver, "return document.fullscreenElement === document.documentElement")
-    check(on and item.get_attribute("aria-checked") == "true", f"{name}: Vollbild on")
+    check(on and item.get_attribute("aria-checked") == "true" and
+          browser.wait_for(lambda: run(driver, "return document.getElementById('Status').textContent.trim()") == "Vollbild."), f"{name}: Vollbild on, said so")
     full = scene_fits(driver, f"{name} full screen")
     browser.same_frame(driver, export(full), f"{name} full screen, scale {full}")
     driver.find_element(By.ID, "MenuButton").click()
     item.click()
     browser.wait_for(lambda: item.get_attribute("aria-checked") == "false")
     browser.next_frames(driver)
-    check(not run(driver, "return document.fullscreenElement"), f"{name}: Vollbild off again")
+    check(not run(driver, "return document.fullscreenElement") and
+          browser.wait_for(lambda: run(driver, "return document.getElementById('Status').textContent.trim()") == "Vollbild beendet."),
+          f"{name}: Vollbild off again, said so")
     back = scene_fits(driver, f"{name} after full screen")
     check(back == scale, f"{name}: back at scale {back}")
     browser.same_frame(driver, export(back), f"{name} after full screen")

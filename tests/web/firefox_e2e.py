@@ -5,7 +5,9 @@ program PROGRAM's pictures: the first frames at device pixel ratios 1 and 2 for 
 values and the frames after N ticks equal `kurvolant --export [--scale 2] [--ticks N]` pixel for
 pixel; the click-through of the strip (start, stop, the check boxes against the program's
 pictures, typing, reset, spinners); F8 from every control, a click giving the drawing the
-keyboard, its keys' steps against the program's pictures after as many ticks; the address after the changes opens the same frame; in
+keyboard, its keys' steps against the program's pictures after as many ticks; the curve explored by
+Shift with the step keys, D and T (its ring, words and tone, browser.check_exploring); the
+address after the changes opens the same frame; in
 frames of 560x315 and 320x240 far down a long host page, the host keeps its place and focus and
 nothing scrolls sideways. Logs and pictures go to OUT. Exits 1 on any failure."""
 import os
@@ -20,7 +22,7 @@ export = None  # browser.Exports, made in main
 query = browser.query
 
 VALUES = [dict(), dict(a=120, b=40, d=160), dict(a=25, b=25, d=0)]
-UP, DOWN, CONTROL = "\ue013", "\ue015", "\ue009"
+UP, DOWN, CONTROL, SHIFT = "\ue013", "\ue015", "\ue009", "\ue008"
 RIGHT, LEFT, PAGE_UP, PAGE_DOWN, HOME, ESCAPE, F8 = (
     "\ue014", "\ue012", "\ue00e", "\ue00f", "\ue011", "\ue00c", "\ue038")
 
@@ -145,7 +147,8 @@ def toggles(ff, site):
 CONTROLS = ["#Edit1", "#Edit2", "#Edit3", "#CheckBox1 input", "#CheckBox3 input", "#Button1",
             "#Button2", "#PaintBox1", "#MenuButton", "#Keys summary"]
 MENU_ENTRIES = ["#SaveImage", "#SaveSvg", "#SaveAnimation", "#CopyLink", "#FullScreen", "#StepForward", "#StepBack",
-                "#GoToMoment", "#NextAxisEnd", "#PreviousAxisEnd", "#Pace1", "#Pace2", "#Pace4",
+                "#GoToMoment", "#NextAxisEnd", "#PreviousAxisEnd", "#DescribeCurve", "#Tone",
+                "#Pace1", "#Pace2", "#Pace4",
                 "#LanguageDe", "#LanguageEn"]
 
 
@@ -202,6 +205,14 @@ def time_keys(ff, site):
             return [c.getAttribute('aria-valuenow'), c.getAttribute('aria-valuetext')]; })()""")
         check(slider[0] == str(k) and slider[1].startswith(f"Moment {k} von 0 bis "),
               f"the slider at moment {k}: {slider}")
+
+    # The curve explored, in words, with its ring and its tone, as in Chromium.
+    load(ff, site + "index.html" + query(ticks=120))
+    ff.evaluate("document.getElementById('PaintBox1').focus()")
+    browser.check_exploring(
+        lambda e, promise=False: ff.evaluate(e, await_promise=promise),
+        lambda key, shift=False: ff.keys(key, SHIFT if shift else None),
+        lambda want, what: same_frame(ff, want, what), export, 120)
 
 
 HOST = """<!DOCTYPE html>

@@ -2,15 +2,18 @@
 """language_e2e.py OUT: the page's languages (build-web/site/). Its sources: every user text of
 web/index.html and web/page.js marked for the catalogue (and the check itself finds a planted
 unmarked text). In headless Chromium: ?lang=en clicked through, every text read back being the
-catalogue's English and no German source left; the menu's switch during a roll keeps the roll,
-its trace and the frame (the same pixels as a German page after as many ticks) and puts lang=
-into the address; German, English and the pseudo-language qps laid out on the devices of
+catalogue's English and no German source left, every text and the live region marked lang=en, the
+curve in words and an explored point in English; the switch from the drawing's own menu during a
+roll puts the focus back on the drawing with its description already English, marks every text
+with the new language, keeps the roll, its trace and the frame (the same pixels as a German page
+after as many ticks) and puts lang= into the address; German, English and the pseudo-language qps laid out on the devices of
 tests/web/layout_e2e.py with no text cut, no control over another, no sideways scrolling; no
 layout shift while an English page loads. Screens go to OUT. Exits 1 on any failure."""
 import os
 import re
 import sys
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -98,7 +101,7 @@ def english_texts(driver, what):
 
 
 def status(driver):
-    return driver.execute_script("return document.getElementById('Status').textContent")
+    return driver.execute_script("return document.getElementById('Status').textContent.trim()")
 
 
 # What the module has the page say: the sentence of every outcome (nothing, its code's bits each
@@ -134,10 +137,12 @@ def english_click_through(site):
         browser.load(driver, site + "index.html?lang=en")
         description = english_texts(driver, "lang=en loaded")
         check(description.startswith(en("Scene", "Ellipse mit %1, %2 und %3.").split("%1")[0]) and
-              en("Scene", "Gezeichnet sind Kurve und Ellipse mit M, F, P und der Speiche "
-                            "von M nach P.") in description and
+              en("Scene", "Gezeichnet sind Kurve und Ellipse mit M, F, P und der Speiche von M "
+                            "nach P.") in description and
               en("Curve", "Die Kurve ist eine glatte Welle.") in description,
               f"the description in English: {description!r}")
+        marked(driver, "lang=en loaded", "en")
+        english_curve(driver)
         module_sentences(driver)
         button1 = driver.find_element(By.ID, "Button1")
         button1.click()
@@ -170,6 +175,40 @@ def english_click_through(site):
         driver.quit()
 
 
+# Where a reader takes a text's language from: every text the catalogue gives (the strip's, the
+# menu's, the keys', the description), the live region, and the page.
+_LANGS = """return [document.documentElement.lang, ...Array.from(
+    document.querySelectorAll('body [data-tr], #Status, #SceneText'), (e) => e.lang)];"""
+
+
+def marked(driver, what, lang):
+    langs = driver.execute_script(_LANGS)
+    wrong = sorted(set(langs) - {lang})
+    check(len(langs) > 40 and not wrong, f"{what}: {len(langs)} texts marked lang={lang} "
+          f"{wrong if wrong else ''}")
+
+
+def english_curve(driver):
+    """The curve in words and an explored point in English: D and Shift+Left on the drawing."""
+    canvas = driver.find_element(By.ID, "PaintBox1")
+    driver.execute_script("arguments[0].focus()", canvas)
+    ActionChains(driver).send_keys("d").perform()
+    said = status(driver)
+    # Loaded, one point is drawn.
+    check(said.startswith(en("Curve", "Die Kurve ist eine glatte Welle.")) and
+          en("Curve", "Gezeichnet ist ein Punkt bei x %1 von %2.").split("%1")[0] in said,
+          f"D in English: {said!r}")
+    ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.ARROW_LEFT).key_up(Keys.SHIFT).perform()
+    point = re.compile(re.escape(en("Curve", "Punkt %1 von %2, x %3, %4 Pixel hoch, %5."))
+                       .replace("%1", r"\d+").replace("%2", r"\d+").replace("%3", r"\d+")
+                       .replace("%4", r"(\S+ )?\d+").replace("%5", "(" + "|".join(
+                           re.escape(en("Curve", w)) for w in ("steigend", "fallend",
+                           "an einem Tiefpunkt", "an einem Hochpunkt", "gleichbleibend")) + ")"))
+    check(point.fullmatch(status(driver)) is not None,
+          f"Shift+Left in English: {status(driver)!r}")
+    driver.execute_script("arguments[0].blur()", canvas)
+
+
 _ROLL = "return [kurvolantProbe.stats().ticks, kurvolantProbe.traceCount(), kurvolantProbe.passes()]"
 
 
@@ -186,7 +225,22 @@ def switch_keeps_roll(site):
         button1.click()
         browser.wait_for(lambda: driver.execute_script(_ROLL)[0] > 100)
         before = driver.execute_script(_ROLL)
-        choose(driver, "LanguageEn")
+        # From the drawing's own menu (Shift+F10), by keys: the focus goes back to the drawing,
+        # its description then already English.
+        driver.execute_script("""const c = document.getElementById('PaintBox1');
+            c.focus();
+            c.addEventListener('focus', () => {
+              window.kvSeen = document.getElementById('SceneText').textContent;
+            }, { once: true });""")
+        ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
+        ActionChains(driver).send_keys(Keys.ARROW_UP, Keys.ENTER).perform()
+        seen = browser.wait_for(lambda: driver.execute_script("return window.kvSeen"))
+        seen = driver.execute_script("return window.kvSeen") if seen else ""
+        check(seen.startswith(en("Scene", "Ellipse mit %1, %2 und %3.").split("%1")[0]) and
+              driver.execute_script("return document.activeElement.id") == "PaintBox1",
+              f"switched from the drawing's menu: the focus back on it, its description then "
+              f"{seen[:40]!r}")
+        marked(driver, "switched to English", "en")
         after = driver.execute_script(_ROLL)
         check(after[0] >= before[0] and after[1] >= before[1] and
               driver.execute_script("return new URLSearchParams(location.search).toString()") ==
@@ -202,6 +256,7 @@ def switch_keeps_roll(site):
         moment = driver.execute_script("return kurvolantProbe.moment()")
         w, h, switched = browser.canvas(driver)
         choose(driver, "LanguageDe")
+        marked(driver, "back to German", "de")
         w2, h2, back = browser.canvas(driver)
         check(button1.text == "Simulation" and back == switched and moment > 0 and
               driver.execute_script("return [document.documentElement.lang, location.search]") ==

@@ -168,7 +168,7 @@ def compare(driver, what, want, passes_before):
     passes, trace, caption, text = driver.execute_script(_STATE)
     got_said = driver.execute_script("return kurvolantProbe.takeSaid()")
     heard = said == "" or browser.wait_for(
-        lambda: driver.execute_script("return document.getElementById('Status').textContent")
+        lambda: driver.execute_script("return document.getElementById('Status').textContent.trim()")
         == said)
     got = {"pass": passes > passes_before, "count": trace, "running": caption == "Abbruch",
            "digest": driver.execute_script(_DIGEST), "said": got_said, "heard": heard,

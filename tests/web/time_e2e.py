@@ -7,7 +7,10 @@ Home goes to moment 0, and the frame after each equals `kurvolant --export --tic
 as a slider (its value the moment, its words, its maximum the roll's moments); the menu's entries
 (steps, "Zu Moment …" drawing one pass, the poses on an axis's end, the three paces counted in
 ticks of a clock the test sets); the address and "Link kopieren" with ticks=k while stopped at a
-moment of a roll from the start, without it and said so otherwise. Exits 1 on any failure."""
+moment of a roll from the start, without it and said so otherwise; the curve explored by Shift with
+the step keys, D and T (browser.check_exploring: its words, its ring beside the frame, the tone's
+pitch and the page's tone graph rendered offline) and the menu's "Kurve beschreiben" and "Ton".
+Exits 1 on any failure."""
 import os
 import sys
 
@@ -26,8 +29,8 @@ export = browser.Exports(PROGRAM, OUT, "time-export")
 CONTROLS = ["Edit1", "Edit2", "Edit3", "#CheckBox1 input", "#CheckBox3 input", "Button1",
             "Button2", "PaintBox1", "MenuButton", "#Keys summary"]
 MENU_ENTRIES = ["SaveImage", "SaveSvg", "SaveAnimation", "CopyLink", "FullScreen", "StepForward",
-                "StepBack", "GoToMoment", "NextAxisEnd", "PreviousAxisEnd", "Pace1", "Pace2",
-                "Pace4", "LanguageDe", "LanguageEn"]
+                "StepBack", "GoToMoment", "NextAxisEnd", "PreviousAxisEnd", "DescribeCurve",
+                "Tone", "Pace1", "Pace2", "Pace4", "LanguageDe", "LanguageEn"]
 
 # The session's sentences (session/announcements.cpp).
 SAID = {"link without moment": "Link kopiert. Er öffnet am Anfang, der Moment ist nicht darin."}
@@ -46,7 +49,7 @@ def running(driver):
 
 
 def status(driver):
-    return run(driver, "return document.getElementById('Status').textContent")
+    return run(driver, "return document.getElementById('Status').textContent.trim()")
 
 
 def press(driver, *keys):
@@ -129,6 +132,37 @@ def drawing_keys(driver, site):
     browser.same_frame(driver, export(ticks=1598), "two steps back across the wrap: moment 1598")
     press(driver, Keys.ARROW_RIGHT)
     browser.same_frame(driver, export(ticks=1599), "a step on again: moment 1599")
+
+
+def exploring(driver, site):
+    """The drawn curve explored by Shift with the step keys, D and T (browser.check_exploring);
+    the menu's "Kurve beschreiben" and "Ton" do as D and T, the entry checked while it sounds."""
+    browser.load(driver, site + "index.html" + browser.query(ticks=120))
+    run(driver, "document.getElementById('PaintBox1').focus()")
+
+    def press_key(key, shift=False):
+        chain = ActionChains(driver)
+        if shift:
+            chain = chain.key_down(Keys.SHIFT)
+        chain = chain.send_keys(key)
+        if shift:
+            chain = chain.key_up(Keys.SHIFT)
+        chain.perform()
+
+    browser.check_exploring(
+        lambda e, promise=False: driver.execute_async_script(
+            f"Promise.resolve({e}).then(arguments[0])") if promise else run(driver, "return " + e),
+        press_key, lambda want, what: browser.same_frame(driver, want, what), export, 120)
+    run(driver, "document.getElementById('Status').textContent = ''")
+    choose(driver, "DescribeCurve")
+    check(status(driver).startswith("Die Kurve ist eine glatte Welle.") and
+          run(driver, "return document.activeElement.id") == "PaintBox1",
+          f"Kurve beschreiben: said {status(driver)[:40]!r}, the focus back on the drawing")
+    for on in (True, False):
+        choose(driver, "Tone")
+        state = run(driver, """return [kurvolantProbe.tone().on,
+            document.getElementById('Tone').getAttribute('aria-checked')]""")
+        check(state == [on, "true" if on else "false"], f"Ton chosen: on {state}")
 
 
 def open_menu(driver):
@@ -275,6 +309,7 @@ def main():
 
     try:
         browser.side_by_side(case, [("F8", f8_everywhere), ("drawing keys", drawing_keys),
+                                    ("exploring", exploring),
                                     ("menu", menu_entries), ("paces", paces), ("links", links)])
     finally:
         server.close()

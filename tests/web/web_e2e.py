@@ -353,7 +353,8 @@ def toggles_and_pictures(server, site, downloads):
         check(items == ["Bild speichern …", "Kurve als SVG speichern …", "Animation speichern …",
                         "Link kopieren",
                         "Vollbild", "Schritt vor", "Schritt zurück", "Zu Moment …",
-                        "Nächste Scheitellage", "Vorige Scheitellage", "Normal (1×)",
+                        "Nächste Scheitellage", "Vorige Scheitellage", "Kurve beschreiben", "Ton",
+                        "Normal (1×)",
                         "Halb so schnell (½×)", "Ein Viertel so schnell (¼×)", "Deutsch", "English"],
               f"menu: {items}")
         ActionChains(driver).send_keys(Keys.ESCAPE).perform()

@@ -39,8 +39,8 @@ VALUES = [dict(), dict(a=120, b=40, d=160), dict(a=25, b=25, d=0)]
 CONTROLS = ["#Edit1", "#Edit2", "#Edit3", "#CheckBox1 input", "#CheckBox3 input", "#Button1",
             "#Button2", "#PaintBox1", "#MenuButton", "#Keys summary"]
 MENU_ENTRIES = ["SaveImage", "SaveSvg", "SaveAnimation", "CopyLink", "FullScreen", "StepForward",
-                "StepBack", "GoToMoment", "NextAxisEnd", "PreviousAxisEnd", "Pace1", "Pace2", "Pace4",
-                "LanguageDe", "LanguageEn"]
+                "StepBack", "GoToMoment", "NextAxisEnd", "PreviousAxisEnd", "DescribeCurve", "Tone",
+                "Pace1", "Pace2", "Pace4", "LanguageDe", "LanguageEn"]
 
 
 class Display:
