@@ -3,13 +3,15 @@
 #   1. the optimised build (default preset) and its tests;
 #   2. the real program in private X servers, as a user would use it, also on small and scaled
 #      screens, and on a headless Wayland compositor: first the checks of its pace one at a time,
-#      then the others side by side, each on a display of its own;
+#      then the others side by side, each on a display of its own; among them Orca, a real
+#      screen reader, walking the window by keys, its speech checked as text;
 #   and alongside these, at a lower priority, with no check of pace among them:
 #   3. the same tests and the window built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (asan preset), then a differential fuzzing run of the parameter parser built in that tree;
 #   4. the core on aarch64 under qemu (aarch64 preset);
 #   5. the core, its tests and the page's module on WebAssembly (wasm preset): the tests under
-#      node, its frames against the desktop export, and the page in headless Chromium and Firefox;
+#      node, its frames against the desktop export, the page in headless Chromium and Firefox,
+#      and Orca walking the page in Chromium;
 #   6. the .deb: packed twice (equal bytes), lintian, contents, started from an unpacked root.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -82,8 +84,14 @@ wasm_stages() {
     # In this job's process group, so that it ends with the job.
     ( stage "tests wasm" scripts/wasm_check.sh --built 2>&1 | sed -u "s/^/[tests] /" ) &
     local tests=$!
-    stage web tests/web/web_e2e.sh build --page-built
-    wait "$tests"
+    # Orca walks the page by keys in Chromium, on displays of its own.
+    ( stage "e2e orca page" tests/orca/orca_e2e.sh page build 2>&1 | sed -u "s/^/[orca] /" ) &
+    local orca=$!
+    local status=0
+    stage web tests/web/web_e2e.sh build --page-built || status=$?
+    wait "$tests" || status=$?
+    wait "$orca" || status=$?
+    return "$status"
 }
 alongside asan later sanitizer_stages
 asan=$!
@@ -109,6 +117,10 @@ for name in $OTHER_E2E; do
     alongside "e2e $name" stage "e2e $name" "tests/e2e/${name}_e2e.sh" build
     others+=("$name=$!")
 done
+# A real screen reader: Orca walks the window by keys in German and English (the page's walk
+# runs with the page's tests).
+alongside "e2e orca window" stage "e2e orca window" tests/orca/orca_e2e.sh window build
+others+=("orca window=$!")
 for job in "${others[@]}"; do await "e2e ${job%=*}" "${job#*=}"; done
 
 await package "$package"

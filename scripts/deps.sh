@@ -45,8 +45,11 @@ X_SESSION_PACKAGES=(xvfb openbox x11-utils xdotool wmctrl imagemagick x11-xserve
     qt6-gtk-platformtheme)
 
 # What the accessibility end-to-end test needs: a session bus of its own, the AT-SPI registry
-# that screen readers talk to, and Debian's Python bindings to read and drive the window with.
-ACCESSIBILITY_PACKAGES=(dbus at-spi2-core python3-pyatspi)
+# that screen readers talk to, and Debian's Python bindings to read and drive the window with;
+# for the walks with a real screen reader (tests/orca/): Orca, speech-dispatcher (its generic
+# module writes Orca's speech to a file), xdotool for the keys, and the locales' sources that
+# localedef builds Orca's German and English locales from.
+ACCESSIBILITY_PACKAGES=(dbus at-spi2-core python3-pyatspi orca speech-dispatcher xdotool locales)
 
 # What the Wayland end-to-end test needs: a compositor that runs headless and takes screenshots,
 # and Qt's Wayland platform.
