@@ -26,6 +26,7 @@
   const edits = [byId('Edit1'), byId('Edit2'), byId('Edit3')];
   const updowns = [byId('UpDown1'), byId('UpDown2'), byId('UpDown3')];
   const inUseTexts = [byId('InUse1'), byId('InUse2'), byId('InUse3')];
+  const ranges = [byId('Range1'), byId('Range2'), byId('Range3')];
   const boxes = [byId('CheckBox1'), byId('CheckBox3')];
   const checks = boxes.map((b) => b.querySelector('input'));
   const buttons = [byId('Button1'), byId('Button2')];
@@ -269,8 +270,10 @@
     const span = inUseTexts[i];
     const text = words ? words + '.' : '';
     if (span.textContent !== text) span.textContent = text;
-    const by = (words ? span.id + ' ' : '') + 'Range' + (i + 1);
-    if (edits[i].getAttribute('aria-describedby') !== by) edits[i].setAttribute('aria-describedby', by);
+    const by = (words ? span.id + ' ' : '') + ranges[i].id;
+    if (edits[i].getAttribute('aria-describedby') !== by) {
+      edits[i].setAttribute('aria-describedby', by);
+    }
   }
 
   // The drawing as a slider: its value the moment of the roll, its maximum the roll's last.
