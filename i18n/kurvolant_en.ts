@@ -808,11 +808,11 @@ Frame %1 of %2</translation>
     </message>
     <message>
         <source>Halbachse a der Ellipse, 25 bis 160 Pixel</source>
-        <translation>Semi-axis a of the ellipse, 25 to 160 pixels</translation>
+        <translation>Semiaxis a of the ellipse, 25 to 160 pixels</translation>
     </message>
     <message>
         <source>Halbachse b der Ellipse, 25 bis 160 Pixel</source>
-        <translation>Semi-axis b of the ellipse, 25 to 160 pixels</translation>
+        <translation>Semiaxis b of the ellipse, 25 to 160 pixels</translation>
     </message>
     <message>
         <source>Verschiebung d des zeichnenden Punkts P vom Mittelpunkt M, 0 bis 160 Pixel</source>

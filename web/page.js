@@ -25,6 +25,8 @@
   const labels = [byId('Label1'), byId('Label2'), byId('Label3')];
   const edits = [byId('Edit1'), byId('Edit2'), byId('Edit3')];
   const updowns = [byId('UpDown1'), byId('UpDown2'), byId('UpDown3')];
+  const inUseTexts = [byId('InUse1'), byId('InUse2'), byId('InUse3')];
+  const ranges = [byId('Range1'), byId('Range2'), byId('Range3')];
   const boxes = [byId('CheckBox1'), byId('CheckBox3')];
   const checks = boxes.map((b) => b.querySelector('input'));
   const buttons = [byId('Button1'), byId('Button2')];
@@ -32,6 +34,7 @@
   const keys = byId('Keys');
   const sceneText = byId('SceneText');
   const status = byId('Status');
+  const fieldStatus = byId('FieldStatus');
   const linkBox = byId('LinkBox');
   const linkField = byId('LinkField');
   const momentBox = byId('MomentBox');
@@ -92,12 +95,14 @@
       linkMomentLimit: f('link_moment_limit', n, []),
       failed: f('failed', n, [n]),
       announcement: f('announcement', s, [n]),
+      stopped: f('stopped', n, [n]),
       announcedNumber: f('announced_number', n, [n]),
       sentence: f('sentence', s, [s]),
       errorText: f('error_text', s, [n]),
       running: f('running', n, [n]),
       text: f('text', s, [n, n]),
       shownValue: f('shown_value', n, [n, n]),
+      inUse: f('in_use', s, [n, n]),
       suggestedName: f('suggested_name', s, [n, s]),
       spinRepeatDelayMs: f('spin_repeat_delay_ms', n, []),
       spinRepeatIntervalMs: f('spin_repeat_interval_ms', n, []),
@@ -162,7 +167,11 @@
     if (said) {
       const number = kv.announcedNumber(face);
       const text = tr('Announce', said);
-      announce(number < 0 ? text : text.replace('%1', String(number)));
+      // Stopped, the curve in words follows in the same breath: a second text in the status
+      // line would cut the first short.
+      const curve = kv.stopped(outcome) ? kv.describeCurve(face) : '';
+      const sentence = number < 0 ? text : text.replace('%1', String(number));
+      announce(curve ? sentence + ' ' + curve : sentence);
     }
     if (kv.failed(outcome)) alert(kv.errorText(face));
     return outcome;
@@ -218,6 +227,7 @@
       const now = String(kv.shownValue(face, i));
       if (edits[i].getAttribute('aria-valuenow') !== now) edits[i].setAttribute('aria-valuenow', now);
     }
+    showInUse();
     const text = kv.description(face);
     if (sceneText.textContent !== text) {
       // Orca reads the focused drawing's description whenever it changes, all of it: a step
@@ -228,6 +238,42 @@
       sceneText.textContent = text;
     }
     showMoment();
+  }
+
+  // A field whose typed text is not the value in use says so, as the window's: "200, verwendet
+  // 160" is said when it comes or names another value (typing 2, 20, 200 says the first and the
+  // last), and leads the field's description while it holds. Orca reads a focused field's whole
+  // description again whenever it changes, so the description follows once the focus leaves;
+  // what changed meanwhile is said in the status line.
+  const inUse = [{ words: '', value: 0 }, { words: '', value: 0 }, { words: '', value: 0 }];
+  function showInUse() {
+    for (let i = 0; i < 3; ++i) {
+      const words = kv.inUse(face, i);
+      const value = kv.shownValue(face, i);
+      const was = inUse[i];
+      if (words !== was.words) {
+        if (words && (!was.words || value !== was.value)) sayInUse(words);
+        inUse[i] = { words, value };
+      }
+      if (document.activeElement !== edits[i]) describeInUse(i);
+    }
+  }
+  // The status line is read whole as it is when the reader comes to it, so two sentences in a
+  // breath would both be heard as the second; this region is read as each text was inserted.
+  // The same text again carries a no-break space, as in announce.
+  function sayInUse(words) {
+    fieldStatus.textContent = fieldStatus.textContent === words
+      ? words + String.fromCharCode(0xa0) : words;
+  }
+  function describeInUse(i) {
+    const words = inUse[i].words;
+    const span = inUseTexts[i];
+    const text = words ? words + '.' : '';
+    if (span.textContent !== text) span.textContent = text;
+    const by = (words ? span.id + ' ' : '') + ranges[i].id;
+    if (edits[i].getAttribute('aria-describedby') !== by) {
+      edits[i].setAttribute('aria-describedby', by);
+    }
   }
 
   // The drawing as a slider: its value the moment of the roll, its maximum the roll's last.
@@ -485,8 +531,13 @@
   function stepBy(field, steps) {
     const outcome = kv.spin(face, field, steps);
     const text = kv.text(face, field);
-    if (edits[field].value !== text) edits[field].value = text;
+    const changed = edits[field].value !== text;
+    if (changed) edits[field].value = text;
+    const value = edits[field].getAttribute('aria-valuenow');
     after(outcome);
+    // A reader says a spinner's new text when its value changes; a typed 200 stepped to the 160
+    // in use changes the text alone, which it takes for the spinner's noise.
+    if (changed && edits[field].getAttribute('aria-valuenow') === value) announce(text);
     followSetting();
   }
 
@@ -518,6 +569,7 @@
         if (e.detail === 0) stepBy(field, steps);
       });
     }
+    edits[field].addEventListener('blur', () => describeInUse(field));
     edits[field].addEventListener('keydown', (e) => {
       if (e.key !== 'ArrowUp' && e.key !== 'ArrowDown') return;
       e.preventDefault();

@@ -233,6 +233,9 @@ EMSCRIPTEN_KEEPALIVE int kv_set_pace(WebFace* face, int pace, double now_ms) {
 EMSCRIPTEN_KEEPALIVE int kv_failed(int outcome) {
     return FromCode(outcome).failed;
 }
+EMSCRIPTEN_KEEPALIVE int kv_stopped(int outcome) {
+    return FromCode(outcome).stopped;
+}
 // What to say for it: the German source, to look up under "Announce"; empty for nothing.
 EMSCRIPTEN_KEEPALIVE const char* kv_announcement(int outcome) {
     const char* sentence = kurvolant::AnnouncementFor(FromCode(outcome));
@@ -293,6 +296,10 @@ EMSCRIPTEN_KEEPALIVE int kv_link_moment_limit() {
 // The field's text (after a spin, the spinner's number).
 EMSCRIPTEN_KEEPALIVE const char* kv_text(WebFace* face, int field) {
     return face->Text(FieldOf(field)).c_str();
+}
+// The field's text with the value in use, for the ear, while they differ; empty while not.
+EMSCRIPTEN_KEEPALIVE const char* kv_in_use(WebFace* face, int field) {
+    return face->InUse(FieldOf(field)).c_str();
 }
 // The value the shown frame was drawn with.
 EMSCRIPTEN_KEEPALIVE int kv_shown_value(WebFace* face, int field) {

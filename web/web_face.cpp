@@ -87,6 +87,13 @@ const std::string& WebFace::Text(Field field) {
     return text_;
 }
 
+const std::string& WebFace::InUse(Field field) {
+    const std::string_view text = session_.Text(field);
+    text_ = FieldValueWords(text, session_.Value(field), scene_words_);
+    if (text_ == text) text_.clear();
+    return text_;
+}
+
 const std::string& WebFace::SuggestedName(std::string_view suffix) {
     const FrameRecord& shown = session_.Shown();
     name_ = SuggestedFileName(shown.valid ? shown.values : session_.Values(), suffix);

@@ -89,6 +89,10 @@ public:
     void SetTone(bool on) { session_.SetTone(on); }
     // The field's text (after a spin, the spinner's number), valid until the next call.
     const std::string& Text(Field field);
+    // The field's value for the ear while its text is not the value in use ("200, verwendet
+    // 160": FieldValueWords in the sentences set last); empty while it is. Valid until the next
+    // call.
+    const std::string& InUse(Field field);
     // The name a saved picture of the shown frame is offered under, for the suffix (png, svg),
     // valid until the next call.
     const std::string& SuggestedName(std::string_view suffix);

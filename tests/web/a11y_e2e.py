@@ -135,6 +135,14 @@ def ax_table(driver, what):
         check(got == want, f"{what}: {role} {name!r} {got}")
 
 
+def field_status(driver):
+    return run(driver, "return document.getElementById('FieldStatus').textContent.trim()")
+
+
+def field_description(driver, name):
+    return next((n["description"] for n in find(ax_nodes(driver), "spinbutton", name)), None)
+
+
 def spin_values(driver):
     """The three fields' values as Chromium reports them (their aria-valuenow)."""
     nodes = ax_nodes(driver)
@@ -155,6 +163,26 @@ def tree_and_values(driver):
     text = description(driver)
     check(got == [160, 70, 50] and text.startswith("Ellipse mit a 160, eingegeben 200, b 70"),
           f"a typed 200: valuenow {got}, description {text[:40]!r}")
+    check(field_status(driver) == "200, verwendet 160",
+          f"a typed 200: the value in use said ({field_status(driver)!r})")
+    # The field's description follows once the focus has left it (a focused field's changed
+    # description would be read whole again).
+    run(driver, "document.getElementById('Edit2').focus()")
+    said = field_description(driver, "Halbachse a")
+    check(said == "200, verwendet 160. Halbachse a der Ellipse, 25 bis 160 Pixel",
+          f"a typed 200: the field's description leads with the value in use ({said!r})")
+    run(driver, "document.getElementById('Edit1').focus()")
+    # Up from the typed 200 leaves the value in use, 160, as it was: the new text is said.
+    edit1.send_keys(Keys.ARROW_UP)
+    check(browser.wait_for(lambda: status(driver) == "160") and
+          edit1.get_attribute("value") == "160",
+          f"Up from a typed 200: the field's text {edit1.get_attribute('value')!r}, "
+          f"heard {status(driver)!r}")
+    run(driver, "document.getElementById('Edit2').focus()")
+    said = field_description(driver, "Halbachse a")
+    check(said == "Halbachse a der Ellipse, 25 bis 160 Pixel",
+          f"the text the value in use again: the field's description the range alone ({said!r})")
+    run(driver, "document.getElementById('Edit1').focus()")
     edit1.send_keys(Keys.CONTROL, "a")
     edit1.send_keys("100")
     browser.wait_for(lambda: spin_values(driver)[0] == 100)
@@ -216,7 +244,10 @@ def announcements(driver):
     check(browser.wait_for(lambda: status(driver) == "Neue Werte. Die Kurve beginnt neu."),
           f"a step while it runs: {status(driver)!r}")
     button1.click()
-    check(browser.wait_for(lambda: status(driver) == "Simulation angehalten."),
+    # Stopped, the curve in words follows the sentence in the same text.
+    check(browser.wait_for(lambda: status(driver).startswith("Simulation angehalten. Die Kurve ist "
+                                                             "eine glatte Welle.")) and
+          "P ist jetzt bei x " in status(driver),
           f"stop: status {status(driver)!r}")
     stopped = description(driver)
     check("Angehalten. Die Ellipse berührt den Boden bei " in stopped,

@@ -86,7 +86,13 @@ def english_texts(driver, what):
               for t in english if re.search(r"%\d", t)]
     got = driver.execute_script(_TEXTS, list(web_texts.USER_ATTRIBUTES))
     description = driver.execute_script("return document.getElementById('SceneText').textContent")
+    # A field's value in use leads its description as a sentence of its own.
+    in_use = [re.compile(re.escape(en("Scene", "%1, verwendet %2")).replace("%1", ".+")
+                         .replace("%2", r"\d+") + r"\."),
+              re.compile(re.escape(en("Scene", "Feld leer, verwendet %1")).replace("%1", r"\d+")
+                         + r"\.")]
     other = [(where, t) for where, t in got if where != "SceneText" and t not in english and
+             not (where.startswith("InUse") and any(p.fullmatch(t) for p in in_use)) and
              t not in web_texts.ALLOWED and not re.fullmatch(r"[\d.,\s]+", t) and
              not any(f.fullmatch(t) for f in filled)]
     check(not other, f"{what}: every text and attribute the catalogue's English "
@@ -152,9 +158,13 @@ def english_click_through(site):
         # A curve of more than one point: clearing it is said.
         browser.wait_for(lambda: driver.execute_script("return kurvolantProbe.traceCount()") > 1)
         button1.click()
-        check(button1.text == en("Strip", "Simulation") and status(driver) ==
-              en("Announce", "Simulation angehalten."),
-              f"stopped: the button {button1.text!r}, heard {status(driver)!r}")
+        # Stopped: the sentence, then the curve in words (its drawn points among them).
+        drawn = en("Curve", "Gezeichnet sind %1 Punkte von x %2 bis %3 von %4.")
+        drawn = drawn[drawn.index("%1") + 2:drawn.index("%2")]
+        heard = status(driver)
+        check(button1.text == en("Strip", "Simulation") and heard.startswith(
+              en("Announce", "Simulation angehalten.") + " ") and drawn in heard,
+              f"stopped: the button {button1.text!r}, heard {heard!r}")
         edit = driver.find_element(By.ID, "Edit1")
         edit.send_keys(Keys.END, Keys.BACKSPACE)
         description = driver.execute_script(
