@@ -480,12 +480,19 @@ void MakeFrame(QWidget* window) {
     window->setProperty(kFrameProperty, true);
 }
 
+namespace {
+
+// The path Qt's bridge gives the object.
+QString PathOf(QAccessibleInterface* iface) {
+    return QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(iface));
+}
+
+}  // namespace
+
 QDBusMessage ChangeSignal(QAccessibleInterface* iface, Changed what, const QString& spoken) {
-    // The path Qt's bridge gives the object.
-    const QString path =
-        QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(iface));
-    QDBusMessage message = QDBusMessage::createSignal(
-        path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    QDBusMessage message =
+        QDBusMessage::createSignal(PathOf(iface), QStringLiteral("org.a11y.atspi.Event.Object"),
+                                   QStringLiteral("PropertyChange"));
     message << QString::fromLatin1(what == Changed::kName ? "accessible-name"
                                                           : "accessible-description")
             << 0 << 0 << QVariant::fromValue(QDBusVariant(spoken))
@@ -504,6 +511,24 @@ void ReportChange(QObject* object, Changed what, const QString& spoken) {
     QAccessibleEvent event(object, what == Changed::kName ? QAccessible::NameChanged
                                                           : QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+QDBusMessage WindowSignal(QAccessibleInterface* iface, bool active) {
+    // As Qt's bridge sends a window's: the title as the event's data.
+    QDBusMessage message = QDBusMessage::createSignal(
+        PathOf(iface), QStringLiteral("org.a11y.atspi.Event.Window"),
+        active ? QStringLiteral("Activate") : QStringLiteral("Deactivate"));
+    message << QString() << 0 << 0
+            << QVariant::fromValue(QDBusVariant(iface->text(QAccessible::Name)))
+            << QVariant::fromValue(QVariantMap());
+    return message;
+}
+
+void ReportMenuWindow(QMenu* menu, bool active) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
+    if (!iface) return;
+    if (QDBusConnection bus = AtSpiBus(); bus.isConnected()) bus.send(WindowSignal(iface, active));
 }
 
 void WithoutQtEvents(const std::function<void()>& change) {

@@ -42,6 +42,14 @@ enum class Changed { kName, kDescription };
 void ReportChange(QObject* object, Changed what, const QString& spoken);
 // The AT-SPI signal ReportChange sends for the object's interface.
 QDBusMessage ChangeSignal(QAccessibleInterface* iface, Changed what, const QString& spoken);
+// A popup menu opening (active true) or closing, told to AT-SPI listeners as its window's
+// activation, as toolkits whose menus are windows of their own tell it. Orca 43 then says the
+// menu's name and role before the entry that has the focus: it says nothing of a popup menu among
+// an entry's ancestors, and of two focus events in a row it presents only the later. Nothing is
+// sent without an AT-SPI bus.
+void ReportMenuWindow(QMenu* menu, bool active);
+// The AT-SPI signal ReportMenuWindow sends for the menu's interface, with its name.
+QDBusMessage WindowSignal(QAccessibleInterface* iface, bool active);
 // Runs change (a button's new caption) with Qt's own accessibility events held back: the caller
 // reports what changed itself.
 void WithoutQtEvents(const std::function<void()>& change);

@@ -159,6 +159,7 @@ FrameMenu::FrameMenu(PaintBox* area, const Session& session)
     connect(quit_, &QAction::triggered, area->window(), &QWidget::close);
     Retranslate();
     MakeMenuEntries(menu_);
+    connect(menu_, &QMenu::aboutToHide, this, [this] { ReportMenuWindow(menu_, false); });
 
     area->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(area, &QWidget::customContextMenuRequested, this,
@@ -313,8 +314,10 @@ void FrameMenu::Popup(QPoint global) {
     // live menu whose name they say.
     QAccessibleEvent added(menu_, QAccessible::ObjectCreated);
     QAccessible::updateAccessibility(&added);
-    // The first entry stands selected: a reader says the menu and it as the menu opens, and
-    // the first Down goes on to the second.
+    // Its window opens before its first entry takes the focus: a reader says the menu's name
+    // and role ("Bildmenü Popup-Menü"), then the entry.
+    ReportMenuWindow(menu_, true);
+    // The first entry stands selected: the first Down goes on to the second.
     for (QAction* action : menu_->actions()) {
         if (action->isSeparator() || !action->isEnabled() || !action->isVisible()) continue;
         menu_->setActiveAction(action);

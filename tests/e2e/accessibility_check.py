@@ -59,6 +59,18 @@ pyatspi.Registry.registerEventListener(
     "object:property-change:accessible-description",
     "object:state-changed:showing",
 )
+# Windows opening and the focus moving, in order: (type, role, name).
+moves = []
+
+
+def moved(event):
+    try:
+        moves.append((event.type, event.source.getRoleName(), event.source.name))
+    except Exception:  # the source may be gone already
+        pass
+
+
+pyatspi.Registry.registerEventListener(moved, "window:activate", "object:state-changed:focused")
 context = GLib.MainContext.default()
 
 
@@ -700,9 +712,18 @@ check("inside the ring the picture is unchanged",
       grab(inner, "inner-focused") == grab(inner, "inner-focused-again")
       and all(px(focused, x, y) == px(unfocused, x, y) for x, y in [(10, 10), (w // 2, 100)]))
 # The menu's popup is not in Qt's tree of the window: it is seen on the screen.
+moves.clear()
 xdotool("key", "shift+F10")
 until(lambda: grab(area_rect, "area-menu") != focused)
 with_menu = steady_grab(area_rect, "area-menu")
+# Its window opens, named, before its first entry takes the focus: Orca says the menu, then the
+# entry.
+opening = ("window:activate", "popup menu", "Bildmenü")
+entry = ("object:state-changed:focused", "menu item", "Bild speichern")
+until(lambda: entry in moves)
+check("the menu's window opens, named, before its first entry takes the focus",
+      opening in moves and entry in moves and moves.index(opening) < moves.index(entry),
+      str(moves))
 xdotool("key", "Escape")
 until(lambda: grab(area_rect, "area-menu-closed") == focused)
 check("Shift+F10 on the drawing area opens the picture menu, Escape closes it",

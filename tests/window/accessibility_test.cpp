@@ -252,8 +252,8 @@ private slots:
         QVERIFY(!form->Edit1->hasSelectedText());
     }
 
-    // The menu opens with its first entry selected; each entry gives its shortcut as readers
-    // parse one; the language entry is a submenu.
+    // The menu opens with its first entry selected, its window's opening told with its name;
+    // each entry gives its shortcut as readers parse one; the language entry is a submenu.
     void menuEntriesForReaders() {
         Show();
         FrameMenu* menu = form->FrameMenu1;
@@ -284,6 +284,19 @@ private slots:
                  menu->Menu()->actions().indexOf(menu->LanguageMenu()->menuAction()));
         QCOMPARE(QAccessible::queryAccessibleInterface(menu->LanguageMenu())->parent()->object(),
                  menu->LanguageMenu()->menuAction());
+
+        // Its opening and closing go over AT-SPI as its window's, from the menu, with its name.
+        for (const bool active : {true, false}) {
+            const QDBusMessage sent = WindowSignal(top, active);
+            QCOMPARE(
+                sent.path(),
+                QStringLiteral("/org/a11y/atspi/accessible/%1").arg(QAccessible::uniqueId(top)));
+            QCOMPARE(sent.interface(), QString("org.a11y.atspi.Event.Window"));
+            QCOMPARE(sent.member(), QString(active ? "Activate" : "Deactivate"));
+            const QList<QVariant> args = sent.arguments();
+            QCOMPARE(args.size(), 5);
+            QCOMPARE(args[3].value<QDBusVariant>().variant().toString(), QString("Bildmenü"));
+        }
 
         menu->Popup(form->PaintBox1->mapToGlobal(QPoint(300, 200)));
         QVERIFY(QTest::qWaitFor([menu] { return menu->Menu()->isVisible(); }, 30000));
