@@ -177,11 +177,21 @@ def run_event(engine, verb, args):
         raise ValueError(f"no event {verb}")
 
 
+def spoken(said, words, description, got):
+    """What the page says for the session's sentence: after a stop, the sentence and then the
+    curve in words, which are the words the session's stopped description ends with."""
+    if "stopped" not in words.split() or not said:
+        return said
+    tail = got[len(said) + 1:] if got.startswith(said + " ") else ""
+    return f"{said} {tail}" if tail and description.endswith(" " + tail) else f"{said} (and the curve)"
+
+
 def compare(engine, what, want, passes_before):
     """The page after an event against the session's report of it."""
     _, words, _, count, running, digest, said, description = want
     passes, trace, caption, text = engine.run(_STATE)
     got_said = engine.run("return kurvolantProbe.takeSaid()")
+    said = spoken(said, words, description, got_said)
     heard = said == "" or browser.wait_for(
         lambda: engine.run("return document.getElementById('Status').textContent.trim()") == said)
     got = {"pass": passes > passes_before, "count": trace, "running": caption == "Abbruch",
