@@ -133,14 +133,22 @@ def run(driver, script, *args):
 
 
 def load(driver, url):
-    driver.get(url)
-    ready = browser.wait_for(
-        lambda: run(driver, "return document.documentElement.dataset.ready === '1'"))
-    # A page that never gets ready says how far it got.
-    got = "" if ready else ": " + str(run(driver, """return [document.readyState,
-        location.search, typeof kurvolantProbe, document.scripts.length,
-        !!navigator.serviceWorker && !!navigator.serviceWorker.controller]"""))
-    return check(ready, f"loaded {url.rsplit('/', 1)[-1]}{got}")
+    name = url.rsplit('/', 1)[-1]
+    for attempt in (1, 2):
+        driver.get(url)
+        ready = browser.wait_for(
+            lambda: run(driver, "return document.documentElement.dataset.ready === '1'"))
+        if ready:
+            break
+        # A page that never gets ready says how far it got. Under automation WebKitGTK now and
+        # then leaves a loaded page's module start hanging (the document complete, the page's
+        # script run; twice in some fifteen runs of this script, on a busy machine); a second
+        # load shows whether the page itself fails to start.
+        got = run(driver, """return [document.readyState, location.search,
+            typeof kurvolantProbe, document.scripts.length,
+            !!navigator.serviceWorker && !!navigator.serviceWorker.controller]""")
+        print(f"note {name} not ready after load {attempt}: {got}", flush=True)
+    return check(ready, f"loaded {name}")
 
 
 def passes(driver):
