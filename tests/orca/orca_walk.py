@@ -456,3 +456,59 @@ def plain(text):
     for pattern in SYMBOL_RE.values():
         text = re.sub(pattern, " ", text, flags=re.IGNORECASE)
     return re.sub(r"\W+", "", text).lower()
+
+
+# ---- what both faces say, and the drawing's keys they share ----
+
+# Sentences that say the ellipse rolls, or has stopped: the announcement and the description's.
+STARTED = [("Simulation läuft.", "Announce"), ("Die Ellipse rollt.", "Scene")]
+STOPPED = [("Simulation angehalten.", "Announce"),
+           ("Angehalten. Die Ellipse berührt den Boden bei %1 von %2 Pixeln.", "Scene")]
+RESET = ("Zurückgesetzt. Die Ellipse steht am Anfang, die Kurve ist gelöscht.", "Announce")
+WAVE = ("Die Kurve ist eine glatte Welle.", "Curve")  # a 100, b 70, d 50: d < a
+REPEAT = ("Eine Wiederholung ist %1 Pixel lang, der Umfang der Ellipse.", "Curve")
+POINT = ("Punkt %1 von %2, x %3, %4 Pixel hoch, %5.", "Curve")
+
+
+def common(step, sentences=None):
+    """In the walk's voice; no symbol read out in the program's sentences (by default all the
+    step said)."""
+    check_language(step)
+    check_no_symbols(step, sentences)
+
+
+def check_one_of(step, texts, sentences, what):
+    """At least one of the sentences said, none of them more than once."""
+    counts = [count_matches(step, texts.pattern(g, c)) for g, c in sentences]
+    check(step.quiet and any(counts) and max(counts) == 1, f"{step.name}: {what} said once",
+          f"counts {counts}: {step.text()!r}")
+
+
+def walk_drawing_keys(orca, texts):
+    """On the focused drawing, the same on both faces: F8 starts and stops (the stop with the
+    curve in words), Right and Left step, Shift with the arrows explores, D says the curve."""
+    t = texts
+    s = orca.step("F8 on the drawing: start", "F8", until=said_any(t, *(g for g, _ in STARTED)))
+    check_one_of(s, t, STARTED, "the start")
+    common(s)
+    s = orca.step("F8 again: stop", "F8", until=said_any(t, *(g for g, _ in STOPPED)))
+    check_one_of(s, t, STOPPED, "the stop")
+    check_said(s, t, *WAVE, what="the curve's kind")
+    common(s)
+
+    s = orca.step("Right: a step forward", "Right", until=said_any(t, "Schritt vor."))
+    check_said(s, t, "Schritt vor.", "Announce")
+    common(s)
+    s = orca.step("Left: a step back", "Left", until=said_any(t, "Schritt zurück."))
+    check_said(s, t, "Schritt zurück.", "Announce")
+    common(s)
+
+    for key in ("shift+Right", "shift+Left", "shift+Right"):
+        s = orca.step(f"{key}: explore a point", key, until=said_any(t, POINT[0]))
+        check_said(s, t, *POINT, what="the point")
+        common(s)
+
+    s = orca.step("D: the curve in words", "d", until=said_any(t, WAVE[0]))
+    check_said(s, t, *WAVE, what="the curve's kind")
+    check_said(s, t, *REPEAT, what="the length of a repeat")
+    common(s)

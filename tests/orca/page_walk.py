@@ -25,32 +25,22 @@ from selenium.webdriver.chrome.service import Service  # noqa: E402
 
 site, out, lang = sys.argv[1:4]
 T = w.Texts(lang)
+STARTED, STOPPED, RESET = w.STARTED, w.STOPPED, w.RESET
+common = w.common
+
+
+def check_one_of(step, sentences, what):
+    w.check_one_of(step, T, sentences, what)
+
+
 orca = w.Orca(out, "page", lang)
 APP = {"Chromium"}
 
 STRIP = ["Halbachse b", "Verschiebung", "Kurve zeichnen", "Ellipse zeichnen", "Simulation"]
-STARTED = [("Simulation läuft.", "Announce"), ("Die Ellipse rollt.", "Scene")]
-STOPPED = [("Simulation angehalten.", "Announce"),
-           ("Angehalten. Die Ellipse berührt den Boden bei %1 von %2 Pixeln.", "Scene")]
-RESET = ("Zurückgesetzt. Die Ellipse steht am Anfang, die Kurve ist gelöscht.", "Announce")
 VALUES = ("Ellipse mit %1, %2 und %3.", "Scene")
-WAVE = ("Die Kurve ist eine glatte Welle.", "Curve")
-REPEAT = ("Eine Wiederholung ist %1 Pixel lang, der Umfang der Ellipse.", "Curve")
-POINT = ("Punkt %1 von %2, x %3, %4 Pixel hoch, %5.", "Curve")
 FIELDS = "return ['Edit1', 'Edit2', 'Edit3'].map(id => document.getElementById(id).value)"
 
 
-def common(step, sentences=None):
-    """In the walk's voice; no symbol read out in the program's sentences (by default all the
-    step said)."""
-    w.check_language(step)
-    w.check_no_symbols(step, sentences)
-
-
-def check_one_of(step, sentences, what):
-    counts = [w.count_matches(step, T.pattern(g, c)) for g, c in sentences]
-    w.check(step.quiet and any(counts) and max(counts) == 1, f"{step.name}: {what} said once",
-            f"counts {counts}: {step.text()!r}")
 
 
 def check_tab(step, name):
@@ -166,28 +156,7 @@ def walk(url, driver):
     check_tab(s, "Die rollende Ellipse und die Kurve ihres Punkts P")
     w.check_said(s, T, *VALUES, what="the values")
 
-    s = orca.step("F8 on the drawing: start", "F8", until=w.said_any(T, *(g for g, _ in STARTED)))
-    check_one_of(s, STARTED, "the start")
-    common(s)
-    s = orca.step("F8 again: stop", "F8", until=w.said_any(T, *(g for g, _ in STOPPED)))
-    check_one_of(s, STOPPED, "the stop")
-    w.check_said(s, T, *WAVE, what="the curve's kind")
-    common(s)
-
-    s = orca.step("Right: a step forward", "Right", until=w.said_any(T, "Schritt vor."))
-    w.check_said(s, T, "Schritt vor.", "Announce")
-    common(s)
-    s = orca.step("Left: a step back", "Left", until=w.said_any(T, "Schritt zurück."))
-    w.check_said(s, T, "Schritt zurück.", "Announce")
-    common(s)
-    for key in ("shift+Right", "shift+Left", "shift+Right"):
-        s = orca.step(f"{key}: explore a point", key, until=w.said_any(T, POINT[0]))
-        w.check_said(s, T, *POINT, what="the point")
-        common(s)
-    s = orca.step("D: the curve in words", "d", until=w.said_any(T, WAVE[0]))
-    w.check_said(s, T, *WAVE, what="the curve's kind")
-    w.check_said(s, T, *REPEAT, what="the length of a repeat")
-    common(s)
+    w.walk_drawing_keys(orca, T)
 
     copied = ["Bild kopiert.", "Das Bild ließ sich nicht kopieren.",
               "Dieser Browser lässt kein Bild kopieren. Im Menü lässt sich das Bild speichern."]

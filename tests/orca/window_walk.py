@@ -16,37 +16,25 @@ import orca_walk as w  # noqa: E402
 
 program, out, lang = sys.argv[1:4]
 T = w.Texts(lang)
+STARTED, STOPPED, RESET = w.STARTED, w.STOPPED, w.RESET
+common = w.common
+
+
+def check_one_of(step, sentences, what):
+    w.check_one_of(step, T, sentences, what)
+
+
 orca = w.Orca(out, "window", lang)
 APP = {"kurvolant"}
 
 # The strip in its tab order after field a, then the drawing.
 STRIP = ["Halbachse b", "Verschiebung", "Kurve zeichnen", "Ellipse zeichnen", "Simulation"]
-# Sentences that say the ellipse rolls, or has stopped: the announcement and the description's.
-STARTED = [("Simulation läuft.", "Announce"), ("Die Ellipse rollt.", "Scene")]
-STOPPED = [("Simulation angehalten.", "Announce"),
-           ("Angehalten. Die Ellipse berührt den Boden bei %1 von %2 Pixeln.", "Scene")]
-RESET = ("Zurückgesetzt. Die Ellipse steht am Anfang, die Kurve ist gelöscht.", "Announce")
-WAVE = ("Die Kurve ist eine glatte Welle.", "Curve")  # a 100, b 70, d 50: d < a
-REPEAT = ("Eine Wiederholung ist %1 Pixel lang, der Umfang der Ellipse.", "Curve")
-POINT = ("Punkt %1 von %2, x %3, %4 Pixel hoch, %5.", "Curve")
 # Orca's words for a menu, and the first entry's shortcut as Qt names it (read "Strg+S", or with
 # the plus sign's name).
 MENU = {"de": "Menü", "en": "menu"}
 SAVE_KEY = {"de": r"Strg\W*(plus\W*)?S\b", "en": r"Ctrl\W*(plus\W*)?S\b"}
 
 
-def common(step, sentences=None):
-    """In the walk's voice; no symbol read out in the program's sentences (by default all the
-    step said)."""
-    w.check_language(step)
-    w.check_no_symbols(step, sentences)
-
-
-def check_one_of(step, sentences, what):
-    """At least one of the sentences said, none of them more than once."""
-    counts = [w.count_matches(step, T.pattern(g, c)) for g, c in sentences]
-    w.check(step.quiet and any(counts) and max(counts) == 1, f"{step.name}: {what} said once",
-            f"counts {counts}: {step.text()!r}")
 
 
 def check_tab(step, name, description=True):
@@ -149,30 +137,7 @@ def walk():
         w.check(s.count("Zeichnung") == 0, f"{s.name}: no German name", s.text())
     w.check_said(s, T, "Ellipse mit %1, %2 und %3.", "Scene", what="the values")
 
-    s = orca.step("F8 on the drawing: start", "F8", until=w.said_any(T, *(g for g, _ in STARTED)))
-    check_one_of(s, STARTED, "the start")
-    common(s)
-    s = orca.step("F8 again: stop", "F8", until=w.said_any(T, *(g for g, _ in STOPPED)))
-    check_one_of(s, STOPPED, "the stop")
-    w.check_said(s, T, *WAVE, what="the curve's kind")
-    common(s)
-
-    s = orca.step("Right: a step forward", "Right", until=w.said_any(T, "Schritt vor."))
-    w.check_said(s, T, "Schritt vor.", "Announce")
-    common(s)
-    s = orca.step("Left: a step back", "Left", until=w.said_any(T, "Schritt zurück."))
-    w.check_said(s, T, "Schritt zurück.", "Announce")
-    common(s)
-
-    for key in ("shift+Right", "shift+Left", "shift+Right"):
-        s = orca.step(f"{key}: explore a point", key, until=w.said_any(T, POINT[0]))
-        w.check_said(s, T, *POINT, what="the point")
-        common(s)
-
-    s = orca.step("D: the curve in words", "d", until=w.said_any(T, WAVE[0]))
-    w.check_said(s, T, *WAVE, what="the curve's kind")
-    w.check_said(s, T, *REPEAT, what="the length of a repeat")
-    common(s)
+    w.walk_drawing_keys(orca, T)
 
     s = orca.step("Ctrl+C on the drawing: copy", "ctrl+c", until=w.said_any(T, "Bild kopiert."))
     w.check_said(s, T, "Bild kopiert.", "Announce")
